@@ -773,6 +773,11 @@ class PCController : public IQVModuleCtrlr,
   // photo's render; sizeScale and opacityScale (a pen's pressure, 0..1) scale the dabs up to a point.
   void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f) override;
   void endMaskStroke() override;
+  // (PCControllerBundleMasks.cpp) The adjustment brush's local adjustment: the target bundle when
+  // it is one of the target layer's local adjustments, else a new one inserted first as one "Add
+  // Adjustment" step and made the target (no notice: its mask is the photo's settings). 0; 1026
+  // without a target layer's stack; the stack's code when it cannot make one.
+  int makeBrushAdjustment() override;
   bool maskStrokeRunning() const { return fMaskStroke != nullptr; }
   // (PCControllerBundleMasks.cpp) The target bundle when its mask keeps painted pixels (a local
   // adjustment): the brush, invert, reset, copy and paste then work on that mask, not the layer's.

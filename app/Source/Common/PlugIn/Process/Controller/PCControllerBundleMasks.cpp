@@ -1,5 +1,6 @@
 // The edit controller's work on a bundle's own mask (a local adjustment's, an effect's): brush
-// strokes, invert, reset, copy and paste of its painted pixels, each one step on the module's stack.
+// strokes, invert, reset, copy and paste of its painted pixels, each one step on the module's stack;
+// the adjustment brush's own local adjustment.
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include "QVCoreImage.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
+#include "QVCoreStackCmdBundleInsert.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackCropInfo.h"
 #include "QVCoreStackCtrlr.h"
+#include "QVCoreStackGroup.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreStackLayerMasks.h"
 #include "QVCoreStackMaskBundleColor.h"
@@ -93,6 +96,38 @@ QVCoreStackBundle* PCController::maskPixelsBundle() const {
   QVCoreStackBundle* bundle = fMenusEnabled && fDocCtrlr ? fDocCtrlr->targetBundle() : nullptr;
   if (!bundle || !bundle->maskKeepsPixels()) return nullptr;
   return bundle->stackCtrlr() && bundle->stackCtrlr()->containsBundle(bundle) ? bundle : nullptr;
+}
+
+int PCController::makeBrushAdjustment() {
+  PCStackCtrlr* stack = fMenusEnabled && fDocCtrlr ? fDocCtrlr->targetStackCtrlr() : nullptr;
+  if (!stack) return 1026;
+  QVCoreStackBundle* target = maskPixelsBundle();
+  QVCoreStackGroup* adjustments = stack->adjustmentGroup();
+  if (target && adjustments && target->stackCtrlr() == stack && QVCoreStackGroupFromBundle(target) == adjustments)
+    return 0;
+  QVCoreStackGroup* group = nullptr;
+  if (int err = stack->makeAdjustmentGroup(group)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVCoreStackBundle* made = nullptr;
+  if (int err = stack->createBundleInstance(stack->newAdjustmentBundleID(), made)) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  const QVRef<QVCoreStackBundle> held(made);
+  // Above the others, as the Local tab's Add puts a new one.
+  auto* insert = new QVCoreStackCmdBundleInsert(stack, group, made, 0);
+  insert->setText(BundleMasksTr("Add Adjustment"));
+  pushLayerCommand(insert);
+  stack->setTargetBundle(group->bundleAtIndex(0));
+  if (maskPixelsBundle() != group->bundleAtIndex(0)) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: brush adjustment made"));
+  return 0;
 }
 
 int PCController::setTargetBundleMaskPixels(const QImage& pixels, const QString& text) {

@@ -8,8 +8,8 @@
 
 #include "HMBrushTipReader.h"
 #include "HMUtils.h"
-#include "IQVModuleCtrlr.h"
 #include "IPCMaskEditing.h"
+#include "IQVModuleCtrlr.h"
 #include "QVCoreStackMaskStroke.h"
 #include "QVCoreViewController.h"
 
@@ -63,7 +63,9 @@ void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
   const QVCoreStackMaskStroke::Brush brush = strokeBrush(dab);
   fStrokeRadius = dab.radius;
   fStrokeOpacity = dab.opacity;
-  const int err = controller->beginMaskStroke(dab.canvas, brush);
+  // The adjustment brush paints a local adjustment's mask: made here when none is the target.
+  int err = fMakesAdjustment ? controller->makeBrushAdjustment() : 0;
+  if (err == 0) err = controller->beginMaskStroke(dab.canvas, brush);
   fStroking = err == 0;
   // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
   if (fStroking && !(QApplication::mouseButtons() & Qt::LeftButton)) endStroke();

@@ -53,6 +53,10 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
     fSmartTransition = transition;
   }
   bool smartBrush() const { return fSmart; }
+  // As the adjustment brush: a press first makes a local adjustment the target when none is
+  // (the controller's makeBrushAdjustment, no question asked), and the stroke paints its mask.
+  void setMakesAdjustment(bool on) { fMakesAdjustment = on; }
+  bool makesAdjustment() const { return fMakesAdjustment; }
   // The custom tip the strokes paint with, read when first needed after the brush's category,
   // name or side changed (null: the round brush).
   QImage tip() const;
@@ -67,9 +71,10 @@ class HMMaskBrushToolCtrlr2 : public HMBrushToolCtrlr2 {
   IQVModuleCtrlr* fController = nullptr;
   bool fStroking = false;
   bool fSmart = false;
+  bool fMakesAdjustment = false;
   int fSmartThreshold = 4;
   int fSmartTransition = 10;
-  float fStrokeRadius = 0.0f;   // the dab's radius and opacity when the stroke began
+  float fStrokeRadius = 0.0f;  // the dab's radius and opacity when the stroke began
   float fStrokeOpacity = 1.0f;
   mutable QImage fTip;
   mutable bool fTipStale = false;

@@ -68,6 +68,10 @@ class IPCMaskEditing {
   virtual int beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::Brush& brush) = 0;
   virtual void continueMaskStroke(QPointF canvas, float sizeScale = 1.0f, float opacityScale = 1.0f) = 0;
   virtual void endMaskStroke() = 0;
+  // The adjustment brush's target: 0 when the target is a local adjustment of the target layer,
+  // else a new one is made the target (one "Add Adjustment" step, the Local tab shown), with
+  // nothing to answer first; a code when none can be made.
+  virtual int makeBrushAdjustment() = 0;
   // The target bundle's painted mask chiselled or blurred as a whole, as one step of the text.
   virtual int setTargetBundleMaskEdge(const QVCoreStackMaskStroke::Brush& brush, const QString& text) = 0;
 

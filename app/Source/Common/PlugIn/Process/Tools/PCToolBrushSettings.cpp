@@ -107,7 +107,9 @@ void PCToolBrushSettings::load(KTZSettings* settings) {
   setSmartTransition(3, read("SmartBrushTransition", 10));
   HMSettings* app = HMSettings::sharedInstance();
   for (int member : {1, 3, 34}) {
-    fEntries[size_t(member)].mode = app->maskingBrushMode();
+    // The mode is each number's own: the adjustment brush paints its adjustment in from its first
+    // stroke; the masking and portrait brushes take up the stored one.
+    fEntries[size_t(member)].mode = member == 1 ? kQVBrushModePaintIn : app->maskingBrushMode();
     fEntries[size_t(member)].pressureSize = app->pressureControlsBrushSize();
     fEntries[size_t(member)].pressureOpacity = app->pressureControlsOpacity();
   }

@@ -1,5 +1,5 @@
-// Every tool's brush values by tool number: the masking brush family (1, 3, 34) shares one set,
-// values are clamped as they are set, and those that outlast a restart go to the settings.
+// Every tool's brush values by tool number: the masking brush family (1, 3, 34) shares one set
+// but for the mode, values are clamped as they are set, and those that outlast a restart go to the settings.
 #pragma once
 
 #include <QString>
@@ -35,7 +35,8 @@ class PCToolBrushSettings {
   // The largest brush size.
   static constexpr int kSizeLimit = 2500;
 
-  // The adjustment brush, the masking brush and the portrait brush: one tool, one set of values.
+  // The adjustment brush, the masking brush and the portrait brush: one tool, one set of values
+  // (the mode apart: the adjustment brush starts painting in, the others take the stored mode).
   static bool isMaskingFamily(int tool) { return tool == 1 || tool == 3 || tool == 34; }
   // An angle brought into -180 ... 180 by whole turns.
   static int wrapAngle(int angle);

@@ -604,6 +604,8 @@ void PCToolController::makeCurrent(toolEnumerations tool) {
     } else if (tool == kToolSuperSelect) {
       showSuperSelectTool(true);
     } else if (PCToolBrushSettings::isMaskingFamily(tool)) {
+      // The shared tool takes the member's mode (and whether it makes its adjustment).
+      syncMaskBrush();
       if (!fMaskBrushBar) {
         fMaskBrushBar = new PCMaskingBrushOptionsBar(fController, this);
         fToolBars.append(fMaskBrushBar.data());

@@ -10,6 +10,7 @@
 #include "HMBlurBrushToolCtrlr2.h"
 #include "HMChiselBrushToolCtrlr2.h"
 #include "HMHealingBrushToolCtrlr.h"
+#include "HMLineMaskToolCtrlr.h"
 #include "HMMaskBrushToolCtrlr2.h"
 #include "HMQuickMaskToolCtrlr2.h"
 #include "HMRefineBrushToolCtrlr2.h"
@@ -20,12 +21,12 @@
 #include "HMSettings.h"
 #include "HMToolManager.h"
 #include "HMUtils.h"
+#include "IPCMaskEditing.h"
 #include "IQVModuleCtrlr.h"
 #include "KTZHost.h"
 #include "PCBlurBrushOptionsBar.h"
 #include "PCChiselBrushOptionsBar.h"
 #include "PCLiquifyPenBrush.h"
-#include "IPCMaskEditing.h"
 #include "PCMaskBrushOptionsBar.h"
 #include "PCMaskingBrushOptionsBar.h"
 #include "PCRefineBrushOptionsBar.h"
@@ -38,10 +39,7 @@
 
 const char* const PCToolController::kMaskBrushLayerName = "Mask Brush Outline";
 
-QVBrushMode PCToolController::brushMode(toolEnumerations tool) {
-  return PCToolBrushSettings::isMaskingFamily(tool) ? HMSettings::sharedInstance()->maskingBrushMode()
-                                                    : fBrushes.entry(tool).mode;
-}
+QVBrushMode PCToolController::brushMode(toolEnumerations tool) { return fBrushes.entry(tool).mode; }
 
 HMMaskBrushToolCtrlr2* PCToolController::maskBrushController() const {
   return fToolManager ? qobject_cast<HMMaskBrushToolCtrlr2*>(fToolManager->GetTool(kKTZPreviewerToolMaskBrush2))
@@ -99,9 +97,13 @@ int PCToolController::blurEntireMask() {
 void PCToolController::syncMaskBrush() {
   HMMaskBrushToolCtrlr2* tool = maskBrushController();
   if (!tool) return;
-  const PCToolBrushSettings::Entry& brush = fBrushes.entry(kToolMaskBrush);
+  // The family shares the values but for the mode, which is the current member's.
+  const toolEnumerations member = PCToolBrushSettings::isMaskingFamily(fCurrentTool) ? fCurrentTool : kToolMaskBrush;
+  const PCToolBrushSettings::Entry& brush = fBrushes.entry(member);
   tool->setEditController(fController);
-  tool->setBrushMode(brushMode(kToolMaskBrush));
+  tool->setBrushMode(brushMode(member));
+  // The adjustment brush makes the local adjustment it paints when none is the target.
+  tool->setMakesAdjustment(member == kToolAdjustmentBrush);
   tool->setBrushSize(brush.size);
   tool->setFeatherPercent(brush.feather);
   tool->setOpacity(float(brush.opacity));
@@ -169,7 +171,8 @@ void PCToolController::brushChanged(toolEnumerations tool, bool styleChanged) {
 void PCToolController::setToolBrushMode(toolEnumerations tool, QVBrushMode mode) {
   if (PCToolBrushSettings::isMaskingFamily(tool)) {
     if (mode != kQVBrushModePaintIn && mode != kQVBrushModePaintOut && mode != kQVBrushModeErase) return;
-    HMSettings::sharedInstance()->setMaskingBrushMode(mode);
+    // The adjustment brush's mode lasts the visit; the masking and portrait brushes' is stored.
+    if (tool != kToolAdjustmentBrush) HMSettings::sharedInstance()->setMaskingBrushMode(mode);
   }
   fBrushes.setMode(tool, mode);
   brushChanged(tool, false);
