@@ -340,6 +340,25 @@ wait_windows_more() {
   done
 }
 
+# box_focused X Y: the combo box at X Y given the focus as a user does, without a key (a tool may
+# take Escape or Return first): a click opens its list (waited for: a window more of the program
+# shows), which lays the entry already chosen over the box; a click there takes it again and
+# closes the list (the list lets a click through only once the double-click time has passed since
+# it opened: clicked again until it closes). The wheel over a box turns it only once it holds the focus.
+box_focused() {
+  bf_shown=$(windows_shown)
+  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool"
+  wait_windows_more "$bf_shown"
+  bf_tries=0
+  while [ "$(windows_shown)" -gt "$bf_shown" ]; do
+    bf_tries=$((bf_tries + 1))
+    [ "$bf_tries" -le 20 ] || fail "the box's list stays open"
+    xdotool click 1 || fail "xdotool"
+    bf_deadline=$(($(now_ms) + 600))
+    while [ "$(windows_shown)" -gt "$bf_shown" ] && [ "$(now_ms)" -lt "$bf_deadline" ]; do sleep 0.05; done
+  done
+}
+
 # trace_mark: sets MARK to the number of whole lines the trace holds now. Taken before an action
 # whose answer is a line the trace may already hold (a state an undo goes back to), it lets
 # wait_trace_after MARK TEXT [SECONDS] [FILE] wait for TEXT in the lines after the first MARK only.
@@ -942,14 +961,16 @@ hand_tool_picked() {
 }
 
 # local_adjustment_bright SHOT: on the Local tab an adjustment added and its Exposure set to 1; waits
-# until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then clicks OUTSIDE so
-# that the keys go to the module again.
+# until the box CORNER is 25 levels above BEFORE (BRIGHT its level then), then picks the View tool
+# and clicks OUTSIDE so that the keys go to the module again (with the Adjustment Brush the Add
+# made current, that click would paint the new adjustment in where the brush reaches the photo).
 local_adjustment_bright() {
   local_adjustment_added
   adjustment_exposure_typed 1
   wait_corner "$1" above $((BEFORE + 25))
   BRIGHT=$CORNER_LEVEL
   xdotool windowactivate --sync "$win" 2>/dev/null
+  hand_tool_picked
   xdotool mousemove $OUTSIDE click 1 || fail "xdotool"
   sleep 0.3
 }

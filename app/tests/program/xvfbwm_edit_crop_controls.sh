@@ -87,10 +87,11 @@ xdotool keyup alt || fail "xdotool keyup alt"
 wait_trace_after "$MARK" "edit: crop fine grid 0" 30
 d=$(photo_difference "$plain" "$fine" "$CX" "$CY" "$CW_" "$CH_")
 [ "$d" -ge 40 ] || fail "the fine grid does not show with Alt held ($d)"
-# The triangle (the guides' fourth entry, three turns of the wheel on their box).
+# The triangle (the guides' fourth entry: their box clicked, then three turns of the wheel on it).
 box_centre "$(last_line "edit: crop overlay box ")" 6
 trace_mark
-xdotool mousemove --sync "$X" "$Y" click 5 click 5 click 5 || fail "xdotool wheel on the guides box"
+box_focused "$X" "$Y"
+xdotool click 5 click 5 click 5 || fail "xdotool wheel on the guides box"
 wait_trace_after "$MARK" "edit: crop overlay 3" 30
 # The pointer off the crop and its bar, then the screens to compare.
 crop_screen

@@ -58,10 +58,11 @@ wait_trace_after "$MARK" "angle 1" 30
 last_line "edit: crop rect " | grep -q ' angle 1$' || fail "Alt+Right: $(last_line "edit: crop rect ")"
 sleep 0.5
 screenshot edit_crop_presets_square >/dev/null
-# The units box: its second entry, inches (the wheel again); the width field then shows the side at 300 per inch.
+# The units box: its second entry, inches (clicked, then the wheel); the width field then shows the side at 300 per inch.
 wait_trace "edit: crop units box " 30
 box_centre "$(last_line "edit: crop units box ")" 6
-xdotool mousemove --sync "$X" "$Y" click 5 || fail "xdotool wheel on the units box"
+box_focused "$X" "$Y"
+xdotool click 5 || fail "xdotool wheel on the units box"
 sleep 0.7
 screenshot edit_crop_presets_inches >/dev/null
 # Straightened by 10 degrees in the angle field (Tab commits it).
@@ -130,7 +131,8 @@ screenshot edit_crop_presets_undone >/dev/null
 crop_tool_chosen
 sleep 0.5
 box_centre "$(last_line "edit: crop units box ")" 6
-xdotool mousemove --sync "$X" "$Y" click 4 || fail "xdotool wheel on the units box"
+box_focused "$X" "$Y"
+xdotool click 4 || fail "xdotool wheel on the units box"
 sleep 0.5
 box_centre "$(last_line "edit: crop width field ")" 6
 trace_mark
