@@ -50,7 +50,14 @@ int ResourcesMetaDataCopyExif(MetaData* meta, CFDataRef* outData) {
 }
 
 int ResourcesMetaDataCopyIptc(MetaData* meta, CFDataRef* outPrepared, CFDataRef* outAsRead) {
-  *outPrepared = meta->CreateIptc(false);
+  // A file without an IPTC block gets one when the metadata carries keywords: the readers that
+  // know IPTC alone look for a photo's keywords there.
+  bool keywords = false;
+  if (CFArrayRef list = meta->GetKeywordsCopy()) {
+    keywords = CFArrayGetCount(list) > 0;
+    CFRelease(list);
+  }
+  *outPrepared = meta->CreateIptc(keywords);
   *outAsRead = meta->GetRawIptc();
   if (*outAsRead) CFRetain(*outAsRead);
   return 0;

@@ -6,7 +6,8 @@ sweep QVTOOL: every JPEG of the shared test data's exiftool images and of the go
   a city and an orientation with `qvtool meta-write`. Then exiftool reads the new values,
   exiv2 shows them in its EXIF, IPTC and XMP listings, the orientation stands in directory 0,
   the bytes from the start of scan to the end are the original's (an IPTC block is rewritten
-  where the file had one, and none is made where it had none), and djpeg decodes the file
+  where the file had one, and made where it had none, since the edit gives keywords, which the
+  readers that know IPTC alone look for there), and djpeg decodes the file
   when it decoded the original. A file meta-write refuses must be left as it was, and only
   files whose segments end before any start of scan (the goexif samples that hold only their
   EXIF segment) may be refused.
@@ -142,9 +143,8 @@ def sweep(qvtool, folder):
         path = os.path.join(folder, "sweep-" + os.path.basename(source))
         shutil.copyfile(source, path)  # the contents: the test files are read-only
         copies.append(path)
-    # exiftool and exiv2 start once for all the files, before and after the writes, and qvtool
-    # writes them all in one process.
-    with_iptc = {path for path, text in exiv2_listings("-pi", copies).items() if text.strip()}
+    # exiftool and exiv2 start once for all the files, after the writes, and qvtool writes them
+    # all in one process.
     originals = [open(path, "rb").read() for path in copies]
     together = meta_write_together(qvtool, copies, originals, EDIT)
     for source, path, original in zip(files, copies, originals):
@@ -189,13 +189,10 @@ def sweep(qvtool, folder):
         lines = listings[path].splitlines()
         listing = {"-pa": listings[path], "-pi": "\n".join(l for l in lines if l.startswith("Iptc.")),
                    "-px": "\n".join(l for l in lines if l.startswith("Xmp."))}
-        # The IPTC block is rewritten where the file has one; none is made for a file without.
+        # The IPTC block is rewritten where the file has one, and made (the edit gives keywords)
+        # for a file without.
         for option, text in (("-pa", "Exif.Image.Orientation"), ("-pi", "Zürich"), ("-pi", "zwëi"),
                              ("-px", "Sweep tïtle"), ("-px", "zwëi")):
-            if option == "-pi" and path not in with_iptc:
-                if listing["-pi"].strip():
-                    failures.append(f"{name}: an IPTC block was made for a file without one")
-                continue
             if text not in listing[option]:
                 failures.append(f"{name}: exiv2 {option} does not show {text!r}")
     for line in refused:
