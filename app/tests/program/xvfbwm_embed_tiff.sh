@@ -17,6 +17,10 @@ catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --metadata '{"title":"Harbour at dawn","keywords":["Beach","Sun"]}' "$P0/scan.tif" >/dev/null ||
   fail "qvcatalog set --metadata"
+# The keywords the catalogue links the photo with (the ones its file gets).
+for keyword in Beach Sun; do
+  "$QC" keyword add --keyword "$keyword" "$P0/scan.tif" >/dev/null || fail "qvcatalog keyword add $keyword"
+done
 
 
 start

@@ -26,6 +26,11 @@ catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --metadata '{"title":"Harbour at dawn","keywords":["Beach","Sun"],"hierarchicalKeywords":["Places|Coast"]}' \
   "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null || fail "qvcatalog set --metadata"
+# The keywords the catalogue links the photos with (the ones their files get).
+for keyword in Beach Sun "Places|Coast"; do
+  "$QC" keyword add --keyword "$keyword" "$P0/p1.jpg" "$P0/p2.jpg" "$P0/p3.jpg" >/dev/null ||
+    fail "qvcatalog keyword add $keyword"
+done
 # p2's city as the user typed it.
 "$QC" set --metadata '{"city":"Harbourside"}' "$P0/p2.jpg" >/dev/null || fail "qvcatalog set --metadata city"
 "$QS" set BrowseSortType 4 --as int BrowseMetaDataPaneExpanded true --as bool >/dev/null || fail "qvsettings"
@@ -59,7 +64,7 @@ embed_metadata_answered 3
 for p in p1 p2 p3; do
   read=$(exiftool -j -XMP:Title -XMP:Subject -XMP:HierarchicalSubject "$P0/$p.jpg")
   echo "$read" | grep -q '"Title": "Harbour at dawn"' || fail "$p's title in the file: $read"
-  echo "$read" | tr -d ' \n' | grep -q '"Subject":\["Beach","Sun"\]' || fail "$p's keywords in the file: $read"
+  echo "$read" | tr -d ' \n' | grep -q '"Subject":\["Places","Coast","Beach","Sun"\]' || fail "$p's keywords in the file: $read"
   echo "$read" | grep -q 'Places|Coast' || fail "$p's hierarchical keywords in the file: $read"
   eval "was=\$before_$p"
   [ "$(image_data "$P0/$p.jpg")" = "$was" ] || fail "$p's image data changed"

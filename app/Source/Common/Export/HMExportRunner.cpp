@@ -28,6 +28,7 @@
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMImageDataProvider.h"
+#include "HMMetadataBlocksWriter.h"
 #include "HMStackDocBuilder.h"
 #include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
@@ -37,6 +38,7 @@
 #include "QVDoc.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVImage.h"
@@ -410,6 +412,13 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
     if (!HMExportRunner::keepsNoMetadata(params)) guid = record->guid();
     if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()); media && media->hasMetadata())
       metadata = QVRef<QVExploreMetadataProperties>(media->markedMetadataCopy());
+  }
+  // The keywords the catalogue links the photo with are the ones the exported file carries.
+  if (dynamic_cast<QVExploreMediaItem*>(record.get())) {
+    if (!metadata) metadata = QVRef<QVExploreMetadataProperties>(new QVExploreMetadataProperties());
+    if (const int carried = HMMetadataBlocksWriter::takeCatalogueKeywords(QVExploreService::sharedInstance(),
+                                                                          photo->exploreKey(), metadata.get()))
+      return result.errorCode = carried;
   }
   // The preset's metadata template over what the catalogue says of the photo.
   QElapsedTimer clock;

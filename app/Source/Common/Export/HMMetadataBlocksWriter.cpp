@@ -9,6 +9,7 @@
 
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 
@@ -104,5 +105,34 @@ int HMMetadataBlocksWriter::write(QVMetaDataRef out, const QVExploreMetadataProp
     BlocksSetText(out, QVMetaDataSetRightsUsage, m->hasUsageTerms(), m->usageTerms());
     if (m->hasRightsMarked()) QVMetaDataSetRightsMarked(out, m->rightsMarked());
   }
+  return 0;
+}
+
+void HMMetadataBlocksWriter::setKeywords(QVExploreMetadataProperties* record, const QStringList& carried) {
+  if (!record) return;
+  QVExploreMetadataLocker lock(record);
+  // In the order the record had them (as its file listed them) where it still carries them, then
+  // the others in the catalogue's order.
+  QStringList paths;
+  for (const QString& keyword : record->hierarchicalKeywords() + record->keywords() + carried)
+    if (!keyword.isEmpty() && carried.contains(keyword) && !paths.contains(keyword)) paths.append(keyword);
+  QStringList levels;
+  for (const QString& keyword : std::as_const(paths))
+    for (const QString& level : keyword.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+      if (!levels.contains(level)) levels.append(level);
+  record->setHierarchicalKeywords(paths, true);
+  record->setKeywords(levels, true);
+}
+
+int HMMetadataBlocksWriter::takeCatalogueKeywords(QVExploreService* service, const QVExploreKey& key,
+                                                  QVExploreMetadataProperties* record) {
+  if (!service || !record) return 1005;
+  if (key.origin() != QVExploreService::kKeyOrigin) return 0;
+  QStringList carried;
+  if (const int rc = service->keywordsOf(key, &carried)) {
+    if (rc != 1007) QV_LOG_EVENT(rc);
+    return rc;
+  }
+  setKeywords(record, carried);
   return 0;
 }

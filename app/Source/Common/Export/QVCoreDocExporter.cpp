@@ -494,6 +494,7 @@ int QVCoreDocExporter::loadMetadataFromDatabase(const QVExploreKey& key, QVMetaD
   auto* media = dynamic_cast<QVExploreMediaItem*>(item.get());
   QVRef<QVExploreMetadataProperties> record(media ? media->metadataCopy() : nullptr);
   if (!record) return DocExporterFailed(1016);
+  if ((err = HMMetadataBlocksWriter::takeCatalogueKeywords(catalogue, key, record.get())) != 0) return err;
   QVMetaDataRef made = QVMetaDataCreate();
   if (!made) return DocExporterFailed(1002);
   if ((err = HMMetadataBlocksWriter::write(made, record.get(), QVExploreMetadataBlocks::all())) != 0) {

@@ -363,6 +363,9 @@ TEST_F(DocExporterSave, ACataloguedPhotosDocumentCarriesWhatTheCatalogueKnowsOfI
     record->setTitle(QStringLiteral("Low tide"));
     media->setMetadata(record->toJson(true));
     ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+    // The keywords the catalogue links the photo with (the ones a file gets).
+    for (const char* keyword : {"Beach", "Dune"})
+      ASSERT_EQ(QVExploreService::sharedInstance()->addKeyword({key}, QString::fromUtf8(keyword), QString()), 0);
   }
   const auto keywords = [](QVMetaDataRef metadata) {
     QVQtCF::Ref<CFArrayRef> list(metadata ? QVMetaDataGetKeywordsCopy(metadata) : nullptr);

@@ -1063,6 +1063,9 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
     record->setTitle(QStringLiteral("Low tide"));
     media->setMetadata(record->toJson(true));
     ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+    // The keyword the catalogue links the photo with (the one a file gets).
+    ASSERT_EQ(QVExploreService::sharedInstance()->addKeyword({photo->exploreKey()}, QStringLiteral("Beach"), QString()),
+              0);
   }
   const struct {
     const char* what;
@@ -1110,6 +1113,7 @@ TEST_F(ExportRuns, ACopiedOriginalCarriesTheCataloguesTexts) {
     record->setKeywords({QStringLiteral("Dune")});
     media->setMetadata(record->toJson(true));
     ASSERT_EQ(QVExploreService::sharedInstance()->update(item.get(), 0, QString()), 0);
+    ASSERT_EQ(QVExploreService::sharedInstance()->addKeyword({rawKey}, QStringLiteral("Dune"), QString()), 0);
   }
   {
     QVRef<HMExportPhoto> rawPhoto(new HMExportPhoto());

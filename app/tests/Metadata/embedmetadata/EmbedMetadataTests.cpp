@@ -50,7 +50,9 @@ QJsonObject ExifTool(const QString& path, const QStringList& tags) {
 
 class EmbedMetadata : public browsetest::ServicesTest {
  protected:
-  // The photos given a title, two keywords and a hierarchical keyword in the catalogue.
+  // The photos given a title, two keywords and a hierarchical keyword in the catalogue: in their
+  // records (as a file read gives them) and as the keywords the catalogue links them with (as the
+  // keyword edits give them; the ones a file gets).
   void describe(const QList<QVExploreKey>& keys, const QString& title) {
     auto* record = new QVExploreMetadataProperties();
     record->setTitle(title);
@@ -62,7 +64,14 @@ class EmbedMetadata : public browsetest::ServicesTest {
     ASSERT_TRUE(edit.preflight());
     edit.redo();
     ASSERT_EQ(edit.result(), 0);
+    for (const char* keyword : {"Beach", "Sun", "Places|France|Paris"})
+      ASSERT_EQ(QVExploreService::sharedInstance()->addKeyword(keys, QString::fromUtf8(keyword), QStringLiteral("test")),
+                0);
   }
+  // What a file of a described photo carries: each keyword's levels once, and each keyword whole
+  // (in the order its record lists them).
+  static QJsonArray describedSubjects() { return QJsonArray{"Places", "France", "Paris", "Beach", "Sun"}; }
+  static QJsonArray describedPaths() { return QJsonArray{"Places|France|Paris", "Beach", "Sun"}; }
   QString raw(const char* name) const { return fRoot + "/raw/" + name; }
   // The photo's record as the catalogue keeps it (empty when it cannot be read).
   static QJsonObject storedRecord(const QVExploreKey& key) {
@@ -95,18 +104,55 @@ TEST_F(EmbedMetadata, AJpegGetsTheCatalogueFieldsWithItsImageDataUnchanged) {
   for (int i : {1, 2}) {
     SCOPED_TRACE(i);
     const QJsonObject read = ExifTool(jpeg(i), {"-XMP:Title", "-XMP:Subject", "-XMP:HierarchicalSubject", "-XMP:Rating",
-                                                "-XMP:Label", "-XMP:Rights"});
+                                                "-XMP:Label", "-XMP:Rights", "-IPTC:Keywords"});
     EXPECT_EQ(read.value("Title").toString(), "Harbour at dawn");
-    EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
-    const QJsonValue hierarchical = read.value("HierarchicalSubject");
-    EXPECT_TRUE(hierarchical == QJsonValue("Places|France|Paris") ||
-                hierarchical == QJsonValue(QJsonArray{"Places|France|Paris"}));
+    EXPECT_EQ(read.value("Subject").toArray(), describedSubjects());
+    EXPECT_EQ(read.value("HierarchicalSubject").toArray(), describedPaths());
+    EXPECT_EQ(read.value("Keywords").toArray(), describedSubjects()) << "the IPTC keywords";
     // The fixture's marks (rating i % 6, its label) are the catalogue's too and stay.
     EXPECT_EQ(read.value("Rating").toInt(), i % 6);
     EXPECT_EQ(read.value("Rights").toString(), QString::fromUtf8("© Vintrel test"));
   }
   EXPECT_EQ(ImageDataHash(jpeg(1)), before1);
   EXPECT_EQ(ImageDataHash(jpeg(2)), before2);
+}
+
+// The keywords a file gets are the ones the catalogue links the photo with now: one taken off in
+// the catalogue leaves the file (though the record still lists it, as the file gave it), one
+// added reaches it, and a photo left with none gets none.
+TEST_F(EmbedMetadata, TheFileGetsTheKeywordsTheCatalogueLinksNow) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // exiftool reads the files back
+  auto* service = QVExploreService::sharedInstance();
+  const QVExploreKey key = keyOf(jpeg(3));
+  describe({key}, QStringLiteral("Keywords"));
+  const struct {
+    const char* what;
+    QStringList take, give;
+    QJsonArray subjects, paths;
+  } steps[] = {
+      {"Sun taken off", {"Sun"}, {}, {"Places", "France", "Paris", "Beach"}, {"Places|France|Paris", "Beach"}},
+      {"Boats|Sail given", {}, {"Boats|Sail"}, {"Places", "France", "Paris", "Beach", "Boats", "Sail"},
+       {"Places|France|Paris", "Beach", "Boats|Sail"}},
+      {"all taken off", {"Beach", "Places|France|Paris", "Boats|Sail"}, {}, {}, {}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const QString& keyword : step.take) ASSERT_EQ(service->removeKeyword({key}, keyword, "test"), 0);
+    for (const QString& keyword : step.give) ASSERT_EQ(service->addKeyword({key}, keyword, "test"), 0);
+    BREmbedMetadata embed;
+    int rc = -1;
+    ASSERT_TRUE(embed.preflight(service, {key}, &rc));
+    embed.run();
+    ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
+    const QJsonObject read = ExifTool(jpeg(3), {"-XMP:Subject", "-XMP:HierarchicalSubject", "-IPTC:Keywords"});
+    const auto list = [&read](const char* tag) {
+      const QJsonValue value = read.value(QLatin1String(tag));
+      return value.isArray() ? value.toArray() : value.isUndefined() ? QJsonArray() : QJsonArray{value};
+    };
+    EXPECT_EQ(list("Subject"), step.subjects);
+    EXPECT_EQ(list("HierarchicalSubject"), step.paths);
+    EXPECT_EQ(list("Keywords"), step.subjects);
+  }
 }
 
 // A file that already holds the fields (its own rating, a title embedded before) gets the
@@ -182,7 +228,7 @@ TEST_F(EmbedMetadata, ARawGetsASidecarThatOtherToolsRead) {
   EXPECT_EQ(ReadAll(cr2), rawBytes);  // the raw itself is never written
   const QJsonObject read = ExifTool(sidecar, {"-XMP:Title", "-XMP:Subject"});
   EXPECT_EQ(read.value("Title").toString(), "Raw title");
-  EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
+  EXPECT_EQ(read.value("Subject").toArray(), describedSubjects());
   QProcess exiv2;
   exiv2.start(QStringLiteral("exiv2"), {"-PXkv", sidecar});
   ASSERT_TRUE(exiv2.waitForFinished(60000));
@@ -228,7 +274,7 @@ TEST_F(EmbedMetadata, ALayeredDocumentKeepsItsLayersAndImageData) {
   ASSERT_EQ(embed.written(), 1) << embed.lastSkipCode();
   const QJsonObject read = ExifTool(psd, {"-XMP:Title", "-XMP:Subject"});
   EXPECT_EQ(read.value("Title").toString(), "Layered title");
-  EXPECT_EQ(read.value("Subject").toArray(), (QJsonArray{"Beach", "Sun"}));
+  EXPECT_EQ(read.value("Subject").toArray(), describedSubjects());
   const QByteArray after = ReadAll(psd);
   EXPECT_EQ(after.left(26), before.left(26));
   EXPECT_EQ(after.mid(PsdResourcesEnd(after)), before.mid(PsdResourcesEnd(before)));
@@ -487,6 +533,7 @@ TEST_F(EmbedMetadata, AnEmbeddedFileReadAgainKeepsEveryField) {
   ASSERT_TRUE(edit.preflight());
   edit.redo();
   ASSERT_EQ(edit.result(), 0);
+  ASSERT_EQ(service->addKeyword({key}, QStringLiteral("Boat"), QStringLiteral("test")), 0);
   auto stored = [&] {
     QVExploreBaseItem* item = nullptr;
     service->readCopy(key, QVExploreService::kReadMetadata, &item);

@@ -192,6 +192,8 @@ bool BREmbedMetadata::preflight(QVExploreService* service, const QList<QVExplore
     if (err == 0 && !QVExploreService::isKeyPhotoType(type)) continue;
     QVExploreMetadataProperties* record = nullptr;
     if (err == 0) record = BREditMetaDataMsg::itemRecordCopy(service, key, &err);
+    // The keywords the catalogue links the photo with are the ones its file gets.
+    if (err == 0 && record) err = HMMetadataBlocksWriter::takeCatalogueKeywords(service, key, record);
     if (err != 0 || !record) {
       if (record) record->Release();
       if (rc) *rc = err ? err : 1005;
@@ -312,6 +314,10 @@ int BREmbedMetadata::readAgain(int i) {
   if ((rc = fService->update(media, 0, QStringLiteral("embed metadata"))) != 0) return rc;
   QVExploreMetadataProperties* fresh = BREditMetaDataMsg::itemRecordCopy(fService, fKeys.at(i), &rc);
   if (!fresh) return rc ? rc : 1005;
+  if ((rc = HMMetadataBlocksWriter::takeCatalogueKeywords(fService, fKeys.at(i), fresh)) != 0) {
+    fresh->Release();
+    return rc;
+  }
   fRecords[i]->Release();
   fRecords[i] = fresh;
   return 0;
