@@ -97,10 +97,13 @@ int PrepareJob(void* sourceProfile, void* targetProfile, QVImageRef source, QVIm
     QV_LOG_EVENT(kQVResultTransformFailed);
     return kQVResultTransformFailed;
   }
-  // A 16-bit pipeline evaluated for every pixel spends its time in the curves' power function:
-  // a large image between matrix shapers takes tables of the same curves instead.
+  // A 16-bit pipeline evaluated for every pixel spends its time in the curves' power function,
+  // and an 8-bit photo widened into 16 bits (a JPEG into the develop's linear stage) is the
+  // largest conversion an export makes: a large image of either kind between matrix shapers
+  // takes tables of the same curves instead.
   const _QVRect bounds = QVImageGetBounds(source);
-  if ((imageTransformFlags(inFormat) & kFlagNoOptimize) &&
+  const bool widened = T_BYTES(inFormat) == 1 && T_BYTES(outFormat) == 2 && !T_FLOAT(outFormat);
+  if (((imageTransformFlags(inFormat) & kFlagNoOptimize) || widened) &&
       size_t(std::max(bounds.width, 0)) * size_t(std::max(bounds.height, 0)) >= kMatrixShaperMinPixels)
     job->tables = MatrixShaperTransform::create(sourceProfile, targetProfile, inFormat, outFormat, lcmsIntent);
   return kQVResultOK;

@@ -59,7 +59,8 @@ struct ImageTransformJob {
   struct __QVImage* source = nullptr;
   struct __QVImage* destination = nullptr;
   void* transform = nullptr;  // cmsHTRANSFORM, used by all bands at once
-  // A large 16-bit conversion between matrix shapers: rows go through these tables instead.
+  // A large conversion between matrix shapers from 16 bits, or from 8 bits into 16: rows go
+  // through these tables instead.
   std::unique_ptr<MatrixShaperTransform> tables;
   int32_t sourceLoPlane = 0;
   int32_t destinationLoPlane = 0;

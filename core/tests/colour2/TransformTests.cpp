@@ -181,6 +181,63 @@ TEST(ColourTransform, SixteenBitImagesKeepDarkSaturatedColours) {
   for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(back[c] / 257.0, colour[c] / 257.0, 0.5) << "channel " << c;
 }
 
+// A large 8-bit photo widened into 16 bits between matrix shapers (a JPEG into the develop's
+// linear ProPhoto stage, into ProPhoto 2.2, an Adobe RGB photo into sRGB) goes through the tables:
+// every sample within one level of 16 bits of the pipeline evaluated for each pixel, with alpha
+// kept. Into the linear stage that is within 16 levels of Little CMS's own 8-bit road, which
+// converted them before (into curved spaces its precalculated road was off by hundreds).
+TEST(ColourTransform, LargeEightBitImagesWidenedToSixteenBitsMatchThePipeline) {
+  Profile srgb(Standard(kSRGB)), adobe(Standard(kAdobe)), pp22(Standard(kProPhoto22));
+  Profile linear(QVColorProfileCreateLinearProPhoto());
+  const int32_t width = 1024, height = 1025;
+  const size_t count = size_t(width) * height;
+  const auto in = Pattern<uint8_t>(count * 3, 11);
+  const struct {
+    const Profile *from, *to;
+    const char* name;
+    int before;  // the most levels from the road before (-1: not compared)
+  } pairs[] = {{&srgb, &linear, "sRGB to linear ProPhoto", 16},
+               {&srgb, &pp22, "sRGB to ProPhoto 2.2", -1},
+               {&adobe, &srgb, "Adobe to sRGB", -1}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    Image source = ImageWith<uint8_t>({0, 0, width, height}, 3, in);
+    Image dest = MakeImage({0, 0, width, height}, 16, 3, 1, 2);
+    colortransform::ImageTransformJob job;
+    ASSERT_EQ(0, colortransform::PrepareJob(pair.from->native(), pair.to->native(), source, dest, 1, &job));
+    EXPECT_NE(job.tables, nullptr);
+    cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
+    ASSERT_EQ(0, QVColorProfileConvertProfile2(*pair.from, *pair.to, source, dest, QVImageGetBounds(source), 1, 1));
+    const auto got = ReadAll<uint16_t>(dest);
+    std::vector<uint16_t> exact(count * 3), before(count * 3);
+    for (const auto& [flags, out] : {std::pair<cmsUInt32Number, uint16_t*>{cmsFLAGS_NOOPTIMIZE, exact.data()},
+                                     std::pair<cmsUInt32Number, uint16_t*>{0, before.data()}}) {
+      cmsHTRANSFORM t = cmsCreateTransform(pair.from->native(), TYPE_RGB_8, pair.to->native(), TYPE_RGB_16,
+                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION | flags);
+      ASSERT_NE(t, nullptr);
+      cmsDoTransform(t, in.data(), out, cmsUInt32Number(count));
+      cmsDeleteTransform(t);
+    }
+    ASSERT_EQ(got.size(), exact.size());
+    int worstExact = 0, worstBefore = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      worstExact = std::max(worstExact, std::abs(int(got[i]) - int(exact[i])));
+      worstBefore = std::max(worstBefore, std::abs(int(got[i]) - int(before[i])));
+    }
+    EXPECT_LE(worstExact, 1);
+    if (pair.before >= 0) EXPECT_LE(worstBefore, pair.before);
+  }
+  // Alpha comes through as it was, widened.
+  std::vector<uint8_t> rgba(count * 4);
+  for (size_t i = 0; i < count; ++i)
+    for (int c = 0; c < 4; ++c) rgba[i * 4 + size_t(c)] = uint8_t(i * (c + 3));
+  Image source = ImageWith<uint8_t>({0, 0, width, height}, 4, rgba, 1, 1);
+  Image dest = MakeImage({0, 0, width, height}, 16, 4, 1, 2, 1);
+  ASSERT_EQ(0, QVColorProfileConvertProfile2(srgb, linear, source, dest, QVImageGetBounds(source), 1, 1));
+  const auto wide = ReadAll<uint16_t>(dest);
+  for (size_t i : {size_t(0), count / 2, count - 1}) EXPECT_EQ(wide[i * 4 + 3], uint16_t(rgba[i * 4 + 3] * 257));
+}
+
 // A large 16-bit image between matrix shapers goes through tables of the profiles' curves: every
 // sample within one level of the pipeline evaluated for each pixel, at 16 and at 8 bits out, with
 // and without alpha; an image with lookup tables in its profile still takes Little CMS's own road.
@@ -216,20 +273,23 @@ TEST(ColourTransform, LargeSixteenBitImagesBetweenMatrixShapersMatchThePipeline)
       EXPECT_LE(worst, 1);
     }
   }
-  // Which conversions take the tables: large 16-bit ones between matrix shapers only.
+  // Which conversions take the tables: large ones between matrix shapers from 16 bits, or from 8
+  // bits into 16; 8 bits into 8 stay Little CMS's own.
   Profile tabled(FromBytes(IntentSensitiveProfileBytes()));
   const struct {
     const Profile* to;
-    int32_t depth, rows;
+    int32_t depth, rows, outDepth;
     bool tables;
-  } roads[] = {
-      {&pp22, 16, height, true}, {&pp22, 16, 100, false}, {&pp22, 8, height, false}, {&tabled, 16, height, false}};
+  } roads[] = {{&pp22, 16, height, 16, true},  {&pp22, 16, 100, 16, false},  {&pp22, 8, height, 16, true},
+               {&pp22, 8, 100, 16, false},     {&pp22, 8, height, 8, false}, {&tabled, 16, height, 16, false},
+               {&tabled, 8, height, 16, false}};
   for (const auto& road : roads) {
     Image source = MakeImage({0, 0, width, road.rows}, road.depth, 3, 1, 2);
-    Image dest = MakeImage({0, 0, width, road.rows}, 16, 3, 1, 2);
+    Image dest = MakeImage({0, 0, width, road.rows}, road.outDepth, 3, 1, 2);
     colortransform::ImageTransformJob job;
     ASSERT_EQ(0, colortransform::PrepareJob(srgb.native(), road.to->native(), source, dest, 1, &job));
-    EXPECT_EQ(job.tables != nullptr, road.tables) << road.depth << " bits, " << road.rows << " rows";
+    EXPECT_EQ(job.tables != nullptr, road.tables)
+        << road.depth << " bits into " << road.outDepth << ", " << road.rows << " rows";
     cmsDeleteTransform(static_cast<cmsHTRANSFORM>(job.transform));
   }
   // Alpha kept in place, and the dark saturated colour of the test above over the large road.
