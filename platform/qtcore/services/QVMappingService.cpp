@@ -71,7 +71,13 @@ void QVMappingService::setMapServiceKey(const QString& key) {
   fMapServiceKey = key;
 }
 
-bool QVMappingService::locationLookupAvailable() { return QVPlaceIndex::shared() != nullptr; }
+bool QVMappingService::locationLookupAvailable() {
+  // Asked when a menu opens: the library is looked for, its cities read on a pool thread for the
+  // command that may follow.
+  if (!QVPlaceIndex::installed()) return false;
+  QVPlaceIndex::loadInBackground();
+  return true;
+}
 
 int QVMappingService::getLocationUrlForKey(double latitude, double longitude, QUrl* url) const {
   if (!url) return 1005;

@@ -38,7 +38,8 @@ class QVMappingService {
   // The key a map page would be given (a setting; empty unless the user set one).
   QString getMapServiceKey() const;
   void setMapServiceKey(const QString& key);
-  // Whether places can be named here (the offline city index could be made).
+  // Whether places can be named here: the offline city index's library is installed (its cities
+  // are then read on a pool thread for the command that may follow).
   static bool locationLookupAvailable();
   // The address of a position's place: "geo:LAT,LONG". 0; 1005 for a position outside
   // -90..90 / -180..180 or not a number (the address is then left empty).

@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,11 @@ struct SharedPlaces {
   bool tried = false;
   QVPlaceIndex* index = nullptr;
   QList<QVPlaceIndex*> retired;  // indexes a test replaced: earlier callers may still read them
+  // What installed() found, under a lock of its own (a reading holds the one above): -1 unknown.
+  QMutex installedLock;
+  QString installedLibrary;
+  int installed = -1;
+  bool loading = false;  // a pool thread is reading (under lock)
 };
 
 // Never destroyed: the index outlives every caller, also past the end of main.
@@ -81,20 +87,31 @@ void QVPlaceIndex::add(const City& city) {
   fCities.append(city);
 }
 
+namespace {
+// The library's calls bound; false when it does not open or lacks one.
+bool PlaceBindAll(QLibrary& library, GeoNamesCalls& calls) {
+  library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+  if (!library.load()) return false;
+  return PlaceBind(library, "geonames_get_n_cities", calls.count) &&
+         PlaceBind(library, "geonames_get_city", calls.city) &&
+         PlaceBind(library, "geonames_city_get_name", calls.name) &&
+         PlaceBind(library, "geonames_city_get_state", calls.state) &&
+         PlaceBind(library, "geonames_city_get_country", calls.country) &&
+         PlaceBind(library, "geonames_city_get_country_code", calls.countryCode) &&
+         PlaceBind(library, "geonames_city_get_latitude", calls.latitude) &&
+         PlaceBind(library, "geonames_city_get_longitude", calls.longitude) &&
+         PlaceBind(library, "geonames_city_free", calls.release);
+}
+
+QString PlaceLibraryName(const QString& given) {
+  return given.isEmpty() ? QString::fromLatin1(QVPlaceIndex::kGeoNamesLibrary) : given;
+}
+}  // namespace
+
 int QVPlaceIndex::loadLibrary(const QString& fileName) {
   QLibrary library(fileName);
-  library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-  if (!library.load()) return 1016;
   GeoNamesCalls calls;
-  if (!PlaceBind(library, "geonames_get_n_cities", calls.count) || !PlaceBind(library, "geonames_get_city", calls.city) ||
-      !PlaceBind(library, "geonames_city_get_name", calls.name) ||
-      !PlaceBind(library, "geonames_city_get_state", calls.state) ||
-      !PlaceBind(library, "geonames_city_get_country", calls.country) ||
-      !PlaceBind(library, "geonames_city_get_country_code", calls.countryCode) ||
-      !PlaceBind(library, "geonames_city_get_latitude", calls.latitude) ||
-      !PlaceBind(library, "geonames_city_get_longitude", calls.longitude) ||
-      !PlaceBind(library, "geonames_city_free", calls.release))
-    return 1016;
+  if (!PlaceBindAll(library, calls)) return 1016;
   const int count = std::clamp(calls.count(), 0, kMaxCities);
   fCities.reserve(fCities.size() + count);
   for (int i = 0; i < count; ++i) {
@@ -119,9 +136,7 @@ const QVPlaceIndex* QVPlaceIndex::shared() {
   if (!shared.tried) {
     shared.tried = true;
     auto* made = new QVPlaceIndex();
-    const QString library =
-        shared.library.isEmpty() ? QString::fromLatin1(kGeoNamesLibrary) : shared.library;
-    const int rc = made->loadLibrary(library);
+    const int rc = made->loadLibrary(PlaceLibraryName(shared.library));
     if (rc == 0) {
       shared.index = made;
     } else {
@@ -132,13 +147,63 @@ const QVPlaceIndex* QVPlaceIndex::shared() {
   return shared.index;
 }
 
+bool QVPlaceIndex::installed() {
+  SharedPlaces& shared = Shared();
+  QMutexLocker hold(&shared.installedLock);
+  if (shared.installed < 0) {
+    QLibrary library(PlaceLibraryName(shared.installedLibrary));
+    GeoNamesCalls calls;
+    shared.installed = PlaceBindAll(library, calls) ? 1 : 0;
+  }
+  return shared.installed == 1;
+}
+
+void QVPlaceIndex::loadInBackground() {
+  if (!installed()) return;
+  SharedPlaces& shared = Shared();
+  {
+    QMutexLocker hold(&shared.installedLock);
+    if (shared.loading) return;
+    shared.loading = true;
+  }
+  // (A reading under way holds the index's lock: tryLock tells it is not done without waiting.)
+  if (shared.lock.tryLock()) {
+    const bool done = shared.tried;
+    shared.lock.unlock();
+    if (done) {
+      QMutexLocker hold(&shared.installedLock);
+      shared.loading = false;
+      return;
+    }
+  }
+  QThreadPool::globalInstance()->start([] {
+    QVPlaceIndex::shared();
+    SharedPlaces& places = Shared();
+    QMutexLocker hold(&places.installedLock);
+    places.loading = false;
+  });
+}
+
+bool QVPlaceIndex::sharedLoadedForTesting() {
+  SharedPlaces& shared = Shared();
+  if (!shared.lock.tryLock()) return false;
+  const bool done = shared.tried;
+  shared.lock.unlock();
+  return done;
+}
+
 void QVPlaceIndex::setSharedLibraryForTesting(const QString& fileName) {
   SharedPlaces& shared = Shared();
-  QMutexLocker hold(&shared.lock);
-  shared.library = fileName;
-  shared.tried = false;
-  if (shared.index) shared.retired.append(shared.index);
-  shared.index = nullptr;
+  {
+    QMutexLocker hold(&shared.lock);
+    shared.library = fileName;
+    shared.tried = false;
+    if (shared.index) shared.retired.append(shared.index);
+    shared.index = nullptr;
+  }
+  QMutexLocker hold(&shared.installedLock);
+  shared.installedLibrary = fileName;
+  shared.installed = -1;
 }
 
 QVPlaceIndex::Place QVPlaceIndex::placeOf(const City* nearest, double distance) const {

@@ -45,9 +45,17 @@ class QVPlaceIndex {
   // The cities of kGeoNamesLibrary, put in the grid once for the process at its first use; null
   // when the library is not installed. Any thread.
   static const QVPlaceIndex* shared();
-  // Tests: the library shared() opens from now on (empty: kGeoNamesLibrary); the index made
-  // before is forgotten (kept alive: earlier callers may still hold it).
+  // Whether shared() has a library to read: the library opens with every call it needs, no city
+  // read (the answer kept for the process). Any thread; never waits for a reading under way.
+  static bool installed();
+  // Starts reading the cities for shared() on a pool thread unless they are read or being read
+  // (nothing without the library): a later shared() waits only for what is left of it. Any thread.
+  static void loadInBackground();
+  // Tests: the library shared() and installed() open from now on (empty: kGeoNamesLibrary); the
+  // index made before is forgotten (kept alive: earlier callers may still hold it).
   static void setSharedLibraryForTesting(const QString& fileName);
+  // Tests: whether shared() has read its cities (false while a reading is under way).
+  static bool sharedLoadedForTesting();
 
   int cityCount() const { return int(fCities.size()); }
   // The place at a position by the rules above; nothing for a position outside -90..90 /

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
-
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -184,6 +186,27 @@ TEST(LocationLookup, WithoutTheLibraryTheServiceNamesNothing) {
   EXPECT_EQ(status, 503);
   EXPECT_TRUE(answer.isEmpty());
   QVPlaceIndex::setSharedLibraryForTesting(QString());
+}
+
+// Whether the library is there is asked without reading a city (what enabling a menu item asks);
+// the cities are then read on a pool thread, and shared() has them.
+TEST(LocationLookup, TheLibraryIsFoundWithoutReadingItsCities) {
+  QVPlaceIndex::setSharedLibraryForTesting(QStringLiteral("libgeonames-absent.so.0"));
+  EXPECT_FALSE(QVPlaceIndex::installed());
+  QVPlaceIndex::loadInBackground();
+  EXPECT_FALSE(QVPlaceIndex::sharedLoadedForTesting()) << "nothing is read without the library";
+  QVPlaceIndex::setSharedLibraryForTesting(QString());
+  if (!QVPlaceIndex::installed()) FAIL() << "libgeonames0 is not installed (scripts/packages.txt)";
+  EXPECT_FALSE(QVPlaceIndex::sharedLoadedForTesting()) << "asked whether it is there, it reads no city";
+  EXPECT_TRUE(QVMappingService::locationLookupAvailable());
+  // The answer started the reading on a pool thread; shared() has its cities, once read.
+  const QDeadlineTimer deadline(std::chrono::minutes(2));
+  while (!QVPlaceIndex::sharedLoadedForTesting() && !deadline.hasExpired()) QThread::msleep(5);
+  ASSERT_TRUE(QVPlaceIndex::sharedLoadedForTesting());
+  ASSERT_NE(QVPlaceIndex::shared(), nullptr);
+  EXPECT_GT(QVPlaceIndex::shared()->cityCount(), 20000);
+  QVPlaceIndex::loadInBackground();  // read already: nothing more
+  EXPECT_TRUE(QVMappingService::locationLookupAvailable());
 }
 
 // The job over the catalogue, on the background task manager: photos with a position get their
