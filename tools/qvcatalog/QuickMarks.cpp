@@ -1,5 +1,5 @@
 // The quick road of a marks change: the catalogue file taken as the service's start takes it,
-// each photo found by its path, the marks written by the catalogue's own marks change, the file
+// each photo found by its path or its key, the marks written by the catalogue's own marks change, the file
 // left as the service's stop leaves it.
 #include "QuickMarks.h"
 
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -110,6 +111,15 @@ std::string QuickAbsolute(const std::string& text) {
   return path;
 }
 
+// The identifier of a key's text as the tool reads it in its plain form ("1:42": a photo of the
+// catalogue, origin 1); 0 for anything else (another origin, a sign, a space, more than 18 digits).
+int64_t QuickKey(const std::string& text) {
+  if (text.size() < 3 || text.size() > 20 || text.compare(0, 2, "1:") != 0) return 0;
+  for (size_t k = 2; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return 0;
+  return int64_t(std::strtoll(text.c_str() + 2, nullptr, 10));
+}
+
 // The meta table as the service's start reads it: whether it takes the file as it is, without
 // making, finishing, naming or upgrading anything; and whether its last session closed it.
 bool QuickMetaReady(sqlite3* db, bool alone, bool* cleanClose) {
@@ -162,15 +172,17 @@ bool QuickPendingWrites(sqlite3* db) {
 
 // The catalogued photo, version or video at path, with its marks' row: false when the service
 // would answer otherwise (not catalogued, removed, no photo row, not found).
-bool QuickFind(sqlite3* db, const std::vector<QVCatalogMounts::Mount>& mounts, const std::string& path,
+// A key's identifier (id > 0) names it without its path.
+bool QuickFind(sqlite3* db, const std::vector<QVCatalogMounts::Mount>& mounts, const std::string& path, int64_t id,
                QVCatalogMarks::Row* out) {
-  std::string folder, name;
-  QVCatalogPaths::split(path, &folder, &name);
-  const QVCatalogMounts::Mount mount = QVCatalogMounts::holding(mounts, folder);
-  int64_t id = 0;
-  if (QVCatalogPaths::findFile(db, mount.uuid, QVCatalogMounts::relativePath(mount.root, folder), name, &id) !=
-      SQLITE_OK)
-    return false;
+  if (id <= 0) {
+    std::string folder, name;
+    QVCatalogPaths::split(path, &folder, &name);
+    const QVCatalogMounts::Mount mount = QVCatalogMounts::holding(mounts, folder);
+    if (QVCatalogPaths::findFile(db, mount.uuid, QVCatalogMounts::relativePath(mount.root, folder), name, &id) !=
+        SQLITE_OK)
+      return false;
+  }
   if (QVCatalogMarks::read(db, id, out) != SQLITE_OK) return false;
   const bool media = out->type == 2 || out->type == 6 || out->type == 7;
   const int hidden = QVCatalogSchema::kFlagRemoved | QVCatalogSchema::kFlagNotCatalogued;
@@ -233,10 +245,13 @@ Outcome run(const std::string& datastore, const std::vector<std::string>& words)
   if (!QuickParse(words, &wanted, &typed)) return Outcome::kHandOver;
   if ((wanted.rating || wanted.label) && !QVCatalogMarks::fit(wanted.rating.value_or(0), wanted.label.value_or(0)))
     return Outcome::kHandOver;
+  // Each photo by its path, or by its key (the path then left empty).
   std::vector<std::string> paths;
+  std::vector<int64_t> keys;
   for (const std::string& text : typed) {
-    paths.push_back(QuickAbsolute(text));
-    if (paths.back().empty()) return Outcome::kHandOver;
+    keys.push_back(QuickKey(text));
+    paths.push_back(keys.back() > 0 ? std::string() : QuickAbsolute(text));
+    if (keys.back() <= 0 && paths.back().empty()) return Outcome::kHandOver;
   }
   const std::string core = datastore + "/Core";
   const std::string path = core + "/catalog.sqlite";
@@ -272,14 +287,15 @@ Outcome run(const std::string& datastore, const std::vector<std::string>& words)
   ready = ready && !QuickPendingWrites(db) && QVCatalogStatistics::stale(db, &stale, &size) == SQLITE_OK && !stale;
   std::vector<QVCatalogMarks::Row> rows;
   if (ready) {
-    const std::vector<QVCatalogMounts::Mount> mounts = [] {
-      std::vector<QVCatalogMounts::Mount> read = QVCatalogMounts::read();
-      QVCatalogMounts::order(&read);
-      return read;
-    }();
-    for (const std::string& photo : paths) {
+    // (The mounts are read only for photos named by their paths.)
+    std::vector<QVCatalogMounts::Mount> mounts;
+    if (std::any_of(paths.begin(), paths.end(), [](const std::string& photo) { return !photo.empty(); })) {
+      mounts = QVCatalogMounts::read();
+      QVCatalogMounts::order(&mounts);
+    }
+    for (size_t k = 0; k < paths.size(); ++k) {
       QVCatalogMarks::Row row;
-      if (!(ready = QuickFind(db, mounts, photo, &row))) break;
+      if (!(ready = QuickFind(db, mounts, paths[k], keys[k], &row))) break;
       rows.push_back(row);
     }
   }

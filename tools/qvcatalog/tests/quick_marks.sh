@@ -2,9 +2,10 @@
 # A marks change through qvcatalog (its own road, without Qt or the catalogue service) and
 # through qvcatalog-service (the service's update) leave the same catalogue, print the same and
 # exit the same, case by case: ratings, labels and flags in and out of range, a photo by a path
-# typed relative, a key's text, a path not catalogued, several photos at once, a catalogue another
-# program wrote, one that cannot be written, one of another version. Each case also says which
-# road ran: qvcatalog's own loads no Qt (the dynamic loader's own account of the files it opens).
+# typed relative, a key's text (alone and beside a path; of nothing catalogued, of another origin,
+# with a sign), a path not catalogued, several photos at once, a catalogue another program wrote,
+# one that cannot be written, one of another version. Each case also says which road ran:
+# qvcatalog's own loads no Qt (the dynamic loader's own account of the files it opens).
 #   quick_marks.sh QVCATALOG   (qvcatalog-service beside it)
 set -eu
 Q=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -78,7 +79,11 @@ label over the range|-|service|--label 9 $photo
 a stored label out of range|label9|service|--rating 1 $photo
 not catalogued|-|service|--rating 3 $d/photos/f00000/none.jpg
 one of two not catalogued|-|service|--rating 3 $photo $d/photos/f00000/none.jpg
-a key's text|-|service|--rating 4 $key
+a key's text|-|own|--rating 4 $key
+a key and a path|-|own|--label 1 $key $other
+a key of nothing catalogued|-|service|--rating 4 1:999999
+a key of another origin|-|service|--rating 4 2:${key#1:}
+a key's text with a sign|-|service|--rating 4 1:+${key#1:}
 a number the tool reads|-|service|--rating +3 $photo
 a newer catalogue|newer|service|--rating 3 $photo
 an older catalogue|older|service|--rating 3 $photo
