@@ -54,6 +54,8 @@ int PCController::addTools() {
       fHost->addTools(tools, title);
   }
   fToolsAdded = true;
+  // The View tool is current as the photo opens: its zoom bar shows at once.
+  fToolController->showCurrentToolBar();
   if (HMUtils::startupTraceEnabled()) traceToolWell(fToolController->toolGroup(Group::kView)->first().first);
   return 0;
 }

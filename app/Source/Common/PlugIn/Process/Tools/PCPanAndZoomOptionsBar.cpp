@@ -12,6 +12,7 @@
 #include "HMPlaceTrace.h"
 #include "HMUtils.h"
 #include "IQVModuleToolCtrlr.h"
+#include "ZarvoComboBoxBase.h"
 #include "ZarvoFlowLayout.h"
 
 namespace {
@@ -55,10 +56,14 @@ PCPanAndZoomOptionsBar::PCPanAndZoomOptionsBar(IQVModuleToolCtrlr* tools, QWidge
   fIn->setText(QStringLiteral("+"));
   fIn->setToolTip(tr("Zoom In"));
   row->addWidget(fIn);
-  fStops = new QComboBox(this);
+  // Wide enough for its widest stop beside the arrow ("100%" was cut to "100°" under the style sheet).
+  auto* stops = new ZarvoComboBoxBase(this);
+  fStops = stops;
   fStops->setObjectName(QStringLiteral("zoomStop"));
   for (const Stop& stop : kStops)
     fStops->addItem(tr(stop.name), QVariant::fromValue(CodeOf(stop.code)));
+  fStops->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fStops->setMinimumWidth(stops->sizeHint().width());
   row->addWidget(fStops);
   row->addStretch(1);
 
@@ -82,6 +87,12 @@ PCPanAndZoomOptionsBar::PCPanAndZoomOptionsBar(IQVModuleToolCtrlr* tools, QWidge
     HMPlaceTrace::watch(this, QStringLiteral("tools: bar PTpz shown"));
     HMPlaceTrace::watch(fOut, QStringLiteral("tools: bar PTpz zoomOutStop"));
     HMPlaceTrace::watch(fIn, QStringLiteral("tools: bar PTpz zoomInStop"));
+    // The stop shown, and the width its text takes in the box's font.
+    HMPlaceTrace::watch(fStops, QStringLiteral("tools: bar PTpz zoomStop"), [stops = fStops] {
+      return QStringLiteral("text %1 wide %2")
+          .arg(stops->currentText())
+          .arg(stops->fontMetrics().horizontalAdvance(stops->currentText()));
+    });
   }
 }
 

@@ -475,6 +475,13 @@ void PCToolController::activate() {
   connectHub(fController ? fController->emitter() : nullptr);
 }
 
+void PCToolController::showCurrentToolBar() {
+  KTZHost* host = fController ? fController->host() : nullptr;
+  if (!host || fCurrentTool != kToolPanZoom || !fPanZoomBar) return;
+  fPanZoomBar->updateControls();
+  host->setToolOptionsBar(fPanZoomBar);
+}
+
 void PCToolController::deactivate() {
   ++deactivateCount;
   if (fToolManager) {

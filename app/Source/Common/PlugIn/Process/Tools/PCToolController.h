@@ -167,6 +167,9 @@ class PCToolController : public IQVModuleToolCtrlr {
   bool loadDocumentSizePresets() const { return fLoadDocumentSizePresets; }
   void activate();
   void deactivate();
+  // The current tool's bar handed to the host, once the tool groups are its (the photo opens
+  // with the View tool current and its zoom bar shown).
+  void showCurrentToolBar();
   void stackOrDocChanged();
   // Another layer became the target: a crop being edited on the one before is given up.
   void targetStackChanged() { endCropSession(); }
