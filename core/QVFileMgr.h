@@ -154,7 +154,8 @@ QV_EXPORT int QVFileMgrOpenRegularFile(const char* path, int flags, int mode, in
 QV_EXPORT int QVFileMgrGetFileContentsCopy(CFURLRef url, CFDataRef* outData);
 /* Writes a unique temporary file in the same folder, closes it and renames it over the
    target, which is never truncated in place. A new file gets 0666 less the umask, a replaced
-   one keeps its permissions. 0 or the system error number. */
+   one keeps its permissions. A target that is a FIFO, a device or a socket is refused with
+   EINVAL (a folder with EISDIR) before a byte is written. 0 or the system error number. */
 QV_EXPORT int QVFileMgrWriteFileContents(CFDataRef data, CFURLRef url);
 QV_EXPORT int QVFileMgrWriteFileContentsPathUTF8(CFDataRef data, const char* path);
 /* As above, for a file only its owner may read: 0600 from its first byte, also when it replaces

@@ -100,6 +100,9 @@ int CBaseCoreFile::WriteFileContentsPath(CFDataRef data, const std::string& path
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
+    // A FIFO, a device or a socket in the name's place is no file to replace: refused before a
+    // byte is written, and left as it is.
+    if (!S_ISREG(st.st_mode)) return EINVAL;
     mode = st.st_mode & 0777;
   }
   if (newMode != static_cast<mode_t>(-1)) mode = newMode & 0777;

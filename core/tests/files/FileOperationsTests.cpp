@@ -3,6 +3,7 @@
 #include <CoreFoundation/CFData.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -308,6 +309,26 @@ TEST_F(FileOps, WholeFileWritesOfLongNamesLandAndLeaveNothing) {
     EXPECT_EQ(temp.rfind(".zelk-XXXXXX"), temp.size() - 12);
     EXPECT_FALSE((static_cast<unsigned char>(temp[temp.size() - 13]) & 0xC0) == 0xC0) << "a character cut in two";
   }
+}
+
+// A FIFO (or a link to one) in the target's place is refused with EINVAL before a byte is
+// written: no writer waits on it, it stays as it is, and nothing is left beside it.
+TEST_F(FileOps, WholeFileWritesRefuseAFifo) {
+  CFHolder<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("jpeg"), 4));
+  const std::string folder = home + "/fifo";
+  std::filesystem::create_directory(folder);
+  const std::string fifo = folder + "/out.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("out.jpg", (folder + "/link.jpg").c_str()), 0);
+  for (const char* name : {"out.jpg", "link.jpg"}) {
+    const std::string target = folder + "/" + name;
+    EXPECT_EQ(QVFileMgrWriteFileContentsPathUTF8(data.get(), target.c_str()), EINVAL) << name;
+    EXPECT_EQ(QVFileMgrWritePrivateFileContentsPathUTF8(data.get(), target.c_str()), EINVAL) << name;
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Entries(folder), (std::vector<std::string>{"link.jpg", "out.jpg"}));
 }
 
 TEST_F(FileOps, ExistenceBelowTheMountRootsLooksOnlyAtLocalVolumes) {
