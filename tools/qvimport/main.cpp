@@ -84,6 +84,9 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
   }
   const QString id = QStringLiteral("folder:") + QFileInfo(source).canonicalFilePath();
   int rc = manager->loadSourceContent(id, true, skipDuplicates);
+  // A damaged record of earlier imports is said once: its photos are offered again.
+  if (const QString note = manager->takeRecordDamageNote(); !note.isEmpty())
+    std::fprintf(stderr, "qvimport: %s\n", qPrintable(note));
   if (rc != 0) {
     std::fprintf(stderr, "qvimport: the source %s cannot be read (%d)\n", qPrintable(source), rc);
     return 1;

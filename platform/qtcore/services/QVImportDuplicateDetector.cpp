@@ -71,6 +71,12 @@ int QVImportDuplicateDetector::open(const QString& path) {
     QFile::rename(path, aside);
     QVLogUTF8("Import: the already-imported record %s was damaged; set aside and made again.\n",
               QFile::encodeName(path).constData());
+    if (!fDamageSaid) {
+      fDamageSaid = true;
+      fDamageNote = QStringLiteral("The record of earlier imports was damaged; it is kept as %1 and a new one was "
+                                   "made: photos imported before are offered again.")
+                        .arg(aside);
+    }
     rc = openAt(path);
   }
   if (rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
@@ -87,9 +93,21 @@ bool QVImportDuplicateDetector::alreadyImported(const QString& fileName, const Q
   const QByteArray name = fileName.toUtf8();
   sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(statement, 2, Seconds(created));
-  const bool found = sqlite3_step(statement) == SQLITE_ROW;
+  const int step = sqlite3_step(statement);
   sqlite3_finalize(statement);
-  return found;
+  if ((step == SQLITE_CORRUPT || step == SQLITE_NOTADB) && !fDamageSaid) {
+    fDamageSaid = true;
+    QVLogUTF8("Import: the already-imported record is damaged (%d); its photos are offered again.\n", step);
+    fDamageNote = QStringLiteral("The record of earlier imports is damaged: photos imported before are offered again.");
+  }
+  return step == SQLITE_ROW;
+}
+
+QString QVImportDuplicateDetector::takeDamageNote() {
+  std::lock_guard<std::mutex> hold(fLock);
+  QString note;
+  note.swap(fDamageNote);
+  return note;
 }
 
 int QVImportDuplicateDetector::setAlreadyImported(const QString& fileName, const QDateTime& created) {

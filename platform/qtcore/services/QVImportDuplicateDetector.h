@@ -27,9 +27,15 @@ class QVImportDuplicateDetector {
   bool alreadyImported(const QString& fileName, const QDateTime& created);
   // Records the file as imported. 0; 1026 when closed; the store's failure.
   int setAlreadyImported(const QString& fileName, const QDateTime& created);
+  // What to tell the user, once, when the record was found damaged (set aside at open, or met
+  // by a look-up, which then answers "not imported"): photos imported before are offered again.
+  // Empty when nothing is to be said, and after it was taken.
+  QString takeDamageNote();
 
  private:
   int openAt(const QString& path);
   mutable std::mutex fLock;
   sqlite3* fDb = nullptr;  // guarded by fLock
+  QString fDamageNote;     // guarded by fLock
+  bool fDamageSaid = false;  // guarded by fLock: the note is made once per detector
 };

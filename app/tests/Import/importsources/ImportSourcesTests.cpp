@@ -1,6 +1,6 @@
 // The import sources: cards are the volumes with a DCIM folder (the same card back is the same
 // source), the hand-picked folder, what a scan takes and skips, the record of earlier imports
-// (a damaged one set aside), download sessions and listeners; the path utilities they use (the
+// (a damaged one set aside and said once), download sessions and listeners; the path utilities they use (the
 // volume holding a path, the eject, free names).
 #include <gtest/gtest.h>
 
@@ -155,6 +155,10 @@ TEST_F(ImportSources, DamagedRecordIsSetAside) {
   QVImportDuplicateDetector detector;
   ASSERT_EQ(detector.open(path), 0);
   EXPECT_TRUE(QFile::exists(path + ".damaged"));
+  // Said once: photos imported before are offered again.
+  const QString note = detector.takeDamageNote();
+  EXPECT_TRUE(note.contains("offered again") && note.contains(path + ".damaged")) << note.toStdString();
+  EXPECT_TRUE(detector.takeDamageNote().isEmpty());
   const QDateTime when = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
   EXPECT_FALSE(detector.alreadyImported("a.jpg", when));
   ASSERT_EQ(detector.setAlreadyImported("a.jpg", when), 0);
@@ -164,6 +168,7 @@ TEST_F(ImportSources, DamagedRecordIsSetAside) {
   QVImportDuplicateDetector reopened;
   ASSERT_EQ(reopened.open(path), 0);
   EXPECT_TRUE(reopened.alreadyImported("a.jpg", when)) << "kept across opens";
+  EXPECT_TRUE(reopened.takeDamageNote().isEmpty()) << "a sound record says nothing";
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

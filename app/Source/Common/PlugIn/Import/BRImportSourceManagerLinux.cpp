@@ -180,6 +180,8 @@ int BRImportSourceManagerLinux::setAlreadyImported(const QString& name, const QD
   return fDetector.setAlreadyImported(name, created);
 }
 
+QString BRImportSourceManagerLinux::takeRecordDamageNote() { return fDetector.takeDamageNote(); }
+
 int BRImportSourceManagerLinux::loadSourceContent(const QString& id, bool includeSubfolders, bool skipDuplicates) {
   QVQtPath root;
   bool manual = false;

@@ -34,6 +34,7 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   int initImportDuplicateDetector(const QString& path) override;
   int alreadyImported(const QString& name, const QDateTime& created, bool& outImported) override;
   int setAlreadyImported(const QString& name, const QDateTime& created) override;
+  QString takeRecordDamageNote() override;
   int loadSourceContent(const QString& id, bool includeSubfolders, bool doNotImportDuplicates) override;
   int getSourceItems(const QString& id, QList<BRImportItem*>& items) override;
   int setSourceItems(const QString& id, const QList<BRImportItem*>& items) override;

@@ -35,6 +35,9 @@ class IBRImportSourceManager : public CBaseCore {
   // Whether that file was imported before: 0; 1026 (and false) before the record is set up.
   virtual int alreadyImported(const QString& name, const QDateTime& created, bool& outImported) = 0;
   virtual int setAlreadyImported(const QString& name, const QDateTime& created) = 0;
+  // The message, once, that the record was found damaged (photos imported before are offered
+  // again); empty when there is none to say.
+  virtual QString takeRecordDamageNote() = 0;
 
   // Scans the source's items again (the folder's subfolders too when asked; cards always), each
   // checked unless it was imported before and duplicates are left out. 0; 1005 for an unknown
