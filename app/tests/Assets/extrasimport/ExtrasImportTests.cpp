@@ -237,7 +237,8 @@ TEST(ExtrasImport, WhatIsRefusedAndWhy) {
 }
 
 // A picture past the budget (a side over 16,384 pixels, more than 100 megapixels) is refused
-// from its header with the framework's code for a picture too large, for every kind of picture;
+// from its header with the framework's code for a picture too large, for every kind of picture
+// (borders, textures, brush tips, watermarks);
 // a texture or a watermark larger than it is used at is stored at that size.
 TEST(ExtrasImport, PicturesPastTheBudgetAreRefusedAndLargeOnesStoredAtTheirUse) {
   QTemporaryDir from, extras;
@@ -253,7 +254,7 @@ TEST(ExtrasImport, PicturesPastTheBudgetAreRefusedAndLargeOnesStoredAtTheirUse) 
   ASSERT_GT(used, 0);
   Picture(from.filePath(QStringLiteral("paper.png")), used + 808, 100, QImage::Format_RGB32);
   Picture(from.filePath(QStringLiteral("logo.png")), used + 808, 50);
-  for (int32_t type : {6, 8, 22}) {
+  for (int32_t type : {6, 8, 21, 22}) {
     const auto outcomes = Import(Category(extras.path(), type, QStringLiteral("Big")),
                                  {from.filePath(QStringLiteral("wide.png")), from.filePath(QStringLiteral("many.png"))});
     ASSERT_EQ(outcomes.size(), 2);

@@ -106,6 +106,16 @@ int HMAssetImportJob::declaredSizeFits(CFURLRef url) {
   return 0;
 }
 
+void HMAssetImportJob::refuseMeasured(Outcome& outcome, int measured) {
+  if (measured == kTooLarge)
+    fail(outcome, kTooLarge,
+         JobText("The picture is too large: at most %L1 pixels a side and %L2 megapixels.")
+             .arg(kMaxPictureSide)
+             .arg(kMaxPicturePixels / 1000000));
+  else
+    fail(outcome, measured, JobText("The file could not be read (%1).").arg(measured));
+}
+
 int32_t HMAssetImportJob::largestUsedSide(int32_t type) {
   // Textures are laid over photos at most this large; a watermark is drawn at most as large as
   // the largest export the watermark is drawn on takes a share of, which the same side bounds.
@@ -228,13 +238,7 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   // The size the file declares, read before any pixel is decoded: a picture past the budget is
   // refused with the framework's code for a picture too large, never decoded.
   if (const int measured = url.get() ? declaredSizeFits(url.get()) : kMissingSource; measured != 0) {
-    if (measured == kTooLarge)
-      fail(outcome, kTooLarge,
-           JobText("The picture is too large: at most %L1 pixels a side and %L2 megapixels.")
-               .arg(kMaxPictureSide)
-               .arg(kMaxPicturePixels / 1000000));
-    else
-      fail(outcome, measured, JobText("The file could not be read (%1).").arg(measured));
+    refuseMeasured(outcome, measured);
     return outcome;
   }
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
@@ -334,8 +338,12 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
     return outcome;
   }
   if (fKind == kBrushFile) {
-    // A brush tip is a picture: the same reader as the pictures, within its limits.
+    // A brush tip is a picture: the same reader as the pictures, within the same budget.
     URL url(QVQtPathUtils::createURL(QVQtPath(file)));
+    if (const int measured = url.get() ? declaredSizeFits(url.get()) : kMissingSource; measured != 0) {
+      refuseMeasured(outcome, measured);
+      return outcome;
+    }
     DocHolder doc;
     const int read = url.get() ? QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc.doc) : kMissingSource;
     if (read != 0 || !doc.doc) {

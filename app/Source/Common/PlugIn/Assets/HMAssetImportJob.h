@@ -86,6 +86,8 @@ class HMAssetImportJob : public CBaseTask {
   // 0 when the picture at url declares a size within the budget (its header read, no pixel
   // decoded); kTooLarge past it; else the reader's code.
   static int declaredSizeFits(CFURLRef url);
+  // The refusal of a picture declaredSizeFits did not pass: too large, or not read.
+  void refuseMeasured(Outcome& outcome, int measured);
   Outcome processImageFile(const QString& file);
   Outcome processCopiedFile(const QString& file);
   // A brush file: each named 8-bit brush a grey PNG tip (paint dark) copied into the category;
