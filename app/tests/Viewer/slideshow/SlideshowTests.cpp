@@ -103,6 +103,14 @@ class Slideshow : public browsetest::ServicesTest {
     gNow = at;
     fullscreen()->nextSlideInSlideshowAutoAdvance();
   }
+  // One tick of a fade, ms after the one before; while the fade waits for its incoming photo the
+  // clock stands. That photo loads in real time: ticks that moved the clock meanwhile would run
+  // out the fade's three-second wait in a few real milliseconds on a busy machine, and the
+  // slideshow would go on to the next slide without a fade.
+  void fadeTick(int64_t ms) {
+    const bool waiting = fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionWaitingToRun;
+    tick(waiting ? gNow : gNow + ms);
+  }
   std::unique_ptr<ViewerBrowse> browse;
   QList<QVExploreKey> photos;
 };
@@ -159,15 +167,15 @@ TEST_F(Slideshow, APausedSlideshowWaitsAndResumesFromTheOldSlideStart) {
   fullscreen()->pauseUnpauseSlideshow();
   tick(start + 10050);
   EXPECT_EQ(iterator->current(), order[1]) << "the duration counted from the old start has passed";
-  // The fade runs on the ticks (the test's clock moves with them) while the loads run in real
-  // time: the ticks go on until the photo arrives sharp and the fade is over.
+  // The fade runs on the ticks while the loads run in real time: the ticks go on until the photo
+  // arrives sharp and the fade is over.
   EXPECT_TRUE(apptest::WaitFor(
       [&] {
         if (detail()->currentKey() == order[1] && detail()->imageState() >= BRDetailViewController::kStateFit &&
             detail()->queuedCommandCount() == 0 &&
             fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionIdle)
           return true;
-        tick(gNow + 51);
+        fadeTick(51);
         return false;
       },
       20000));
@@ -239,9 +247,6 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   EXPECT_EQ(controller().detailViewIterator()->current(), order[1]);
   EXPECT_EQ(fullscreen()->getSlideshowRunningTransitionEffectState(), kTransitionWaitingToRun);
   EXPECT_TRUE(fullscreen()->isLayerInstalled()) << "the photo left holds the screen";
-  // The incoming photo loads in real time, while the test's clock stands: ticks meanwhile would
-  // run out the fade's three-second wait in a few real milliseconds on a busy machine.
-  ASSERT_TRUE(apptest::WaitFor([&] { return fullscreen()->incomingSlide().image() != nullptr; }, 20000));
   // Each frame's mix amount, read as the frame count grows.
   QList<float> amounts;
   bool doubleAsk = false;
@@ -251,7 +256,7 @@ TEST_F(Slideshow, TheFadeDrawsTenFramesAndComesDown) {
   while (fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle && clock.elapsed() < 20000) {
     const bool pendingBefore = fullscreen()->isFramePending();
     const int framesBefore = fullscreen()->fadeFrameCount();
-    tick(gNow + 51);
+    fadeTick(51);
     if (pendingBefore && fullscreen()->fadeFrameCount() != framesBefore) doubleAsk = true;
     apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
     if (fullscreen()->fadeFrameCount() == framesBefore + 1) amounts.append(fullscreen()->transitionProgress());
@@ -286,10 +291,7 @@ TEST_F(Slideshow, TheTimerTicksAtTheFadesPaceOnlyWhileAFadeRuns) {
   QElapsedTimer clock;
   clock.start();
   while (fullscreen()->getSlideshowRunningTransitionEffectState() != kTransitionIdle && clock.elapsed() < 20000) {
-    // The incoming photo loads in real time: while the fade waits for it the test's clock stands,
-    // else a busy machine runs out the fade's three-second wait in a few real milliseconds.
-    const bool waiting = fullscreen()->getSlideshowRunningTransitionEffectState() == kTransitionWaitingToRun;
-    tick(waiting ? gNow : gNow + BRFullscreenPreviewController::kTransitionStepIntervalMs);
+    fadeTick(BRFullscreenPreviewController::kTransitionStepIntervalMs);
     apptest::WaitFor([&] { return !fullscreen()->isFramePending(); }, 2000);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
@@ -330,7 +332,7 @@ TEST_F(Slideshow, ADueTickDrawsItsFrameBeforeItReturns) {
   // Ticks until the incoming photo is in and the first frame drawn (loads run in real time).
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
-        tick(gNow + 50);
+        fadeTick(50);
         return fullscreen()->fadeFrameCount() == 1;
       },
       20000));
@@ -392,7 +394,7 @@ TEST_F(Slideshow, TheFirstFrameIsMixedWhenTheIncomingPictureArrives) {
   EXPECT_NEAR(fullscreen()->frameMixedAheadAmount(), 0.1f, 0.001f);
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
-        tick(gNow + 50);
+        fadeTick(50);
         return fullscreen()->fadeFrameCount() == 1;
       },
       20000));
@@ -440,10 +442,13 @@ TEST_F(Slideshow, TheFadesPhotosLieWhereTheViewerDrawsThem) {
   checkEdges(left, "the photo left, held");
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
-        tick(gNow + 50);
+        fadeTick(50);
         return fullscreen()->fadeFrameCount() == 10;
       },
       20000));
+  // The fade into p08, not one of a later slide.
+  ASSERT_EQ(controller().detailViewIterator()->current(), order[1]);
+  ASSERT_EQ(fullscreen()->incomingSlide().key(), order[1]);
   const QVCoreViewController::Placement incoming = browse->host.viewController.placement();
   EXPECT_LT(incoming.size.width(), incoming.size.height()) << "a portrait photo comes in";
   checkEdges(incoming, "the last frame");
@@ -504,7 +509,7 @@ TEST_F(Slideshow, LeftInTheMiddleOfAFadeTheSinglePhotoViewLoadsOn) {
   ASSERT_EQ(controller().detailViewIterator()->current(), order[1]);
   ASSERT_TRUE(apptest::WaitFor(
       [&] {
-        tick(gNow + 50);
+        fadeTick(50);
         return fullscreen()->fadeFrameCount() >= 3;
       },
       20000));
