@@ -99,11 +99,13 @@ case "$layers" in
 esac
 # bright FILE: the pixels of the file's picture (a PSD's composite as psd-tools reads it) brighter
 # than 200 in every channel, in the third of the photo where the box was opened and elsewhere; the
-# picture is kept in the screens' folder as exported_<folder>_<name>_<extension>.png.
+# picture is kept in the screens' folder as exported_<folder>_<name>_<extension>.png. Counted by
+# PIL's own operations: a loop over the six million pixels in Python took a loaded machine
+# minutes a file.
 bright() {
   /usr/bin/python3 - "$1" "$SHOTS/exported_$(basename "$(dirname "$1")")_$(basename "$1" | tr . _).png" <<'PY'
 import sys
-from PIL import Image
+from PIL import Image, ImageChops
 if sys.argv[1].endswith('.psd'):
     from psd_tools import PSDImage
     image = PSDImage.open(sys.argv[1]).topil().convert('RGB')
@@ -111,16 +113,12 @@ else:
     image = Image.open(sys.argv[1]).convert('RGB')
 image.save(sys.argv[2])
 w, h = image.size
-inside = outside = 0
-pixels = image.load()
-for j in range(h):
-    for i in range(w):
-        if min(pixels[i, j]) > 200:
-            if w // 3 - 20 <= i < w * 2 // 3 + 40 and h // 3 - 20 <= j < h * 2 // 3:
-                inside += 1
-            else:
-                outside += 1
-print(inside, outside)
+red, green, blue = image.split()
+# 255 where the darkest channel is above 200, else 0.
+mask = ImageChops.darker(ImageChops.darker(red, green), blue).point(lambda v: 255 if v > 200 else 0)
+box = (max(0, w // 3 - 20), max(0, h // 3 - 20), min(w, w * 2 // 3 + 40), min(h, h * 2 // 3))
+inside = mask.crop(box).histogram()[255]
+print(inside, mask.histogram()[255] - inside)
 PY
 }
 size=$(/usr/bin/python3 -c "import sys; from PIL import Image; print('%dx%d' % Image.open(sys.argv[1]).size)" \
