@@ -115,7 +115,7 @@ def main():
                     failures.append(f"{what}: exit {result.returncode} ({said!r})")
                 elif refusal is not None and (reads == (refusal in result.stderr) or (not reads and result.returncode == 0)):
                     failures.append(f"{what}: exit {result.returncode} ({said!r})")
-                elif not reads and time.monotonic() - began > 30:
+                elif not reads and time.monotonic() - began > 10:
                     failures.append(f"{what}: refused only after {time.monotonic() - began:.0f} s")
         # An empty raw is a damaged file (1083), never a refused access (13), and no message names
         # a descriptor in place of the file.

@@ -207,8 +207,10 @@ int HMExportMgr::createZipOutputPath(const std::vector<HMExportResult>& results,
 
 QString HMExportMgr::zipArchiveName(HMExportAction* action, QString* problem) {
   if (problem) problem->clear();
-  QString base = action->data1().isEmpty() ? HMExportParams2::kDefaultZipName : action->data1();
+  QString base = action->data1();
   if (base.endsWith(QLatin1String(".zip"))) base.chop(4);
+  // No name of its own (blanks alone, or ".zip"): the archive's usual name.
+  if (base.trimmed().isEmpty()) base = HMExportParams2::kDefaultZipName;
   // One file name in the folder of the photos: never a path, nor one the folder cannot hold.
   const QString fault = HMFileOpService::nameProblem(base + QStringLiteral(".zip"));
   if (!fault.isEmpty() || base.contains(QChar(0)) || base.contains(QLatin1Char('\\'))) {

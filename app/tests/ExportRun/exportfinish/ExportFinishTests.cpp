@@ -180,6 +180,34 @@ TEST_F(ExportFinish, AnArchiveThatIsNotMadeFailsTheRunWithItsMessage) {
   }
 }
 
+// The ZIP action's name is one file name a folder takes, ".zip" counted: what is refused says why.
+TEST(ExportFinishZipName, OneFileNameOrTheReasonItIsNone) {
+  const struct {
+    QString data;
+    QString base;  // empty: refused
+  } cases[] = {
+      {QString(), "Zelk-Export"},
+      {".zip", "Zelk-Export"},
+      {"   ", "Zelk-Export"},
+      {"Photos.zip", "Photos"},
+      {"Trip 2026", "Trip 2026"},
+      {QString(251, QLatin1Char('n')), QString(251, QLatin1Char('n'))},
+      {QString(252, QLatin1Char('n')), QString()},
+      {"../../../zipout", QString()},
+      {"a/b", QString()},
+      {"a\\b", QString()},
+      {QStringLiteral("bad") + QChar(0) + QStringLiteral("name"), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data.left(40).toStdString());
+    QVRef<HMExportAction> action(new HMExportAction(0, HMExportAction::kCreateZIP, HMExportAction::kPerExport,
+                                                    HMExportAction::kAfterExport, c.data));
+    QString problem;
+    EXPECT_EQ(HMExportMgr::zipArchiveName(action.get(), &problem), c.base);
+    EXPECT_EQ(problem.isEmpty(), !c.base.isEmpty()) << problem.toStdString();
+  }
+}
+
 TEST(ExportFinishLine, TheScriptsTextSplitsIntoAProgramAndItsArguments) {
   QVRef<HMExportParams2> params(new HMExportParams2());
   params->setName("Web");
