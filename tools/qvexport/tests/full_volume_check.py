@@ -80,6 +80,12 @@ def main():
         print(__doc__)
         return 2
     qvexport, unprivileged = sys.argv[1], sys.argv[2]
+    # In a mount namespace of its own where one can be made: the small volume goes with the
+    # process however it ends (a run stopped at its time limit leaves no mount behind).
+    if not os.environ.get("ZELK_OWN_MOUNTS") and subprocess.run(
+            ["unshare", "--mount", "--propagation", "private", "true"], capture_output=True).returncode == 0:
+        os.environ["ZELK_OWN_MOUNTS"] = "1"
+        os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable, *sys.argv])
     failures = []
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         volume = os.path.join(work, "volume")
