@@ -1,6 +1,7 @@
-// The size sample: a copy of the preset that writes the photo at a reduced long edge into a
-// private scratch folder (no catalogue entry, no finish action), run twice by the export runner;
-// the line through the two sizes gives the bytes per pixel and a file's fixed bytes.
+// The size sample: a copy of the preset that writes the photo into a private scratch folder (no
+// catalogue entry, no finish action) through the export runner, at the output's own size; an
+// output past that size's bound twice at reduced long edges, the line through the two sizes giving
+// the bytes per pixel and a file's fixed bytes.
 #include "HMExportSizeSample.h"
 
 #include <QDateTime>
@@ -54,11 +55,14 @@ double JpegDivisor(int quality) {
 
 QString Compact(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
 
-// What makes the bytes of a photo's output besides its size (and a JPEG's quality).
+// What makes the bytes of a photo's output besides its size: a JPEG's quality among them (how
+// much room a quality saves depends on the picture: a noisy photo at 50 takes a fifth of its
+// size at 100, a smooth one a tenth).
 QString SettingsKey(HMExportParams2* params) {
-  return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
+  return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
       .arg(HMExportRunner::needsPixelSteps(params))
       .arg(params->fileType())
+      .arg(params->fileType() == 2 ? params->quality() : 0)
       .arg(params->saveTo16Bit())
       .arg(params->preserveTransparency())
       .arg(params->fileType() == 3 ? params->compressionType() : 0)
@@ -150,15 +154,17 @@ HMExportSizeSample::Measure HMExportSizeSample::measure(HMExportParams2* params,
   const QFileInfo source(HMExportMgr::sourcePath(sample).path());
   const _QVRect photo = HMExportMgr::filteredRect(sample);
   if (!source.isFile() || photo.width <= 0 || photo.height <= 0) return {};
-  // Exported no larger than the photo's own output, in the photo's proportions; a smaller output
-  // at the halving of the long edge at or above its own (one measure serves outputs of one band).
+  // Past the bound: exported no larger than the photo's own output, in the photo's proportions; a
+  // smaller output at the halving of the long edge at or above its own (one measure serves
+  // outputs of one band).
   int largeEdge = kLongEdge;
   while (largeEdge / 2 >= std::max(output.width, output.height) && largeEdge / 2 >= 2 * kSmallEdge) largeEdge /= 2;
   const int smallEdge = std::min(kSmallEdge, largeEdge / 2);
-  // An output written as developed at the photo's size is measured whole up to a size: its
-  // pixels' depth and detail at that scale are what a reduced copy does not have.
-  const bool whole = !HMExportRunner::needsPixelSteps(params) && HMExportRunner::renderBox(params).width <= 0 &&
-                     int64_t(output.width) * output.height <= kWholePixels;
+  // The output is measured whole at its own size up to the bound: a reduced copy's bytes per pixel
+  // are not the output's (its noise averaged away, its texture made finer), a JPEG's by half or
+  // twice. Written as developed, or resized by its pixel steps to the output's long edge.
+  const bool whole = int64_t(output.width) * output.height <= kWholePixels;
+  const int wholeEdge = HMExportRunner::needsPixelSteps(params) ? std::max(output.width, output.height) : 0;
   const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                           .arg(source.absoluteFilePath())
                           .arg(source.size())
@@ -176,7 +182,7 @@ HMExportSizeSample::Measure HMExportSizeSample::measure(HMExportParams2* params,
   measured.quality = params->quality();
   QTemporaryDir scratch;
   if (scratch.isValid() && whole) {
-    const Written all = ExportAt(params, sample, 0, scratch.path());
+    const Written all = ExportAt(params, sample, wholeEdge, scratch.path());
     if (all.bytes > 0) measured.bytesPerPixel = all.bytes / double(all.pixels);
   } else if (scratch.isValid() && smallEdge >= 1) {
     const Written large = ExportAt(params, sample, largeEdge, scratch.path());

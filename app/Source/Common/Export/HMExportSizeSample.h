@@ -1,5 +1,6 @@
 // What one photo's output takes in a preset's format: the photo exported on the export's own
-// road, whole or at two reduced sizes (the bytes a file carries besides its pixels and per pixel).
+// road, whole at the output's size or, past a bound, at two reduced sizes (the bytes a file
+// carries besides its pixels and per pixel).
 #pragma once
 
 #include <QString>
@@ -16,8 +17,8 @@ class HMExportSizeSample {
   // The long edges of the two reduced exports (an output that is smaller is exported at its size).
   static constexpr int kLongEdge = 768;
   static constexpr int kSmallEdge = 32;
-  // An output written as developed at the photo's size up to this many pixels is exported whole.
-  static constexpr int64_t kWholePixels = 4000000;
+  // An output up to this many pixels is exported whole, at its own size.
+  static constexpr int64_t kWholePixels = 64000000;
 
   struct Measure {
     double fixedBytes = 0;      // what a file carries besides its pixels (metadata, profile)
@@ -27,7 +28,7 @@ class HMExportSizeSample {
   };
 
   // The preset's output of the sample photo, whose own output is output; remembered per photo
-  // file and the settings that make its bytes (a JPEG's quality aside: bytesFor scales by it).
+  // file and the settings that make its bytes (a JPEG's quality among them).
   // Without allowExport only what was measured before is answered.
   // Any thread: the exports run on the calling one. Invalid for an export of the
   // originals or a photo that does not export.

@@ -71,6 +71,10 @@ void HMExportDlg2::sampleDone() {
   fSampleRefresh = !again;
   updateSizeEstimates(false);
   fSampleRefresh = false;
+  // The estimate just traced stands on a measure of the settings shown.
+  if (HMUtils::startupTraceEnabled() && fCurrent &&
+      HMExportMgr::sampleMeasure(fCurrent.get(), demoPhoto(), false).valid())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("exportdlg: sampled %1").arg(fCurrent->name()));
 }
 
 void HMExportDlg2::updateSizeEstimates(bool warn) {
