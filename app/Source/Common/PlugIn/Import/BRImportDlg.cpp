@@ -191,6 +191,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     const QString db = QVQtPathUtils::getUserAppDataPath().path() + QStringLiteral("/AlreadyImportedDB");
     const int rc = fManager->initImportDuplicateDetector(db);
     if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    sayRecordDamage();
     fManager->refreshSources();
     fManager->addImportPtpSourceFoundListener(this);
   }
@@ -425,11 +426,25 @@ void BRImportDlg::updateNumberOfItems() {
   else
     fCount->setText(TrDlg("%1 of %2 files").arg(checked).arg(total));
   fImport->setEnabled(checked > 0);
+  // A source's items were looked up in the record just now.
+  sayRecordDamage();
+}
+
+void BRImportDlg::sayRecordDamage() {
+  if (fManager && fRecordDamage.isEmpty()) fRecordDamage = fManager->takeRecordDamageNote();
+  if (fRecordDamage.isEmpty() || !isVisible()) return;  // shown with the dialog (showEvent)
+  const QString note = fRecordDamage;
+  fRecordDamage.clear();
+  QTimer::singleShot(0, this, [this, note] {
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: record damaged"));
+    ZarvoMessageBox::warning(this, TrDlg("Record of Earlier Imports"), note);
+  });
 }
 
 void BRImportDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QTimer::singleShot(0, this, [this] { traceState(); });
+  sayRecordDamage();
 }
 
 void BRImportDlg::moveEvent(QMoveEvent* event) {

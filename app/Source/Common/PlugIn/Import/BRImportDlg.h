@@ -74,6 +74,9 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   void onSourceChosen(int row);
   void onDevicesChanged();
   void updateNumberOfItems();
+  // The record of earlier imports found damaged (photos imported before are offered again):
+  // said once, in a box shown after the step that found it.
+  void sayRecordDamage();
   void configureUI();
   void saveUIConfiguration();
   void traceState() const;
@@ -101,6 +104,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   QString fChooseText;
   int fCurrentRow = -1;
   bool fRefreshing = false;
+  QString fRecordDamage;  // the damaged record's note, until the dialog is shown to carry its box
   // The grid is opening a source (its progress runs a loop of its own): the mount poll waits.
   bool fLoading = false;
   bool fIncludeSubfoldersChoice = false;
