@@ -37,6 +37,8 @@ bool ZarvoWheelGuard::isValueControl(const QWidget* widget) {
 bool ZarvoWheelGuard::holdsWheelBack(const QWidget* widget) {
   if (!isValueControl(widget)) return false;
   if (widget->hasFocus()) return false;
+  // A popup opened by a click (a slider's drop-down) is the control's own: its controls take it.
+  if (const QWidget* popup = QApplication::activePopupWidget(); popup && widget->window() == popup) return false;
   // An editable combo box's or a spin box's field holds the focus for it.
   const QWidget* focused = QApplication::focusWidget();
   return !(focused && widget->isAncestorOf(focused));

@@ -22,7 +22,8 @@ class ZarvoWheelGuard : public QObject {
   // A slider (not a scroll bar), spin box or combo box: the controls a wheel would change.
   static bool isValueControl(const QWidget* widget);
   // Whether the wheel over widget is kept from it: a value control that does not hold the focus
-  // (itself, its focus proxy or a field inside it).
+  // (itself, its focus proxy or a field inside it) and does not lie in the popup open now (a
+  // drop-down slider a click opened takes the wheel).
   static bool holdsWheelBack(const QWidget* widget);
 
  protected:

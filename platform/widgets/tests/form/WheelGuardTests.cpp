@@ -1,5 +1,6 @@
 // The wheel over a slider, spin box or combo box: refused (left to the column that holds it)
-// until a click gives the control the focus, then it changes the control; scroll bars keep it.
+// until a click gives the control the focus (or opened the popup it lies in), then it changes
+// the control; scroll bars keep it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -128,4 +129,30 @@ TEST(WheelGuard, ScrollBarsAndOtherWidgetsKeepTheWheel) {
   EXPECT_FALSE(ZarvoWheelGuard::holdsWheelBack(nullptr));
   EXPECT_TRUE(WheelGuardNotch(bar));
   EXPECT_LT(bar->value(), 500) << "the scroll bar without the focus still scrolls";
+}
+
+TEST(WheelGuard, AControlInThePopupAClickOpenedTakesTheWheel) {
+  ZarvoWheelGuard::install(qApp);
+  QWidget window;
+  auto* other = new QSpinBox(&window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus();
+  QWidget popup(&window, Qt::Popup);
+  auto* slider = new QSlider(Qt::Horizontal, &popup);
+  slider->setRange(0, 100);
+  slider->setValue(50);
+  slider->resize(120, 20);
+  popup.resize(140, 30);
+  popup.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &popup; }, 2000));
+  EXPECT_FALSE(ZarvoWheelGuard::holdsWheelBack(slider));
+  WheelGuardNotch(slider);
+  EXPECT_NE(slider->value(), 50);
+  popup.close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+  // Out of the popup and without the focus, the same rule as everywhere.
+  slider->setParent(&window);
+  EXPECT_TRUE(ZarvoWheelGuard::holdsWheelBack(slider));
 }
