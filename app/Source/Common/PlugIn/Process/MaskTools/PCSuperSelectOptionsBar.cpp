@@ -62,6 +62,8 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   row->addWidget(fAdd);
   row->addWidget(fDone);
   // The developer's controls, hidden unless the segment-info switch is on.
+  fRebuildMask = makeButton(QStringLiteral("superSelectRebuildMask"), tr("Rebuild Mask"));
+  fRebuildMask->setToolTip(tr("Build the photo's segments anew"));
   fDumpSegments = makeButton(QStringLiteral("superSelectDumpSegs"), tr("Dump Segs"));
   fDumpSegments->setToolTip(tr("Dump the entire segment map as a data file"));
   fDumpMask = makeButton(QStringLiteral("superSelectDumpRefine"), tr("Dump Refine"));
@@ -69,12 +71,14 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   fSegment = new QLabel(this);
   fSegment->setObjectName(QStringLiteral("superSelectSegmentInfo"));
   if (HMUtils::startupTraceEnabled()) HMPlaceTrace::watch(fSegment, QStringLiteral("edit: super select bar superSelectSegmentInfo"));
+  row->addWidget(fRebuildMask);
   row->addWidget(fDumpSegments);
   row->addWidget(fDumpMask);
   row->addWidget(fSegment);
   setDiagnostics(false, false, QString(), QString());
   connect(fDumpSegments, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::dumpSegmentsClicked);
   connect(fDumpMask, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::dumpMaskClicked);
+  connect(fRebuildMask, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::rebuildMaskClicked);
   row->addStretch(1);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
@@ -98,6 +102,7 @@ ZarvoToolButton* PCSuperSelectOptionsBar::makeButton(const QString& name, const 
 void PCSuperSelectOptionsBar::setFilterMenu(QMenu* menu) { fFilter->setMenu(menu); }
 
 void PCSuperSelectOptionsBar::setDiagnostics(bool shown, bool canDumpMask, const QString& segment, const QString& note) {
+  fRebuildMask->setVisible(shown);
   fDumpSegments->setVisible(shown);
   fDumpMask->setVisible(shown);
   fDumpMask->setEnabled(canDumpMask);

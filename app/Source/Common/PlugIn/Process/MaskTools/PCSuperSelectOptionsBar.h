@@ -29,11 +29,13 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   void setFilterMenu(QMenu* menu);
   void setApplyText(const QString& text);
   ZarvoToolButton* filterButton() const { return fFilter; }
-  // The developer's controls: shown only while the segment-info switch is on, with the segment
-  // under the pointer and the last dump's outcome; Dump Refine only when Add could add.
+  // The developer's controls: shown only while the segment-info switch is on (Rebuild Mask, the
+  // two dumps), with the segment under the pointer and the last one's outcome; Dump Refine only
+  // when Add could add.
   void setDiagnostics(bool shown, bool canDumpMask, const QString& segment, const QString& note);
   ZarvoToolButton* dumpSegmentsButton() const { return fDumpSegments; }
   ZarvoToolButton* dumpMaskButton() const { return fDumpMask; }
+  ZarvoToolButton* rebuildMaskButton() const { return fRebuildMask; }
   QLabel* segmentLabel() const { return fSegment; }
 
   ZarvoToolButton* addButton() const { return fAdd; }
@@ -45,6 +47,7 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
  signals:
   void dumpSegmentsClicked();
   void dumpMaskClicked();
+  void rebuildMaskClicked();
   void addClicked();
   void paintOutChosen(bool paintOut);
   void doneClicked();
@@ -58,6 +61,7 @@ class PCSuperSelectOptionsBar : public ZarvoToolOptionsBar {
   ZarvoToolButton* fFilter = nullptr;
   ZarvoToolButton* fDumpSegments = nullptr;
   ZarvoToolButton* fDumpMask = nullptr;
+  ZarvoToolButton* fRebuildMask = nullptr;
   QLabel* fSegment = nullptr;
   ZarvoToolButton* fAdd = nullptr;
   ZarvoToolButton* fDone = nullptr;

@@ -22,6 +22,7 @@
 #include "QVAIQuickMask.h"
 #include "QVCoreStackMaskBundleColor.h"
 #include "QVCoreViewController.h"
+#include "QVLog.h"
 
 namespace {
 QString SelectTr(const char* text) { return QCoreApplication::translate("HMSuperSelectToolCtrlr", text); }
@@ -318,6 +319,20 @@ int HMSuperSelectToolCtrlr::dumpRefineMask() {
   SelectTrace(QStringLiteral("dump mask %1 %2").arg(err).arg(path));
   notify();
   return err;
+}
+
+int HMSuperSelectToolCtrlr::rebuildAIQuickMask() {
+  if (!fController || !fRunning) return 1026;
+  finish(false);
+  QVAIQuickMask* rebuilt = nullptr;
+  const int err = fController->rebuildTargetQuickMask(rebuilt);
+  if (err && err != 1007) QV_LOG_EVENT(err);
+  const int begun = start();
+  fDiagnosticsNote = err ? SelectTr("Segments not rebuilt (%1)").arg(err)
+                         : SelectTr("Segments rebuilt: %1").arg(fSegments ? fSegments->segmentCount() : 0);
+  SelectTrace(QStringLiteral("rebuilt %1 segments %2").arg(err).arg(fSegments ? fSegments->segmentCount() : 0));
+  notify();
+  return err ? err : begun;
 }
 
 QString HMSuperSelectToolCtrlr::segmentInfo() const {

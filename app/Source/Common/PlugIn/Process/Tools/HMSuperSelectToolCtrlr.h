@@ -119,6 +119,10 @@ class HMSuperSelectToolCtrlr : public HMToolCtrlr2, public IQVModulePresetBrowse
   // document's name; what became of it said by diagnosticsNote. 0 or the code.
   int dumpSegmentInfo();
   int dumpRefineMask();
+  // The target layer's segments built anew from its photo (the module's rebuildTargetQuickMask,
+  // under its "Analyzing Image" progress): the selection ends, and begins again over the new
+  // segments with none picked. 0 or the code (the selection begun again over the old ones).
+  int rebuildAIQuickMask();
   // The segment under the pointer as the bar names it, the last dump's outcome and its file.
   QString segmentInfo() const;
   QString diagnosticsNote() const { return fDiagnosticsNote; }

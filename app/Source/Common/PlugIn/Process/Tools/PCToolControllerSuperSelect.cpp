@@ -51,6 +51,8 @@ void PCToolController::showSuperSelectTool(bool current) {
             with([](HMSuperSelectToolCtrlr* t) { t->dumpSegmentInfo(); }));
     connect(bar, &PCSuperSelectOptionsBar::dumpMaskClicked, this,
             with([](HMSuperSelectToolCtrlr* t) { t->dumpRefineMask(); }));
+    connect(bar, &PCSuperSelectOptionsBar::rebuildMaskClicked, this,
+            with([](HMSuperSelectToolCtrlr* t) { t->rebuildAIQuickMask(); }));
     connect(bar, &PCSuperSelectOptionsBar::paintOutChosen, this,
             with([](HMSuperSelectToolCtrlr* t, bool out) { t->setPaintOut(out); }));
   }
