@@ -1,7 +1,7 @@
 // The cross process and vintage panes over a real stack, one table row per pane: the colour list
-// holds the pane's presets, a new bundle's curves match none, choosing one makes its four curves
-// the bundle's as one step (undone by one undo), the list follows the bundle, and the effects
-// column makes the pane.
+// holds the pane's presets, a new bundle takes the first one's curves (no step of its own), choosing
+// another makes its four curves the bundle's as one step (undone by one undo), the list follows the
+// bundle, and the effects column makes the pane.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -48,17 +48,20 @@ void CurvesLookPaneTest::Check(const PaneRow& row) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
     EXPECT_EQ(texts, row.entries);
-    EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity());
-    EXPECT_EQ(list->currentIndex(), -1) << "a new bundle's curves match no preset";
+    // Added, the effect shows its first look at once: the bundle holds the first entry's curves.
+    EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity()) << "a new bundle does nothing";
+    EXPECT_EQ(list->currentIndex(), 0);
     const int steps = undo.count();
+    pane->reload();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(undo.count(), steps) << "the first look is no step of its own";
     list->setCurrentIndex(row.chosen);
     ASSERT_EQ(undo.count(), steps + 1);
     EXPECT_EQ(undo.text(steps), QStringLiteral("Color ") + row.entries[row.chosen]);
-    EXPECT_FALSE(bundle->curvesData()->curvesAreIdentity());
+    EXPECT_EQ(list->currentIndex(), row.chosen);
     undo.undo();
-    EXPECT_TRUE(bundle->curvesData()->curvesAreIdentity());
     pane->reload();
-    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->currentIndex(), 0) << "undone, the first look again";
     undo.redo();
     pane->reload();
     EXPECT_EQ(list->currentIndex(), row.chosen) << "the list shows the preset the bundle holds";

@@ -26,7 +26,7 @@ QVCoreStackPaneCrossProcess::QVCoreStackPaneCrossProcess(QWidget* parent)
   mUi->setupUi(this);
   nameCaptions(kCrossProcessCaptions, std::size(kCrossProcessCaptions), "QVCoreStackPaneCrossProcess");
   traceEditFields(kCrossProcessTracedSliders, std::size(kCrossProcessTracedSliders));
-  bindCurvesList();
+  bindCurvesList(true);
 }
 
 QVCoreStackPaneCrossProcess::~QVCoreStackPaneCrossProcess() {

@@ -18,7 +18,8 @@ QVCoreStackPaneCurvesLook::QVCoreStackPaneCurvesLook(QWidget* parent) : QVCoreSt
 
 QVCoreStackPaneCurvesLook::~QVCoreStackPaneCurvesLook() { delete fPreview; }
 
-void QVCoreStackPaneCurvesLook::bindCurvesList() {
+void QVCoreStackPaneCurvesLook::bindCurvesList(bool firstWhenNone) {
+  fFirstWhenNone = firstWhenNone;
   ZarvoComboBox* list = curvesComboBox();
   if (!list) return;
   populateComboBoxCurvesData();
@@ -75,10 +76,13 @@ int QVCoreStackPaneCurvesLook::reload() {
   const QVCoreStackBundleCurvesData* curves = b ? b->curvesData() : nullptr;
   ZarvoComboBox* list = curvesComboBox();
   if (!curves || !list) return result;
-  // The entry whose curves the bundle holds; none while it holds other curves (or none yet).
+  // The entry whose curves the bundle holds; while it holds other curves (or none yet) none, or
+  // the first entry, whose curves it then takes.
   const CurvesData now{curves->curve(0), curves->curve(1), curves->curve(2), curves->curve(3)};
+  int index = indexOfCurvesData(now);
+  if (index < 0 && fFirstWhenNone && !fPreview && list->count() > 0 && writeCurves(0)) index = 0;
   const QSignalBlocker quiet(list);
-  list->setCurrentIndex(indexOfCurvesData(now));
+  list->setCurrentIndex(index);
   return result;
 }
 

@@ -1,7 +1,7 @@
 // The base of the effect panes whose look is four colour curves chosen from a preset list (cross
-// process, vintage, lens flare): the list kept in step with the bundle's curves, each entry
-// highlighted in the open list shown on the photo, a choice one undo step, none when it closes
-// without one.
+// process, vintage, lens flare): the list kept in step with the bundle's curves (a new cross process
+// or vintage takes the first entry's), each entry highlighted in the open list shown on the photo,
+// a choice one undo step, none when it closes without one.
 #pragma once
 
 #include "QVCoreStackPane.h"
@@ -19,8 +19,10 @@ class QVCoreStackPaneCurvesLook : public QVCoreStackPane, public QVCoreStackPane
   int reload() override;
 
  protected:
-  // Fills the pane's list with its presets and binds it; called once the form is set up.
-  void bindCurvesList();
+  // Fills the pane's list with its presets and binds it; called once the form is set up. With
+  // firstWhenNone, a bundle whose curves are none of the list's (a new one) takes the first entry's
+  // on reload, as the effect's look when it is added (no step of its own).
+  void bindCurvesList(bool firstWhenNone = false);
   // The pane's control table, initialised as every pane's.
   int initializeWith(_QVCoreStackPaneParams& params, const char* ctrls);
 
@@ -38,4 +40,5 @@ class QVCoreStackPaneCurvesLook : public QVCoreStackPane, public QVCoreStackPane
 
   // The change of the entry shown while the list is open (none at rest).
   QVCoreStackCmdBundleChange* fPreview = nullptr;
+  bool fFirstWhenNone = false;
 };

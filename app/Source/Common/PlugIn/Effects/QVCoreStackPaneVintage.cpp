@@ -26,7 +26,7 @@ QVCoreStackPaneVintage::QVCoreStackPaneVintage(QWidget* parent)
   mUi->setupUi(this);
   nameCaptions(kVintageCaptions, std::size(kVintageCaptions), "QVCoreStackPaneVintage");
   traceEditFields(kVintageTracedSliders, std::size(kVintageTracedSliders));
-  bindCurvesList();
+  bindCurvesList(true);
 }
 
 QVCoreStackPaneVintage::~QVCoreStackPaneVintage() {
