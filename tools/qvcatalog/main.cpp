@@ -832,23 +832,28 @@ int main(int argc, char** argv) {
     // A command that only reads and meets damage in a tree the start did not look into (the call
     // fails and marks the file) is not failed for it: the catalogue is recovered, as the next start
     // would, and the command run once more on the recovered file.
+    // The catalogue recovered now, as the next start would: 0, or the failure printed.
+    const auto recoverNow = [&](const char* why) {
+      std::fprintf(stderr, "qvcatalog: %s in the catalogue %s; it is recovered now\n", why,
+                   QFile::encodeName(service->databasePath()).constData());
+      stopService();
+      const int started = startService();
+      if (started != 0) return Fail(started);
+      if (!service->recoveryReport().recovered) return Fail(1006);
+      return 0;
+    };
+    // info says what state the catalogue is in: a file another program (or a session that did
+    // not close) left is checked whole first, and recovered when the check finds damage.
+    bool damaged = false;
+    if (command == "info" && service->changedSinceLastClose() && service->checkWhole(&damaged) == 0 && damaged)
+      rc = recoverNow("the check found damage");
     gRetryOnDamage = command == "info" || command == "list" || command == "roots" || command == "get";
-    rc = Run(service, command, args);
+    if (rc == 0) rc = Run(service, command, args);
     gRetryOnDamage = false;
     if (gDamageHeld) {
-      const QString database = service->databasePath();
-      std::fprintf(stderr, "qvcatalog: the command met damage in the catalogue %s; it is recovered now\n",
-                   QFile::encodeName(database).constData());
-      stopService();
-      rc = startService();
-      if (rc != 0) {
-        rc = Fail(rc);
-      } else if (!service->recoveryReport().recovered) {
-        rc = Fail(1006);
-      } else {
-        gDamageHeld = false;
-        rc = Run(service, command, args);
-      }
+      gDamageHeld = false;
+      rc = recoverNow("the command met damage");
+      if (rc == 0) rc = Run(service, command, args);
     }
   }
   stopService();

@@ -497,6 +497,12 @@ class QVExploreService : public CBaseCore {
     bool notAFile = false;
   };
   RecoveryReport recoveryReport() const;
+  // Whether this start found the file changed since its last clean close (another program's
+  // write, a session that did not close): the start looked only at its header, length and
+  // roots. checkWhole reads it all (SQLite's quick check) and, when that finds damage, marks
+  // the file so that the next start recovers it: 0 and *damaged; 1063 when not started.
+  bool changedSinceLastClose() const;
+  int checkWhole(bool* damaged);
   QString getDatabaseGuid() const;
   QString databasePath() const;
   int schemaVersion() const;

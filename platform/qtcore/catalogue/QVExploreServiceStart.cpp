@@ -496,6 +496,10 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) meta.rc = rc;
     if (rc == SQLITE_CANTOPEN && QVStoreAside::kindOf(path) == QVStoreAside::Kind::kOther) meta.rc = SQLITE_NOTADB;
   }
+  // Whether the file is other than its last clean close left it (looked at before any write).
+  const bool changedSinceClose =
+      !made && rc == SQLITE_OK &&
+      !(meta.cleanClose && QVCatalogFileCheck::matchesStamp(QFile::encodeName(path).toStdString()));
   if (alone && (rc == SQLITE_OK || meta.damaged()) && !made) {
     QString why =
         QStringLiteral("The catalogue cannot be opened: %1 (%2)").arg(QLatin1String(sqlite3_errstr(rc))).arg(rc);
@@ -564,6 +568,7 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
     state.newDatabase = made;
     state.restored = meta.restored;
     state.recovery = report;
+    state.changedSinceClose = changedSinceClose && !report.recovered;
     state.steps.clear();
     needsUpgrade = state.needsUpgradeForTesting || meta.schema < QVCatalogSchema::kVersion;
   }
@@ -589,6 +594,36 @@ int QVExploreService::initialize(IQVPreferences*, QVExploreParams* params, bool,
       if (scanned != 0) QVLogUTF8("The recovered catalogue's folders could not all be scanned again (%d)\n", scanned);
     }
   }
+  return 0;
+}
+
+bool QVExploreService::changedSinceLastClose() const {
+  std::shared_lock<std::shared_mutex> hold(TheExploreState().lock);
+  return TheExploreState().fileOpen && TheExploreState().changedSinceClose;
+}
+
+int QVExploreService::checkWhole(bool* damaged) {
+  *damaged = false;
+  QVExploreServiceState& state = TheExploreState();
+  std::shared_ptr<QVCatalogStore> store;
+  QString path;
+  {
+    std::shared_lock<std::shared_mutex> read(state.lock);
+    if (!state.fileOpen || !state.store) return 1063;
+    store = state.store;
+    path = state.databasePath;
+  }
+  QString answer;
+  store->read([&answer](sqlite3* db) {
+    QVCatalogStatement s(db, "PRAGMA quick_check");
+    const int result = s.step();
+    answer = result == SQLITE_ROW ? s.text(0) : QStringLiteral("error %1").arg(result);
+    return SQLITE_OK;
+  });
+  if (answer == QLatin1String("ok")) return 0;
+  QVLogUTF8("The catalogue's quick check found damage: %s\n", answer.toUtf8().constData());
+  ExploreMarkDamaged(path);
+  *damaged = true;
   return 0;
 }
 

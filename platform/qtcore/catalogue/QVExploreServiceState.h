@@ -65,6 +65,7 @@ struct QVExploreServiceState {
   bool newDatabase = false;
   bool restored = false;
   QVExploreService::RecoveryReport recovery;  // what this start recovered
+  bool changedSinceClose = false;              // the start found no clean close naming the file
   // The catalogue file's lock among processes, held while a file of this process is open
   // (guarded by lock), and the lock file's path.
   std::unique_ptr<QVCatalogFileLock> fileLock;

@@ -5,9 +5,11 @@
 # brings back at least every photo a plain key-range walk with Python's sqlite3 reads from the
 # damaged file, with its rating and label and its keywords. A file cut short is found by the first
 # start after the damage; pages overwritten inside the trees, whose header, length and roots agree,
-# are not read by a start but met by the first command that reads them (a listing): it recovers
-# the file then, says so, and answers from the recovered catalogue. A catalogue verify finds
-# damaged is marked, its close leaves no stamp calling it sound, and the next start recovers it.
+# are not read by a start (keywords) but met by the first command that reads them (a listing): it
+# recovers the file then, says so, and answers from the recovered catalogue; info, which says what
+# state the catalogue is in, checks a file changed since its last close whole and recovers it.
+# A catalogue verify finds damaged is marked, its close leaves no stamp calling it sound, and the
+# next start recovers it.
 #   damaged_catalogue.sh QVCATALOG
 set -eu
 Q=$1
@@ -21,28 +23,34 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$Q" --datastore "$d/whole" gen --photos 20000 --albums 5 --seed 7 --root "$d/photos" >/dev/null ||
   fail "gen did not make the catalogue"
 
-check() { # NAME cut PERCENT | NAME spoil SEED | NAME verify SEED (spoiled, then verified)
+check() { # NAME cut PERCENT | NAME spoil SEED | NAME verify SEED | NAME checked SEED (spoiled, then verify or info)
   name=$1
   es="$d/$name"
   rm -rf "$es"
   cp -a "$d/whole" "$es"
   db="$es/Core/catalog.sqlite"
   damage=$2
-  [ "$damage" = verify ] && damage=spoil
+  [ "$damage" = verify ] || [ "$damage" = checked ] && damage=spoil
   /usr/bin/python3 "$here/catalogue_walk.py" "$damage" "$db" "$3" >/dev/null
   /usr/bin/python3 "$here/catalogue_walk.py" walk "$db" >"$d/$name.walk"
   cp "$db" "$d/$name.damaged"
   kept=
   case $2 in
   spoil)
-    "$Q" --datastore "$es" info >"$d/$name.first" 2>&1 || fail "$name: the first start failed: $(cat "$d/$name.first")"
-    grep -q '"recovered":null' "$d/$name.first" || fail "$name: the first start read the whole file"
+    "$Q" --datastore "$es" keywords >"$d/$name.first" 2>&1 || fail "$name: the first start failed: $(cat "$d/$name.first")"
+    ! grep -q "came back" "$d/$name.first" || fail "$name: the first start read the whole file"
     "$Q" --datastore "$es" list >"$d/$name.list" 2>"$d/$name.err" ||
       fail "$name: the listing failed on the damage: $(tail -3 "$d/$name.list") $(cat "$d/$name.err")"
     grep -q "met damage" "$d/$name.err" || fail "$name: the listing did not say it met damage: $(cat "$d/$name.err")"
     [ ! -f "$es/Core/catalog.damaged" ] || fail "$name: the damage is still marked after the recovery"
     kept=$(sed -n 's/.*the damaged catalogue is kept as //p' "$d/$name.err")
     "$Q" --datastore "$es" info >"$d/$name.info" || fail "$name: info after the recovery"
+    ;;
+  checked)
+    "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
+      fail "$name: info failed on the damage: $(cat "$d/$name.info" "$d/$name.err")"
+    grep -q "the check found damage" "$d/$name.err" || fail "$name: info did not check the file: $(cat "$d/$name.err")"
+    "$Q" --datastore "$es" list >"$d/$name.list" || fail "$name: list failed after the recovery"
     ;;
   verify)
     status=0
@@ -53,7 +61,7 @@ check() { # NAME cut PERCENT | NAME spoil SEED | NAME verify SEED (spoiled, then
     [ ! -f "$es/Core/catalog.sqlite.closed" ] || fail "$name: verify's close stamped the damaged file as sound"
     ;;
   esac
-  if [ "$2" != spoil ]; then
+  if [ "$2" = cut ] || [ "$2" = verify ]; then
     "$Q" --datastore "$es" info >"$d/$name.info" 2>"$d/$name.err" ||
       fail "$name: the first start after the damage failed: $(cat "$d/$name.info" "$d/$name.err")"
     "$Q" --datastore "$es" list >"$d/$name.list" || fail "$name: list failed after the recovery"
@@ -91,4 +99,5 @@ check cut90 cut 90
 check cut50 cut 50
 check spoiled spoil 1
 check verified verify 2
+check checked checked 3
 echo "PASS"
