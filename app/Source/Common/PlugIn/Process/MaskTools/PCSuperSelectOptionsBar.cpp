@@ -25,7 +25,11 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   row->setSpacing(8);
   fNote = new QLabel(this);
   fNote->setObjectName(QStringLiteral("superSelectNote"));
-  auto* applyLabel = new QLabel(tr("Apply"), this);
+  // "Apply" is a button of its own: a click opens the menu of what Add puts on the parts picked,
+  // as the filter button beside it does.
+  auto* apply = makeButton(QStringLiteral("superSelectApply"), tr("Apply"));
+  apply->setToolTip(tr("Choose what to apply to the parts picked: a local adjustment, or an effect and its style"));
+  apply->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fFilter = makeButton(QStringLiteral("superSelectFilter"), tr("Local Adjustment"));
   fFilter->setToolTip(tr("What Add puts on the parts picked: a local adjustment, or an effect and its style"));
   fFilter->setPopupMode(QToolButton::InstantPopup);
@@ -54,7 +58,7 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
                         QStringLiteral("edit: super select bar superSelectFeatherEdit"));
   }
   row->addWidget(fNote);
-  row->addWidget(applyLabel);
+  row->addWidget(apply);
   row->addWidget(fFilter);
   row->addWidget(modeLabel);
   row->addWidget(fMode);
@@ -80,6 +84,7 @@ PCSuperSelectOptionsBar::PCSuperSelectOptionsBar(QWidget* parent) : ZarvoToolOpt
   connect(fDumpMask, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::dumpMaskClicked);
   connect(fRebuildMask, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::rebuildMaskClicked);
   row->addStretch(1);
+  connect(apply, &ZarvoToolButton::clicked, fFilter, &QToolButton::showMenu);
   connect(fAdd, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::addClicked);
   connect(fDone, &ZarvoToolButton::clicked, this, &PCSuperSelectOptionsBar::doneClicked);
   connect(fFeather, &ZarvoHSliderEditWidget::valueChanging, this, &PCSuperSelectOptionsBar::featherChanging);
