@@ -91,6 +91,11 @@ QV_IMAGE_FORMAT_OPTION(int32_t, ThreadCount)
 QV_IMAGE_FORMAT_OPTION(QVImageFormatImplementation, Implementation)
 QV_IMAGE_FORMAT_OPTION(int32_t, ConvertProxyToFullSize)
 QV_IMAGE_FORMAT_OPTION(_QVSize, RequestedPreviewSize)
+/* A whole-file read that may decode reduced (0 x 0, the default: at full size): the JPEG reader
+   decodes at the smallest of 1/2, 1/4 and 1/8 whose picture still covers the box both ways round,
+   with the accurate transform, and the document is that picture (its bounds too); a picture too
+   small for a half covering it, and every other reader, decode at full size. */
+QV_IMAGE_FORMAT_OPTION(_QVSize, ReducedDecodeBox)
 QV_IMAGE_FORMAT_OPTION(bool, LoadGPUData)
 QV_IMAGE_FORMAT_OPTION(struct QVRAWPARAMETERS*, RawParams) /* borrowed, never owned */
 QV_IMAGE_FORMAT_OPTION(QVImageDataSourceType, DataSourceType)

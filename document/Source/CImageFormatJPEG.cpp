@@ -223,6 +223,10 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
     scale = ScaleForRequest(header.width, header.height, options->fRequestedPreviewSize.width,
                             options->fRequestedPreviewSize.height);
     fast = true;
+  } else if (options && options->fReducedDecodeBox.width > 0 && options->fReducedDecodeBox.height > 0) {
+    // A whole read that only needs the box: the library's reduced decode, as accurate as its own.
+    scale = ScaleForRequest(header.width, header.height, options->fReducedDecodeBox.width,
+                            options->fReducedDecodeBox.height);
   } else if (options && (options->fPreviewTypes & kQVPreviewFromExtraction) &&
              (options->fPreviewTypes & kQVPreviewThumbnail) && (header.width > 300 || header.height > 300)) {
     return 0;  // a thumbnail was asked for and this image is none
@@ -233,7 +237,12 @@ int CImageFormatJPEG::ReadDoc(CImageDoc* doc) {
   bool load16 = options && options->fLoad16Bit;
   int32_t depth = load16 ? 16 : 8;
   _QVRect outputRect{0, 0, static_cast<int32_t>(output.width), static_cast<int32_t>(output.height)};
-  doc->SetImageBounds(_QVRect{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)});
+  // A reduced whole read is the picture it decodes; a preview keeps the file's size as its bounds.
+  const bool reducedWhole =
+      scale > 1 && options && options->fReducedDecodeBox.width > 0 && options->fRequestedPreviewSize.width <= 0;
+  doc->SetImageBounds(reducedWhole
+                          ? outputRect
+                          : _QVRect{0, 0, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height)});
   doc->fFilterRect = outputRect;
   doc->fImageFormat = 2;
   doc->SetImageMode(kJpegModeRGB, 8);

@@ -33,6 +33,7 @@ class CImageFormatOptions : public CBaseCore {
   int32_t fConvertProxyToFullSize = 1;
   int32_t fAutoOrient = 1;
   _QVSize fRequestedPreviewSize = {0, 0};
+  _QVSize fReducedDecodeBox = {0, 0};
   bool fLoadGPUData = false;
   QVRAWPARAMETERS* fRawParams = nullptr;  // borrowed
   QVImageDataSourceType fDataSourceType = 0;

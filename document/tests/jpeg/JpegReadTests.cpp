@@ -130,6 +130,35 @@ TEST_F(JpegRead, RequestedSizeDecodesReducedAndKeepsTheBounds) {
   EXPECT_EQ(LayerRGB(doc.get()), Djpeg(small, "-scale 1/4 -dct fast").samples);
 }
 
+// A whole read asked for a box decodes at the smallest scale still covering it, with the
+// library's accurate transform (djpeg's own pixels at that scale), and the document is that
+// picture; a box the half does not cover, and none, read the file at full size.
+TEST_F(JpegRead, ReducedWholeReadIsTheLibrarysDecodeAtThatScale) {
+  std::string jpg = MakeJpeg("whole", 800, 600, "-quality 90");
+  struct Case {
+    int32_t box;
+    int32_t width, height;
+    const char* scale;
+  } cases[] = {{0, 800, 600, ""},
+               {500, 800, 600, ""},
+               {400, 400, 300, "-scale 1/2"},
+               {150, 200, 150, "-scale 1/4"},
+               {100, 100, 75, "-scale 1/8"}};
+  for (const Case& c : cases) {
+    QVRef<CImageFormatOptions> options(new CImageFormatOptions());
+    options->fReducedDecodeBox = {c.box, c.box};
+    CImageDoc* raw = nullptr;
+    ASSERT_EQ(ReadDoc(jpg, &raw, options.get()), 0) << c.box;
+    QVRef<CImageDoc> doc(raw);
+    EXPECT_EQ(doc->GetWidth(), c.width) << c.box;
+    EXPECT_EQ(doc->GetHeight(), c.height) << c.box;
+    const _QVRect bounds = QVImageGetBounds(doc->GetLayerAtIndex(0)->GetImage());
+    EXPECT_EQ(bounds.width, c.width) << c.box;
+    EXPECT_EQ(bounds.height, c.height) << c.box;
+    EXPECT_TRUE(LayerRGB(doc.get()) == Djpeg(jpg, c.scale).samples) << c.box;
+  }
+}
+
 // Rows decoded straight into the layer image: three planes, and four with an opaque alpha (the
 // preview extraction's layout), hold the library's own samples at every scale; gray rows still
 // take the converting road.

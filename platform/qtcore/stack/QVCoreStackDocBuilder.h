@@ -60,6 +60,12 @@ class QVCoreStackDocBuilder {
   // The document is a reduced copy of the photo (a fit preview), not the photo at full size.
   void setReducedDoc(bool reduced) { fReducedDoc = reduced; }
   bool reducedDoc() const { return fReducedDoc; }
+  // The box every render of the built photo fits into (0 x 0, the default: any size): loadDoc may
+  // then decode a JPEG reduced, as far as its picture still covers the box, and the document is
+  // that smaller picture. Only for a photo whose renders are never larger than the box and whose
+  // settings place nothing by its pixels (an unedited photo exported smaller).
+  void setReducedDecodeBox(_QVSize box) { fReducedDecodeBox = box; }
+  _QVSize reducedDecodeBox() const { return fReducedDecodeBox; }
   // A shared OpenGL context for the build's renders: accepted; the renders are raster and make
   // none (one log line per run).
   void setUseSharedOpenGLContext(bool use);
@@ -137,4 +143,5 @@ class QVCoreStackDocBuilder {
   _QVRect fCanvasRect100{0, 0, 0, 0};
   QVImageFormatLensDataRef fLens = nullptr;
   bool fReducedDoc = false;
+  _QVSize fReducedDecodeBox{0, 0};
 };

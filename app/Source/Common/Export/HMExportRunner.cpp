@@ -78,7 +78,7 @@ bool RunnerMayNotRead(const QString& path) {
 // edit cache's picture of the photo or the photo's own decoded pixels already are the file,
 // those (outPixels, one reference; outCached says which) and no controller. 0; the load's or the
 // build's code (neither made).
-int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorProfileRef profile,
+int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorProfileRef profile, _QVSize box,
                         QVProgressRef progress, QVRef<QVCoreStackDocCtrlr>& outCtrlr, QVDocRef& outPixels,
                         bool& outCached) {
   outPixels = nullptr;
@@ -104,7 +104,19 @@ int RunnerOpenForExport(HMExportPhoto* photo, HMExportParams2* params, QVColorPr
   // apply to their layers, and a layered file written from it keeps them. (A file of one layer
   // opens as before.)
   builder.loadAllLayers = true;
+  // An unedited photo developed into a smaller box needs no more of its pixels than the box: a
+  // JPEG decodes reduced (a quarter of the pixels, or less, to convert and develop). Settings
+  // found with the file (the catalogue's, its own) may place things by its pixels: it is read
+  // again at full size for them.
+  const bool unedited =
+      !photo->containsEdit(params->fileType()) && !photo->containsResize() && !photo->developSettings();
+  if (unedited && box.width > 0 && box.height > 0) builder.setReducedDecodeBox(box);
   if (int err = builder.loadDocLrMigration(photo->exploreKey(), nullptr, false)) return err;
+  if (builder.reducedDecodeBox().width > 0 && builder.photoSettings()) {
+    builder.setReducedDecodeBox({0, 0});
+    builder.setPhotoSettings(nullptr);
+    if (int err = builder.loadDocLrMigration(photo->exploreKey(), nullptr, false)) return err;
+  }
   if (!builder.doc()) {
     QVLogUTF8("Export: Doc builder did not create a doc for %s.\n", photo->name().toUtf8().constData());
     QV_LOG_EVENT(1002);
@@ -508,7 +520,11 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       if (logging && keepRender) QVLogUTF8("Export: Photo not found in memory cache %s.\n", shown.constData());
       bool cached = false;
       clock.restart();
-      opened = RunnerOpenForExport(photo, params, profile, progress, doc, pixels, cached);
+      // The box the photo is developed to fit into (set on the saver below).
+      const _QVSize box = photo->containsResize()      ? _QVSize{0, 0}
+                          : shared.sampleBox.width > 0 ? shared.sampleBox
+                                                       : renderBox(params);
+      opened = RunnerOpenForExport(photo, params, profile, box, progress, doc, pixels, cached);
       result.times.load = clock.restart();
       if (doc && keepRender) photo->keepExportCtrlr(doc.get());
       // The edit cache's picture is as large as this file needs, maybe not as the next one.

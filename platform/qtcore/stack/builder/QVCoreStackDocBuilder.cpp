@@ -217,6 +217,8 @@ int QVCoreStackDocBuilder::loadDoc(const QString& path) {
   } else {
     QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
     if (useMergedComposite) QVImageFormatOptionsSetAlwaysLoadComposite(options, 1);
+    if (fReducedDecodeBox.width > 0 && fReducedDecodeBox.height > 0)
+      QVImageFormatOptionsSetReducedDecodeBox(options, fReducedDecodeBox);
     // A layered photo's raw layers are demosaiced as they are read: on every processor.
     if (QVQtPath(path).isQVPhoto())
       QVImageFormatOptionsSetThreadCount(options, int32_t(std::max(1u, std::thread::hardware_concurrency())));
