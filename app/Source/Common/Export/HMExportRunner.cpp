@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "HMConstants.h"
 #include "HMExportMetadata.h"
 #include "HMExportMgr.h"
+#include "HMExportRunnerAdmission.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMImageDataProvider.h"
@@ -68,6 +70,12 @@ bool RunnerSameProfile(QVColorProfileRef a, QVColorProfileRef b) {
 }
 
 // Whether the file is there but this process may not read it.
+// A file whose reader decodes reduced for a smaller box (a JPEG).
+bool RunnerDecodesReduced(const QVQtPath& path) {
+  const QString suffix = QFileInfo(path.path()).suffix().toLower();
+  return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpe");
+}
+
 bool RunnerMayNotRead(const QString& path) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return false;
   if (::access(QFile::encodeName(path).constData(), R_OK) == 0) return false;
@@ -711,12 +719,35 @@ QString HMExportRunner::exportDocKey(HMExportParams2* params) {
 }
 
 int HMExportRunner::parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available) {
-  // A photo under way holds its decoded pixels, the 16-bit render, its converted and flattened
-  // copies and the file's encoder: about 40 bytes a pixel at the peak.
-  constexpr int64_t kBytesPerPixel = 40;
-  int64_t fit = available > 0 && pixels > 0 ? available / (pixels * kBytesPerPixel) : 1;
+  int64_t fit = available > 0 && pixels > 0 ? available / (pixels * kPeakBytesPerPixel) : 1;
   fit = std::clamp<int64_t>(fit, 1, std::max(threads, 1));
   return int(std::clamp<int64_t>(fit, 1, int64_t(std::max<size_t>(photos, 1))));
+}
+
+int64_t HMExportRunner::estimatedPeakBytes(int64_t pixels, _QVSize box) {
+  if (pixels <= 0) return 0;
+  if (box.width > 0 && box.height > 0) {
+    // The reduced decode's sides stay below twice the box's: under four times its pixels.
+    const int64_t boxPixels = int64_t(std::min(box.width, 1 << 16)) * std::min(box.height, 1 << 16);
+    pixels = std::min(pixels, 4 * boxPixels);
+  }
+  return pixels * kPeakBytesPerPixel;
+}
+
+namespace {
+std::atomic<int64_t> sRunnerBudgetForTesting{0};
+}  // namespace
+
+void HMExportRunner::setMemoryBudgetForTesting(int64_t bytes) { sRunnerBudgetForTesting = bytes; }
+
+int64_t HMExportRunner::memoryBudget() {
+  if (const int64_t given = sRunnerBudgetForTesting.load(); given > 0) return given;
+  // A quarter of the machine, no more than it has free and the process may still map.
+  int64_t budget = QVProcessGetPhysicalMem();
+  budget = budget > 0 ? budget / 4 : -1;
+  for (const int64_t limit : {QVProcessGetReclaimableMem(), QVProcessGetAddressSpaceLeft()})
+    if (limit >= 0) budget = budget < 0 ? limit : std::min(budget, limit);
+  return budget;
 }
 
 int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef progress, QFile* logFile, RunCounts& counts,
@@ -752,24 +783,35 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
     params->metadataParams();
     params->sharpeningParams();
   }
-  // The largest photo of the run sizes how many fit in memory at once: a photo its resize
-  // settings enlarge by its output.
-  int64_t largest = 0;
+  // Each photo's estimated peak (the largest of its presets'): a photo its resize settings
+  // enlarge by its output, an unedited JPEG developed into a smaller box by its reduced decode.
+  std::vector<int64_t> peaks(photos->count(), 0);
+  int64_t smallest = 0;
   for (size_t p = 0; p < photos->count(); ++p) {
-    if (QVRef<QVExploreBaseItem> record = photoRecord(photos->photoAt(p))) {
+    HMExportPhoto* photo = photos->photoAt(p);
+    int64_t pixels = 0;
+    if (QVRef<QVExploreBaseItem> record = photoRecord(photo)) {
       QVExploreItemLocker lock(record.get());
       if (auto* media = dynamic_cast<QVExploreMediaItem*>(record.get()))
-        largest = std::max<int64_t>(largest, int64_t(media->width()) * media->height());
+        pixels = int64_t(media->width()) * media->height();
     }
-    if (HMExportPhoto* photo = photos->photoAt(p); photo && photo->containsResize())
-      largest = std::max(largest, photo->peakPixels());
+    // Unknown sizes count as a 24 MP photo.
+    if (pixels <= 0) pixels = 24'000'000;
+    if (photo && photo->containsResize()) pixels = std::max(pixels, photo->peakPixels());
+    const bool reducible = photo && !photo->containsResize() && !photo->developSettings() &&
+                           RunnerDecodesReduced(HMExportMgr::sourcePath(photo));
+    for (size_t s = 0; s < presets; ++s) {
+      HMExportParams2* params = job->paramsAt(s);
+      const bool reduced = reducible && !photo->containsEdit(params->fileType());
+      peaks[p] = std::max(peaks[p], estimatedPeakBytes(pixels, reduced ? renderBox(params) : _QVSize{0, 0}));
+    }
+    smallest = p == 0 ? peaks[p] : std::min(smallest, peaks[p]);
   }
-  // Unknown sizes count as a 24 MP photo.
-  if (largest <= 0) largest = 24'000'000;
-  int64_t available = QVProcessGetReclaimableMem();
-  if (const int64_t mappable = QVProcessGetAddressSpaceLeft(); mappable >= 0)
-    available = available < 0 ? mappable : std::min(available, mappable);
-  int workers = parallelPhotos(threads, photos->count(), largest, available);
+  // Photos start in the run's order as their peaks fit the budget beside those in flight; no
+  // more workers than could ever be in flight at once.
+  HMExportRunnerAdmission admission(memoryBudget());
+  int workers = parallelPhotos(threads, photos->count(), (smallest + kPeakBytesPerPixel - 1) / kPeakBytesPerPixel,
+                               admission.budget());
   // A per-photo script runs once per photo in the run's order, never beside another run of it
   // (scripts written for one file at a time stay right): such an export takes its photos in turn.
   for (size_t s = 0; s < presets; ++s)
@@ -792,6 +834,8 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
   const auto work = [&] {
     for (size_t p = nextPhoto++; p < photos->count() && status.load() == 0; p = nextPhoto++) {
       HMExportPhoto* photo = photos->photoAt(p);
+      HMExportRunnerAdmission::Admit admitted(admission, p, peaks[p]);
+      if (status.load() != 0) break;
       // One render serves every preset of the photo; it goes once they are written.
       struct DropRender {
         HMExportPhoto* photo;
@@ -821,6 +865,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
             status = 1007;
             log(logFile, QCoreApplication::translate("QObject", "Export cancelled.\n"));
             shared.turns.open();
+            admission.open();
             break;
           }
         }
@@ -841,6 +886,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
           status = 1007;
           log(logFile, QCoreApplication::translate("QObject", "Export cancelled.\n"));
           shared.turns.open();
+          admission.open();
           break;
         }
         if (err != 0) {
@@ -874,6 +920,7 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
                               .arg(QDir::toNativeSeparators(result.outputFolder));
           }
           shared.turns.open();
+          admission.open();
           break;
         }
       }

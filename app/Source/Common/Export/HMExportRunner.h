@@ -144,8 +144,8 @@ class HMExportRunner {
   // Every photo with every preset, then the finish actions: the counts of files written and
   // failed; 1007 when cancelled; a volume that ran full ends the run. The log gets a line per
   // photo. Photos are rendered side by side, up to threads at once and as many as the memory
-  // holds (each photo's presets one after another); names and results keep the run's order. An
-  // export with a per-photo script takes its photos one at a time.
+  // budget holds (memoryBudget; each photo's presets one after another); names and results keep
+  // the run's order. An export with a per-photo script takes its photos one at a time.
   // Every step of a run (photo and preset) is told once: written (or skipped by the preset's
   // policy), failed with its code, or cancelled (not run: the run was cancelled or stopped).
   struct RunCounts {
@@ -195,4 +195,17 @@ class HMExportRunner {
   // How many photos of about pixels each are rendered at once with threads processors and
   // available bytes of memory free (at least 1, at most photos).
   static int parallelPhotos(int threads, size_t photos, int64_t pixels, int64_t available);
+  // A photo under way holds its decoded pixels, the 16-bit stage and render, its converted and
+  // flattened copies and the file's encoder: about 40 bytes a decoded pixel at the peak.
+  static constexpr int64_t kPeakBytesPerPixel = 40;
+  // The estimated peak of a photo of pixels developed into box (0 x 0: at full size; a box for
+  // a photo decoded reduced for it, where under four times the box's pixels are decoded).
+  static int64_t estimatedPeakBytes(int64_t pixels, _QVSize box);
+  // The memory a run's photos in flight may take together: a quarter of the machine's, no more
+  // than is free and the process may still map (-1 when the system tells none of them). A photo
+  // starts, in the run's order, once its estimated peak fits beside those in flight; the first
+  // of them always starts.
+  static int64_t memoryBudget();
+  // Tests: the budget in bytes in place of the machine's (0 gives the machine's back).
+  static void setMemoryBudgetForTesting(int64_t bytes);
 };

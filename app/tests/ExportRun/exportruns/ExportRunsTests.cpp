@@ -52,6 +52,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 // The thread checker of this toolchain (clang 14) fails inside its own fork hook when this
 // many-threaded process starts a child (a CHECK of its runtime, not a finding): the cases that run
 // a script run in the other trees only.
@@ -318,6 +320,66 @@ TEST_F(ExportRuns, PhotosRenderedSideBySideKeepTheRunsOrder) {
   EXPECT_EQ(names.join(",").toStdString(),
             "p0.jpg,p0 1.jpg,p1.jpg,p1 1.jpg,p2.jpg,p2 1.jpg,p0 2.jpg,p0 3.jpg,p1 2.jpg,p1 3.jpg,p2 2.jpg,p2 3.jpg");
   EXPECT_EQ(QDir(kept).entryList(QDir::Files).size(), 12);
+}
+
+// Photos start in the run's order as their estimated peaks fit the memory budget beside those in
+// flight: a budget that fits one photo (and not two) exports them one at a time, one that fits two
+// at most two at once, each file as it should be; the first photo starts whatever its peak.
+TEST_F(ExportRuns, PhotosStartAsTheirPeaksFitTheMemoryBudget) {
+  // An unedited JPEG developed into a smaller box is decoded reduced: under four times the box's pixels.
+  const struct {
+    int64_t pixels;
+    _QVSize box;
+    int64_t bytes;
+  } peaks[] = {{24'000'000, {0, 0}, 24'000'000 * HMExportRunner::kPeakBytesPerPixel},
+               {24'000'000, {2048, 2048}, 4LL * 2048 * 2048 * HMExportRunner::kPeakBytesPerPixel},
+               {1'000'000, {2048, 2048}, 1'000'000 * HMExportRunner::kPeakBytesPerPixel},
+               {0, {2048, 2048}, 0}};
+  for (const auto& p : peaks)
+    EXPECT_EQ(HMExportRunner::estimatedPeakBytes(p.pixels, p.box), p.bytes) << p.pixels << " pixels";
+  EXPECT_GT(HMExportRunner::memoryBudget(), 0) << "the machine's budget";
+
+  std::vector<QVRef<HMExportPhoto>> held;
+  std::vector<HMExportPhoto*> photos;
+  for (int i = 0; i < 6; ++i) {
+    held.push_back(Photo(QString("budget%1.jpg").arg(i), 120, 80));
+    photos.push_back(held.back().get());
+  }
+  const int64_t one = HMExportRunner::estimatedPeakBytes(120 * 80, {64, 64});
+  const struct {
+    int64_t budget;
+    int most;
+  } budgets[] = {{one + one / 2, 1}, {2 * one + one / 2, 2}, {1, 1}};
+  for (const auto& b : budgets) {
+    SCOPED_TRACE(::testing::Message() << "a budget of " << b.budget << " bytes");
+    ASSERT_TRUE(QDir(fOut).removeRecursively() && QDir().mkpath(fOut));
+    HMExportRunner::setMemoryBudgetForTesting(b.budget);
+    QVRef<HMExportParams2> web = Web(64);
+    QVRef<HMExportJobData> job = Job(photos, {web.get()});
+    std::mutex lock;
+    int inFlight = 0, most = 0;
+    const HMExportRunner::StepWatch watch = [&](const HMExportRunner::Step& step) {
+      std::lock_guard<std::mutex> hold(lock);
+      inFlight += step.done ? -1 : 1;
+      most = std::max(most, inFlight);
+    };
+    HMExportRunner::RunCounts counts;
+    const int ran = HMExportRunner::runJob(job.get(), 6, nullptr, nullptr, counts, watch);
+    HMExportRunner::setMemoryBudgetForTesting(0);
+    ASSERT_EQ(ran, 0);
+    EXPECT_EQ(counts.exported, 6);
+    EXPECT_LE(most, b.most);
+    ASSERT_EQ(counts.results.size(), size_t(6));
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(counts.results[size_t(i)].fileName, QString("budget%1.jpg").arg(i));
+      const QImage written(fOut + QString("/budget%1.jpg").arg(i));
+      ASSERT_EQ(written.size(), QSize(64, 43)) << i;
+      const QColor middle = written.pixelColor(32, 21);
+      EXPECT_NEAR(middle.red(), 200, 3) << i;
+      EXPECT_NEAR(middle.green(), 120, 3) << i;
+      EXPECT_NEAR(middle.blue(), 40, 3) << i;
+    }
+  }
 }
 
 int CancelAtOnce(QVProgressRef, QVProgressCmdType) { return 1007; }
