@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: a six-patch chart (red, green, blue / cyan, magenta,
-# yellow) opened in the edit module; on the Effects tab the colour adjustment ("Adjustable
-# Gradient") added from the picker changes nothing yet; its Blue target chosen (no step) and its
+# yellow) opened in the edit module; on the Effects tab "Color Adjustment" (its pane's title) found
+# by that name in the picker and added changes nothing yet; its Blue target chosen (no step) and its
 # Saturation typed as -100 turns the blue patch grey and leaves the red and yellow patches; one
 # "edit: history" step, which Ctrl+Z takes back on the screen. Then "Color Enhancer" added, its
 # Green target's Saturation typed as -100 turns the green patch grey, one step.
@@ -18,7 +18,7 @@ BLUE0=$(patch_chroma edit_effects_targets_start 2)
 sleep 0.5
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
-add_effect "adjustable" "Adjustable Gradient"
+add_effect "adjustment" "Color Adjustment"
 sleep 1
 screenshot edit_effects_targets_added >/dev/null
 [ "$(near_levels "$(patch_colours edit_effects_targets_added 0)" "$RED0")" = ok ] || fail "adding it moved the red patch"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager: a six-patch chart (red, green, blue / cyan, magenta,
-# yellow) opened in the edit module; on the Effects tab the colour adjustment ("Adjustable
-# Gradient") added, "Adjust Saturation" chosen in its list and its target dropper clicked: a
+# yellow) opened in the edit module; on the Effects tab "Color Adjustment" (its pane's title) found
+# by that name in the picker and added, "Adjust Saturation" chosen in its list and its target dropper clicked: a
 # press on the blue patch and a drag to the left takes the blue patch's colour down and leaves the
 # red and yellow patches, the pane shows the Blue target, and the drag is one "edit: history"
 # step "Blue Saturation -N", which Ctrl+Z takes back on the screen.
@@ -18,7 +18,7 @@ BLUE0=$(patch_chroma edit_effects_adjust_start 2)
 sleep 0.5
 click_traced "edit: tab Effects"
 wait_trace "edit: tab selected Effects " 30
-add_effect "adjustable" "Adjustable Gradient"
+add_effect "adjustment" "Color Adjustment"
 sleep 1
 wait_trace "pane: combo comboHSB " 30
 click_traced "pane: combo comboHSB"
