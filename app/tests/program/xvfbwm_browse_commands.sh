@@ -3,7 +3,7 @@
 # catalogued opens the browse context menu with "Make Cataloged Folder" enabled; choosing it shows
 # the confirmation dialog, and Return catalogues the folder with "Standard Sized" previews (the
 # catalogue lists it as a root after quit). A right click on a photo's cell, then "Rename...",
-# hands the typed name to the file-operation service (nothing renamed on disk here). With
+# renames the photo on disk to the typed name. With
 # nothing selected the menu's photo entries are disabled. Screens: <build>/screenshots/browse_commands*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -40,7 +40,7 @@ wait_trace "browse: location 1 $P0/Trip" 30
 wait_more "$cells" "/Trip/p1.jpg" 60
 sleep 0.5
 
-# A photo's cell: Rename... asks for the name; the typed one goes to the file-operation service.
+# A photo's cell: Rename... asks for the name; the photo takes the typed one on disk.
 grid_cell Trip/p1.jpg
 n=$(count_lines "menu: item 17 ")
 xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on p1.jpg"
@@ -55,8 +55,8 @@ sleep 0.3
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "sunset.jpg"
 xdotool key Return
-wait_trace "file operation: renameItems $P0/Trip/p1.jpg|sunset.jpg" 30
-[ -f "$P0/Trip/p1.jpg" ] || fail "p1.jpg was renamed on disk"
+wait_trace "fileop: done rename 0 " 30
+[ -f "$P0/Trip/sunset.jpg" ] && [ ! -e "$P0/Trip/p1.jpg" ] || fail "p1.jpg was not renamed to sunset.jpg on disk"
 
 # Nothing selected (Ctrl+Shift+A deselects): the photo entries are disabled.
 xdotool key --clearmodifiers ctrl+shift+a

@@ -1,8 +1,11 @@
-// The browse history's step of a file operation: undo and redo go to the file-operation service.
+// The browse history's step of a file operation: undo and redo go to the file-operation service,
+// which acts only while this step's operation is its last one.
 #include "BRFileOpUndoCmdProxy.h"
 
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 
-void BRFileOpUndoCmdProxy::undo() { HMFileOpService::sharedInstance()->undo(); }
+BRFileOpUndoCmdProxy::BRFileOpUndoCmdProxy() : fOperation(HMFileOpService::sharedInstance()->lastOperation()) {}
 
-void BRFileOpUndoCmdProxy::redo() { HMFileOpService::sharedInstance()->redo(); }
+void BRFileOpUndoCmdProxy::undo() { HMFileOpService::sharedInstance()->undo(fOperation); }
+
+void BRFileOpUndoCmdProxy::redo() { HMFileOpService::sharedInstance()->redo(fOperation); }

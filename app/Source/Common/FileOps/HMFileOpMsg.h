@@ -5,10 +5,15 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+#include "HMFileOpRecordSnapshot.h"
 #include "QVExploreKey.h"
 
 // One file of an operation: its role (1 the photo itself, else a companion), its paths before and
-// after, its catalogue key before and after, and whether it is a folder.
+// after (for the Trash: its path in the Trash), its catalogue key before and after, whether it is
+// a folder, the size and modification time of what the operation made (to tell a file changed
+// since) and the catalogue record kept across it.
 struct HMFileOpItem {
   int role = 1;
   QString sourcePath;
@@ -16,6 +21,9 @@ struct HMFileOpItem {
   QVExploreKey exploreKey;
   QVExploreKey finalKey;
   bool folder = false;
+  qint64 finalSize = -1;
+  qint64 finalModifiedNs = -1;
+  std::shared_ptr<HMFileOpRecordSnapshot> record;
 };
 
 // The files that move together (a photo and its companions); the answer to a name collision

@@ -1,6 +1,6 @@
 // Stand-ins of the file operations' services that later work builds, started by the main window's
 // start-up: each start is logged and journalled and answers what a test forced. The file-operation
-// service's stand-in has its own header (PendingFileOpService.h).
+// service's stand-in has its own header (HMFileOpService.h).
 #pragma once
 
 #include <QObject>

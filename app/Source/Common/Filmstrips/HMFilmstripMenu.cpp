@@ -25,7 +25,7 @@
 #include "IBRController.h"
 #include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"

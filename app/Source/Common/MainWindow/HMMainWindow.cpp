@@ -34,7 +34,7 @@
 #include "QVPresetManager.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "HMPhotoSettingsLookup.h"

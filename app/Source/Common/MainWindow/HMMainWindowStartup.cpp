@@ -29,7 +29,7 @@
 #include "HMToolbox.h"
 #include "HMUtils.h"
 #include "PCStackCtrlr.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PendingStackTester.h"

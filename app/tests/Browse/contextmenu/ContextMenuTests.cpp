@@ -21,7 +21,7 @@
 #include "FakeOpenerSupport.h"
 #include "HMSourcesModel.h"
 #include "PendingPresetCloudStubs.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"
@@ -40,7 +40,6 @@ class ContextMenu : public browsetest::ModuleTest {
     BRPlugin::sTestInstance = fModule.get();
     activate();
     ASSERT_EQ(grid()->count(), 4);
-    HMFileOpService::sharedInstance()->recordedCalls.clear();
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       fBoxes << record.title + ": " + record.text;
       return fAnswer;
@@ -180,41 +179,46 @@ TEST_F(ContextMenu, TheBuiltMenuIsTheTablesShownRows) {
   EXPECT_EQ(separators, withRotate);
 }
 
-// Names typed for a rename go to the service unchanged; "", ".", "..", a "/" are refused first.
+// A typed name renames the photo on disk; "", ".", "..", a "/" are refused first and rename
+// nothing.
 TEST_F(ContextMenu, RenameAsksTheServiceWithTheTypedName) {
-  select({"p1.jpg"});
   struct Case {
     QString typed;
-    bool called;
+    bool renamed;
   };
-  const Case cases[] = {{"sunset.jpg", true}, {"..", false}, {".", false}, {"a/b.jpg", false}, {"", false}};
+  const Case cases[] = {{"..", false}, {".", false}, {"a/b.jpg", false}, {"", false}, {"sunset.jpg", true}};
   for (const Case& c : cases) {
-    HMFileOpService::sharedInstance()->recordedCalls.clear();
+    select({"p1.jpg"});
     fBoxes.clear();
     BRController::sRenameAskHook = [&](const QString& current) {
       EXPECT_EQ(current, "p1.jpg");
       return c.typed;
     };
     choose(17);
-    const QStringList calls = HMFileOpService::sharedInstance()->recordedCalls;
-    if (c.called) {
-      EXPECT_EQ(calls, QStringList{"renameItems " + fShown + "/p1.jpg|" + c.typed});
+    EXPECT_EQ(QFile::exists(fShown + "/p1.jpg"), !c.renamed) << c.typed.toStdString();
+    if (c.renamed) {
+      EXPECT_TRUE(QFile::exists(fShown + "/sunset.jpg"));
     } else {
-      EXPECT_TRUE(calls.isEmpty()) << c.typed.toStdString();
       EXPECT_EQ(fBoxes.size(), c.typed.isEmpty() ? 0 : 1) << c.typed.toStdString();
     }
   }
-  EXPECT_TRUE(QFile::exists(fShown + "/p1.jpg")) << "nothing renamed on disk";
 }
 
-TEST_F(ContextMenu, TrashAndDuplicateAreRecordedNotDone) {
+// Duplicate copies the selected photos beside them; Delete, after one question, moves them to the
+// Trash.
+TEST_F(ContextMenu, TrashAndDuplicateWorkOnDisk) {
+  select({"p1.jpg", "p2.jpg"});
+  choose(16);
+  EXPECT_TRUE(QFile::exists(fShown + "/p1 copy.jpg"));
+  EXPECT_TRUE(QFile::exists(fShown + "/p2 copy.jpg"));
+  fBoxes.clear();
+  fAnswer = "Move to Trash";
   select({"p1.jpg", "p2.jpg"});
   choose(18);
-  choose(16);
-  EXPECT_EQ(HMFileOpService::sharedInstance()->recordedCalls,
-            (QStringList{"recycleSelection " + fShown + "/p1.jpg|" + fShown + "/p2.jpg",
-                         "duplicateSelection " + fShown + "/p1.jpg|" + fShown + "/p2.jpg"}));
-  EXPECT_TRUE(QFile::exists(fShown + "/p1.jpg"));
+  EXPECT_EQ(fBoxes.size(), 1) << "one question";
+  EXPECT_FALSE(QFile::exists(fShown + "/p1.jpg"));
+  EXPECT_FALSE(QFile::exists(fShown + "/p2.jpg"));
+  EXPECT_TRUE(QFile::exists(fShown + "/p1 copy.jpg"));
 }
 
 // Cataloguing the selected folders (two folders and a photo): one confirmation, the chosen

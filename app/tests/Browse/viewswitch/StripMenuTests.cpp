@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -23,7 +25,6 @@
 #include "KTZPluginBase.h"
 #include "KTZPluginInterface.h"
 #include "KTZUndoStack.h"
-#include "PendingFileOpService.h"
 #include "QVExploreMetadataLocker.h"
 #include "QVExploreService.h"
 #include "QVExploreSortParams.h"
@@ -31,6 +32,7 @@
 #include "SettingsTestSupport.h"
 #include "StripBrowse.h"
 #include "ZarvoFilmstripController.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -362,9 +364,15 @@ TEST_F(StripMenu, DeleteHandsTheSelectedPhotosFilesToTheTrash) {
   const QList<QVExploreKey> photos = browsetest::PhotoKeys(controller);
   const QVExploreKey folder = Folder(controller);
   ASSERT_TRUE(folder.isValid());
-  ASSERT_GE(photos.size(), 4);
-  auto pathOf = [&](const QVExploreKey& key) { return controller.browseModel()->getObjectPathByID(key).path(); };
-  HMFileOpService* service = HMFileOpService::sharedInstance();
+  ASSERT_GE(photos.size(), 7);
+  QHash<QVExploreKey, QString> paths;
+  for (const QVExploreKey& key : photos) paths.insert(key, controller.browseModel()->getObjectPathByID(key).path());
+  // The one question before the Trash, answered yes.
+  int asked = 0;
+  ZarvoMessageBox::setResponder([&](const ZarvoMessageBoxRecord&) {
+    ++asked;
+    return QStringLiteral("Move to Trash");
+  });
   KTZUndoStack stack;  // keeps every step (the browse module's keeps one)
   const struct {
     const char* what;
@@ -373,40 +381,35 @@ TEST_F(StripMenu, DeleteHandsTheSelectedPhotosFilesToTheTrash) {
     QList<QVExploreKey> trashed;
   } rows[] = {
       {"three photos", {photos[1], photos[0], photos[3]}, false, {photos[0], photos[1], photos[3]}},
-      {"the most selected of three", {photos[1], photos[0], photos[3]}, true, {photos[1]}},
+      {"the most selected of three", {photos[4], photos[2], photos[5]}, true, {photos[4]}},
       {"a photo beside a folder", {photos[2], folder}, false, {photos[2]}},
       {"a folder alone", {folder}, false, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     strip->clearAndSetBrowserSelection(row.selection.first(), row.selection.mid(1));
-    service->recordedCalls.clear();
     const int steps = stack.count();
+    const int questions = asked;
     EXPECT_EQ(strip->deleteSelection(&stack, row.mostOnly), 0);
     if (row.trashed.isEmpty()) {
-      EXPECT_TRUE(service->recordedCalls.isEmpty());
+      EXPECT_EQ(asked, questions) << "nothing asked";
       EXPECT_EQ(stack.count(), steps);
       continue;
     }
-    ASSERT_EQ(service->recordedCalls.size(), 1);
-    const QString call = service->recordedCalls.first();
-    ASSERT_TRUE(call.startsWith(QStringLiteral("recycleSelection ")));
-    QStringList paths = call.mid(int(qstrlen("recycleSelection "))).split(QLatin1Char('|'));
-    paths.sort();
-    QStringList expected;
-    for (const QVExploreKey& key : row.trashed) expected << pathOf(key);
-    expected.sort();
-    EXPECT_EQ(paths.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(asked, questions + 1) << "one question";
+    for (const QVExploreKey& key : row.selection)
+      if (paths.contains(key))
+        EXPECT_EQ(QFileInfo::exists(paths[key]), !row.trashed.contains(key)) << paths[key].toStdString();
     ASSERT_EQ(stack.count(), steps + 1) << "one step for the file operation";
     EXPECT_NE(dynamic_cast<const BRFileOpUndoCmdProxy*>(stack.command(steps)), nullptr);
   }
   // Without a stack the files still go, and nothing is pushed.
-  strip->selectPhoto(photos[2]);
-  service->recordedCalls.clear();
+  strip->selectPhoto(photos[6]);
   const int steps = stack.count();
   EXPECT_EQ(strip->deleteSelection(nullptr, false), 0);
-  EXPECT_EQ(service->recordedCalls, QStringList{QStringLiteral("recycleSelection ") + pathOf(photos[2])});
+  EXPECT_FALSE(QFileInfo::exists(paths[photos[6]]));
   EXPECT_EQ(stack.count(), steps);
+  ZarvoMessageBox::setResponder({});
 }
 
 // A drag inside the strip reorders the browse grid's folder as a drag in the grid does: the grid

@@ -29,7 +29,7 @@
 #include "HMExportMgr.h"
 #include "HMSettings.h"
 #include "KTZRunInfo.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "BRCatalogPaneCtrlr.h"
 #include "BRSourcesSharedModel.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreService.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"

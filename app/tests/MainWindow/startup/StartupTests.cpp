@@ -11,7 +11,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "BRDetailViewCache.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "PendingPublishController.h"
 #include "PendingStartupStubs.h"
 #include "QVExploreService.h"

@@ -24,7 +24,7 @@
 #include "HMUtils.h"
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PendingPresetCloudStubs.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "PendingPublishController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"

@@ -15,7 +15,7 @@
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
 #include "PendingPresetCloudStubs.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"

@@ -12,7 +12,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRViewStrategy.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 

@@ -20,7 +20,7 @@
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "KTZHost.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"

@@ -17,7 +17,7 @@
 #include "HMUtils.h"
 #include "IBRBrowseModule.h"
 #include "IBRController.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVLog.h"

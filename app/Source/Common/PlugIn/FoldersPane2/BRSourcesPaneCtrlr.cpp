@@ -16,7 +16,7 @@
 #include "BRSourcesTreeViewNode.h"
 #include "HMUtils.h"
 #include "IBRController.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "HMFileOpMsg.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 #include "ZarvoFileOpMsg.h"

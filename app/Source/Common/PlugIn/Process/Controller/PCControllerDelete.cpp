@@ -9,7 +9,7 @@
 #include "KTZUndoStack.h"
 #include "PCController.h"
 #include "PCToolController.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreKey.h"
 #include "QVLog.h"
 

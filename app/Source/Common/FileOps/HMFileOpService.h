@@ -1,5 +1,5 @@
-// Stand-in: the file-operation service until it is built, and the two delegates the main window
-// gives it. It keeps its delegates, does folder operations on disk and records the photo commands.
+// The file-operation service: folders and photos (with their companions) made, renamed, moved,
+// copied, duplicated and trashed on disk with the catalogue following, its one step of history.
 #pragma once
 
 #include <QList>
@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "HMFileOpMsg.h"
 #include "QVExploreKey.h"
@@ -22,6 +23,9 @@ class HMFileOpServiceDelegate {
   virtual int fileOperationEnd(HMFileOpMsg&) { return 0; }
   virtual int fileOperationComplete(HMFileOpMsg&) { return 0; }
 };
+class HMFileOpUndoCmd;
+// Stand-ins of the delegates the main window gives the service (the catalogue bridge's and the
+// shared one), until those are built.
 class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
  public:
   HMServicesBridgeFileOpServiceDelegate();
@@ -40,7 +44,7 @@ class HMFileOpService {
   // The delegates in their order (the same order twice: as added).
   QList<HMFileOpServiceDelegate*> delegates() const;
 
-  // Folder operations on disk (PendingFileOpFolders.cpp), main thread. Nothing is ever
+  // Folder operations on disk (HMFileOpServiceFolders.cpp), main thread. Nothing is ever
   // overwritten: a name taken in the destination refuses the operation. Each answers 0 or a code
   // with the reason in *outReason (for the user): 1006 a name refused, 1016 the folder is gone,
   // 1026 refused (the name is taken, a folder into itself or below itself), 1003 the system's
@@ -62,33 +66,64 @@ class HMFileOpService {
   // Pastes the clipboard's local files and folders into the folder target (copies; anything
   // not a local file is ignored): 0, 1007 with nothing to paste, else the copy's code.
   int pasteToTarget(const QString& target, QString* outReason = nullptr);
-  // The service's own history of operations: nothing kept yet, so nothing to act on (counted).
-  bool canUndo() const { return false; }
-  bool canRedo() const { return false; }
-  int undo() {
-    ++undoCount;
-    return 1007;
-  }
-  int redo() {
-    ++redoCount;
-    return 1007;
-  }
+  // The service's one step of history: the last photo operation (Trash, duplicate, rename), undone
+  // and done again; any other operation that changes the disk drops it. operation: the number
+  // the step had when it was done (0: whatever the last one is), so a browse history step that
+  // stands for an older operation does nothing. undo and redo answer 0, 1007 with nothing to do,
+  // or the failure, which is told to the user ("Undo Error") and clears the history.
+  bool canUndo() const;
+  bool canRedo() const;
+  int undo(quint64 operation = 0);
+  int redo(quint64 operation = 0);
+  // The number of the last operation that changed the disk (a new one for each).
+  quint64 lastOperation() const { return fOperation; }
+  // Runs work as one operation the delegates hear of, in their order: before it (what is to be
+  // done), once it completed (its status and what was done, which work leaves in msg) and at its
+  // end. A success drops the history unless the operation keeps a step of its own.
+  int announced(HMFileOpMsg& msg, const std::function<int(HMFileOpMsg&)>& work);
+  // An operation without a step of its own changed the disk: the history goes (a new number).
+  void dropHistory();
+  // Calls forwarded to undo and redo (for tests).
   int undoCount = 0;
   int redoCount = 0;
   // Why a name cannot be a folder's (empty when it can).
   static QString nameProblem(const QString& name);
 
-  // The photo commands of the browse context menu, until the service does them: each call is
-  // recorded (what was asked, in order) and answers success; nothing on disk changes.
-  // The rename entry's text and whether renaming the keys is possible.
+  // The photo commands of the browse menus, on disk, main thread; each photo goes with its
+  // companions (HMFileUtils::groupOf) and each call is one step of the history. Kinds that are not
+  // files, folders or links (a FIFO, a device) are refused before anything starts (1006), as are
+  // names that are not legal ones. Each answers 0 (what could not be done is told), 1007 when the
+  // user said no or nothing was asked, or the first failure with its reason told to the user.
+  // The rename entry's text and whether it is enabled: one file or folder; two or more wait for
+  // the batch rename dialog (disabled).
   bool getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text);
+  // Renames one photo (paths: one path) to newName: the typed name with or without its extension;
+  // a raw and its JPEG twin take one base name, each keeping its extension, and the sidecars
+  // follow. A name taken on disk or in the catalogue is refused (1026).
   int renameItems(const QStringList& paths, const QString& newName);
+  // After one question, the photos with their companions go to the Trash and leave the catalogue
+  // (Undo puts them back with their records); where the volume has no Trash the question is the
+  // permanent-delete one and nothing can be undone.
   int recycleSelection(const QStringList& paths);
+  // A copy of each photo with its companions beside it under a free name, catalogued with the
+  // original's record.
   int duplicateSelection(const QStringList& paths);
-  // "<call> <argument>|<argument>..." per recorded call.
-  QStringList recordedCalls;
   // The rename dialog's answer, for tests (null: the dialog): given the current name, the new
   // one (empty: cancelled).
   using NameAsker = std::function<QString(const QString&)>;
   static void setNameAskerForTesting(NameAsker asker);
+  // The last step's report for tests: what the end of the operation told ("" when all went).
+  QString lastReport;
+
+  HMFileOpService();
+  ~HMFileOpService();
+
+ private:
+  // A finished operation: a new number; its step kept when given, else the history dropped.
+  void finished(std::unique_ptr<HMFileOpUndoCmd> step);
+  std::unique_ptr<HMFileOpUndoCmd> fStep;
+  bool fUndone = false;
+  // Set while a photo operation, its undo or redo runs (announced keeps the history).
+  bool fKeepHistory = false;
+  quint64 fOperation = 0;
 };

@@ -1,6 +1,6 @@
 // Stand-in of the file-operation service: its delegates, kept in order of addition and sorted
 // by their order when asked.
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 
 #include <QMutex>
 #include <QMutexLocker>

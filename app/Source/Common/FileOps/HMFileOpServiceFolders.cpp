@@ -1,6 +1,5 @@
-// The file-operation service until the service itself exists: folders made, renamed, moved and
-// copied on disk through the core's file operations (nothing overwritten, the catalogue following),
-// and the photo commands of the browse menus recorded, not done.
+// The file-operation service's folder operations: folders made, renamed, moved and copied on disk
+// through the core's file operations (nothing overwritten, the catalogue following).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +12,9 @@
 #include <cstring>
 #include <functional>
 
+#include "HMFileUtils.h"
 #include "HMUtils.h"
-#include "PendingFileOpService.h"
+#include "HMFileOpService.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
@@ -83,34 +83,11 @@ bool FileOpSameFileSystem(const QString& a, const QString& b) {
          sa.st_dev == sb.st_dev;
 }
 
-// A copy made under a temporary name in the core's private folder on the destination's volume,
-// then renamed into place by a rename that never replaces: the destination never shows a half
-// written item, and what lies there already is never touched. 0 or the system error number.
-int FileOpCopyThenRename(const QString& from, const QString& to) {
-  CFURLRef onVolume = QVQtPathUtils::createURL(QVQtPath(QFileInfo(to).absolutePath(), true));
-  CFStringRef name = QVQtCF::createString(QFileInfo(to).fileName());
-  CFURLRef temp = nullptr;
-  int err = onVolume && name ? QVFileMgrCreateUniqueFileNameTemp(onVolume, name, nullptr, &temp) : ENOENT;
-  if (onVolume) CFRelease(onVolume);
-  if (name) CFRelease(name);
-  if (err != 0 || !temp) return err ? err : ENOENT;
-  CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
-  CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
-  err = source && target ? QVFileMgrCopyFile(source, temp) : ENOENT;
-  if (err == 0) err = QVFileMgrMoveFile(temp, target);
-  // Only the temporary copy is ever removed (with its private folder).
-  if (err != 0) QVFileMgrDeleteFile(temp);
-  CFRelease(temp);
-  if (source) CFRelease(source);
-  if (target) CFRelease(target);
-  return err;
-}
-
 // The core's move (one rename that never replaces, else copy then removal of the source) or
 // copy (nothing replaced; made under a temporary name, then renamed): 0 or the system error
 // number.
 int FileOpCoreTransfer(const QString& from, const QString& to, bool copy) {
-  if (copy) return FileOpCopyThenRename(from, to);
+  if (copy) return HMFileUtils::copyNoReplace(from, to);
   CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
   CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
   const int err = source && target ? QVFileMgrMoveFile(source, target) : ENOENT;
@@ -156,24 +133,6 @@ int FileOpTransfer(const QString& given, const QString& destination, bool copy, 
         outReason, __FILE__, __LINE__);
   if (!copy) FileOpCatalogueFollows(known, to, source.isDir());
   return 0;
-}
-
-void PendingDelegateLog(int rc, const char* file, int line) {
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
-}
-
-// One operation as the delegates see it, in their order: before its work (what is to be done),
-// once it completed (its status and what was done, which work leaves in msg) and at its end.
-int FileOpAnnounced(const HMFileOpService* service, HMFileOpMsg& msg, const std::function<int(HMFileOpMsg&)>& work) {
-  const QList<HMFileOpServiceDelegate*> delegates = service->delegates();
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
-  msg.status = work(msg);
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
-  for (HMFileOpServiceDelegate* delegate : delegates)
-    PendingDelegateLog(delegate->fileOperationEnd(msg), __FILE__, __LINE__);
-  return msg.status;
 }
 
 // The one item of a new folder or a rename, its catalogue keys looked up where it lies.
@@ -223,7 +182,7 @@ int HMFileOpService::createDir(const QString& parent, const QString& name, QStri
   HMFileOpMsg msg;
   msg.command = 6;
   msg.context = context;
-  return FileOpAnnounced(this, msg, [&](HMFileOpMsg& done) {
+  return announced(msg, [&](HMFileOpMsg& done) {
     for (const QString& candidate : tries) {
       const QString path = into + QLatin1Char('/') + candidate;
       // mkdir(2) fails on anything already there: the check and the making are one step.
@@ -278,7 +237,7 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
   msg.command = 7;
   msg.context = context;
   msg.groups.append(FileOpFolderGroup(from, to, folder));
-  return FileOpAnnounced(this, msg, [&](HMFileOpMsg& done) {
+  return announced(msg, [&](HMFileOpMsg& done) {
     HMFileOpItem& item = done.groups.first().items.first();
     // Inside one folder the core's move is one rename that never replaces what lies at to.
     const int err = FileOpCoreTransfer(from, to, false);
@@ -302,7 +261,7 @@ namespace {
 
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end.
-int FileOpNotified(const HMFileOpService* service, const QStringList& paths, const QString& destination, bool copy,
+int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QString& destination, bool copy,
                    QString* outReason) {
   HMFileOpMsg msg;
   msg.command = copy ? 1 : 2;
@@ -318,7 +277,7 @@ int FileOpNotified(const HMFileOpService* service, const QStringList& paths, con
     group.items.append(item);
     msg.groups.append(group);
   }
-  return FileOpAnnounced(service, msg, [&](HMFileOpMsg& result) {
+  return service->announced(msg, [&](HMFileOpMsg& result) {
     int rc = 0;
     qsizetype done = 0;
     for (; done < paths.size(); ++done)
@@ -347,30 +306,22 @@ int HMFileOpService::copySelection(const QStringList& paths, const QString& dest
   return FileOpNotified(this, paths, destination, true, outReason);
 }
 
-bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
-  text = keys.size() > 1 ? FileOpText("Rename %1 Items...").arg(keys.size()) : FileOpText("Rename...");
-  return !keys.isEmpty();
-}
-
 namespace {
 
-// Kept for tests and, with the start-up trace, written as "file operation: <call>".
-int FileOpRecord(QStringList& calls, const QString& call) {
-  calls << call;
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("file operation: ") + call);
-  return 0;
+void FileOpDelegateFailed(int rc, const char* file, int line) {
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, file, line);
 }
 
 }  // namespace
 
-int HMFileOpService::renameItems(const QStringList& paths, const QString& newName) {
-  return FileOpRecord(recordedCalls, QStringLiteral("renameItems %1|%2").arg(paths.join(QLatin1Char('|')), newName));
-}
-
-int HMFileOpService::recycleSelection(const QStringList& paths) {
-  return FileOpRecord(recordedCalls, QStringLiteral("recycleSelection %1").arg(paths.join(QLatin1Char('|'))));
-}
-
-int HMFileOpService::duplicateSelection(const QStringList& paths) {
-  return FileOpRecord(recordedCalls, QStringLiteral("duplicateSelection %1").arg(paths.join(QLatin1Char('|'))));
+int HMFileOpService::announced(HMFileOpMsg& msg, const std::function<int(HMFileOpMsg&)>& work) {
+  const QList<HMFileOpServiceDelegate*> told = delegates();
+  for (HMFileOpServiceDelegate* delegate : told) FileOpDelegateFailed(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
+  msg.status = work(msg);
+  // What changed the disk without a step of its own leaves nothing older to undo.
+  if (msg.status == 0 && !fKeepHistory) dropHistory();
+  for (HMFileOpServiceDelegate* delegate : told)
+    FileOpDelegateFailed(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
+  for (HMFileOpServiceDelegate* delegate : told) FileOpDelegateFailed(delegate->fileOperationEnd(msg), __FILE__, __LINE__);
+  return msg.status;
 }

@@ -1,0 +1,116 @@
+// The two-phase rename: checked whole first, each file to a hidden free name beside it, then each
+// to its new name with a rename that never replaces; the catalogue told last.
+#include "HMFileOpRename.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "HMFileUtils.h"
+#include "HMFileOpService.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVQtPath.h"
+
+namespace {
+
+QString RenameText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
+
+struct RenameStep {
+  HMFileOpItem* item;
+  QString hidden;
+  int at = 0;  // 0 at its source, 1 at its hidden name, 2 at its new name
+};
+
+void RenameBack(QList<RenameStep>& steps) {
+  for (qsizetype i = steps.size() - 1; i >= 0; --i) {
+    RenameStep& step = steps[i];
+    const QString from = step.at == 2 ? step.item->finalPath : step.hidden;
+    if (step.at == 0) continue;
+    if (HMFileUtils::moveNoReplace(from, step.item->sourcePath) != 0) QVLogEvent(1003, __FILE__, __LINE__);
+  }
+}
+
+}  // namespace
+
+void HMFileOpRename::flip(QList<HMFileOpItemGroup>& groups) {
+  for (HMFileOpItemGroup& group : groups)
+    for (HMFileOpItem& item : group.items) {
+      std::swap(item.sourcePath, item.finalPath);
+      std::swap(item.exploreKey, item.finalKey);
+    }
+}
+
+int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
+  QSet<QString> sources, targets;
+  for (const HMFileOpItemGroup& group : groups)
+    for (const HMFileOpItem& item : group.items) sources.insert(item.sourcePath);
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  QList<RenameStep> steps;
+  for (HMFileOpItemGroup& group : groups)
+    for (HMFileOpItem& item : group.items) {
+      auto refuse = [&](int rc, const QString& why) {
+        if (reason) *reason = why;
+        return rc;
+      };
+      const QString name = QFileInfo(item.finalPath).fileName();
+      if (const QString problem = HMFileOpService::nameProblem(name); !problem.isEmpty()) return refuse(1006, problem);
+      if (QFileInfo(item.finalPath).absolutePath() != QFileInfo(item.sourcePath).absolutePath())
+        return refuse(1006, RenameText("A name cannot contain \"/\"."));
+      if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty())
+        return refuse(1006, problem);
+      if (targets.contains(item.finalPath))
+        return refuse(1026, RenameText("Two items cannot both be named \"%1\".").arg(name));
+      targets.insert(item.finalPath);
+      if (item.finalPath == item.sourcePath) continue;
+      // A name taken by a file that is not one of those renamed here, or by another catalogue row.
+      if ((HMFileUtils::taken(item.finalPath) && !sources.contains(item.finalPath)) ||
+          (!sources.contains(item.finalPath) && HMFileOpRecordSnapshot::keyOf(item.finalPath).isValid()))
+        return refuse(1026, RenameText("An item named \"%1\" already exists.").arg(name));
+      const QFileInfo info(item.sourcePath);
+      item.folder = info.isDir() && !info.isSymLink();
+      item.exploreKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, item.folder);
+      steps.append({&item, QString(), 0});
+    }
+  // Phase one: hidden free names beside each file.
+  int serial = 0;
+  for (RenameStep& step : steps) {
+    const QString folder = QFileInfo(step.item->sourcePath).absolutePath();
+    do {
+      step.hidden = QStringLiteral("%1/.zelk-rename-%2-%3").arg(folder).arg(::getpid()).arg(++serial);
+    } while (HMFileUtils::taken(step.hidden));
+    if (const int err = HMFileUtils::moveNoReplace(step.item->sourcePath, step.hidden); err != 0) {
+      RenameBack(steps);
+      if (reason)
+        *reason = RenameText("\"%1\" could not be renamed: %2")
+                      .arg(QFileInfo(step.item->sourcePath).fileName(), QString::fromLocal8Bit(std::strerror(err)));
+      return 1003;
+    }
+    step.at = 1;
+  }
+  // Phase two: each to its new name.
+  for (RenameStep& step : steps) {
+    if (const int err = HMFileUtils::moveNoReplace(step.hidden, step.item->finalPath); err != 0) {
+      RenameBack(steps);
+      if (reason)
+        *reason = RenameText("\"%1\" could not be renamed: %2")
+                      .arg(QFileInfo(step.item->sourcePath).fileName(), QString::fromLocal8Bit(std::strerror(err)));
+      return err == EEXIST ? 1026 : 1003;
+    }
+    step.at = 2;
+  }
+  for (RenameStep& step : steps) {
+    HMFileOpItem& item = *step.item;
+    if (catalogue && item.exploreKey.isValid()) {
+      const int rc = catalogue->updatePath(item.exploreKey, QVQtPath(item.finalPath, item.folder), QStringLiteral("HMFileOp"));
+      if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+    }
+    item.finalKey = item.exploreKey;
+  }
+  return 0;
+}

@@ -1,0 +1,336 @@
+// The file-operation service's photo commands and its one step of history: the photos grouped with
+// their companions, the one question before the Trash (or before a permanent delete where there
+// is none), the operations run as the delegates see them, and their undo and redo.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSet>
+
+#include "HMFileOpDelete.h"
+#include "HMFileOpDuplicate.h"
+#include "HMFileOpRecycle.h"
+#include "HMFileOpRename.h"
+#include "HMFileOpService.h"
+#include "HMFileOpUndoCmd.h"
+#include "HMFileUtils.h"
+#include "HMUtils.h"
+#include "QVLog.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+QString PhotoOpText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
+
+void PhotoOpTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("fileop: ") + line);
+}
+
+const char* PhotoOpName(int command) {
+  switch (command) {
+    case 1: return "copy";
+    case 2: return "move";
+    case 3: return "trash";
+    case 4: return "restore";
+    case 5: return "delete";
+    case 6: return "newfolder";
+    case 7: return "rename";
+    case 8: return "duplicate";
+    default: return "none";
+  }
+}
+
+// The groups of the paths: each photo with its companions, a path named twice or already in an
+// earlier group once.
+QList<HMFileOpItemGroup> PhotoOpGroups(const QStringList& paths, bool forTrash) {
+  QList<HMFileOpItemGroup> groups;
+  QSet<QString> seen;
+  for (const QString& given : paths) {
+    const QString path = QDir::cleanPath(given);
+    if (path.isEmpty() || seen.contains(path)) continue;
+    HMFileOpItemGroup group;
+    const QStringList files = HMFileUtils::groupOf(path, forTrash);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      if (seen.contains(files[i])) continue;
+      seen.insert(files[i]);
+      HMFileOpItem item;
+      item.role = i == 0 ? 1 : 2;
+      item.sourcePath = files[i];
+      group.items.append(item);
+    }
+    if (!group.items.isEmpty()) groups.append(group);
+  }
+  return groups;
+}
+
+QWidget* PhotoOpWindow() { return ZarvoMainWindow::activeWindow(); }
+
+void PhotoOpTell(const QString& title, const QString& text) {
+  if (!text.isEmpty()) ZarvoMessageBox::warning(PhotoOpWindow(), title, text);
+}
+
+// The refused kinds among the groups' files (a FIFO, a device): "" when there is none.
+QString PhotoOpRefused(const QList<HMFileOpItemGroup>& groups) {
+  for (const HMFileOpItemGroup& group : groups)
+    for (const HMFileOpItem& item : group.items)
+      if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty()) return problem;
+  return QString();
+}
+
+QString PhotoOpNamed(const QList<HMFileOpItemGroup>& groups) {
+  if (groups.size() == 1 && !groups.first().items.isEmpty())
+    return QStringLiteral("\u201c%1\u201d").arg(QFileInfo(groups.first().items.first().sourcePath).fileName());
+  return PhotoOpText("these %1 items").arg(groups.size());
+}
+
+// The one question before files go: true when the user agrees.
+bool PhotoOpAsk(const QList<HMFileOpItemGroup>& groups, bool permanently) {
+  const QString title = PhotoOpText("Delete Item(s)");
+  const QString text = permanently
+                           ? PhotoOpText("Are you sure you want to permanently delete %1? You can not undo this operation.")
+                                 .arg(PhotoOpNamed(groups))
+                           : PhotoOpText("Move %1 to the Trash?").arg(PhotoOpNamed(groups));
+  ZarvoMessageBox box(title, text, PhotoOpWindow());
+  box.setIcon(permanently ? QMessageBox::Warning : QMessageBox::Question);
+  QPushButton* yes = box.addButton(permanently ? PhotoOpText("Delete") : PhotoOpText("Move to Trash"),
+                                   permanently ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(permanently ? no : yes);
+  box.setEscapeButton(no);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown ZarvoMessageBox %1")
+                                             .arg(permanently ? QStringLiteral("delete") : QStringLiteral("trash")));
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+int PhotoOpFiles(const HMFileOpMsg& msg) {
+  int count = 0;
+  for (const HMFileOpItemGroup& group : msg.groups) count += int(group.items.size());
+  return count;
+}
+
+}  // namespace
+
+HMFileOpService::HMFileOpService() = default;
+HMFileOpService::~HMFileOpService() = default;
+
+void HMFileOpService::finished(std::unique_ptr<HMFileOpUndoCmd> step) {
+  fStep = std::move(step);
+  fUndone = false;
+  ++fOperation;
+}
+
+void HMFileOpService::dropHistory() { finished(nullptr); }
+
+bool HMFileOpService::canUndo() const { return fStep && !fUndone; }
+
+bool HMFileOpService::canRedo() const { return fStep && fUndone; }
+
+bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
+  text = keys.size() > 1 ? PhotoOpText("Rename %1 Items...").arg(keys.size()) : PhotoOpText("Rename...");
+  // Several at once wait for the batch rename dialog.
+  return keys.size() == 1;
+}
+
+int HMFileOpService::recycleSelection(const QStringList& paths) {
+  QList<HMFileOpItemGroup> groups = PhotoOpGroups(paths, true);
+  if (groups.isEmpty()) return 1007;
+  lastReport.clear();
+  if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
+    PhotoOpTell(PhotoOpText("Delete Item(s)"), refused);
+    return 1006;
+  }
+  bool trashable = true;
+  for (const HMFileOpItemGroup& group : groups)
+    for (const HMFileOpItem& item : group.items) trashable = trashable && HMFileUtils::canTrash(item.sourcePath);
+  PhotoOpTrace(QStringLiteral("ask %1 %2").arg(trashable ? "trash" : "delete", paths.join(QLatin1Char('|'))));
+  if (!PhotoOpAsk(groups, !trashable)) return 1007;
+  HMFileOpMsg msg;
+  msg.command = trashable ? 3 : 5;
+  msg.groups = groups;
+  PhotoOpTrace(QStringLiteral("begin %1 %2").arg(PhotoOpName(msg.command)).arg(groups.size()));
+  QElapsedTimer clock;
+  clock.start();
+  QStringList failures;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    QList<HMFileOpItemGroup> went;
+    int first = 0;
+    for (HMFileOpItemGroup& group : done.groups) {
+      QString reason;
+      const int err = trashable ? HMFileOpRecycle::run(group, &reason) : HMFileOpDelete::run(group, &reason);
+      if (err == 0) {
+        went.append(group);
+      } else {
+        failures << reason;
+        if (first == 0) first = err;
+      }
+    }
+    done.groups = went;
+    return went.isEmpty() ? (first ? first : 1003) : 0;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("done %1 %2 %3 %4 ms").arg(PhotoOpName(msg.command)).arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
+  // Only the Trash can be undone; a permanent delete leaves nothing to undo.
+  if (rc == 0 && trashable)
+    finished(std::make_unique<HMFileOpUndoCmd>(msg));
+  else if (rc == 0)
+    finished(nullptr);
+  lastReport = failures.join(QLatin1Char('\n'));
+  PhotoOpTell(PhotoOpText("Delete Item(s)"), lastReport);
+  return rc;
+}
+
+int HMFileOpService::duplicateSelection(const QStringList& paths) {
+  QList<HMFileOpItemGroup> groups = PhotoOpGroups(paths, false);
+  if (groups.isEmpty()) return 1007;
+  lastReport.clear();
+  if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
+    PhotoOpTell(PhotoOpText("Duplicate"), refused);
+    return 1006;
+  }
+  HMFileOpMsg msg;
+  msg.command = 8;
+  msg.groups = groups;
+  PhotoOpTrace(QStringLiteral("begin duplicate %1").arg(groups.size()));
+  QElapsedTimer clock;
+  clock.start();
+  QStringList failures;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    QList<HMFileOpItemGroup> made;
+    int first = 0;
+    for (HMFileOpItemGroup& group : done.groups) {
+      QString reason;
+      if (const int err = HMFileOpDuplicate::run(group, &reason); err == 0) {
+        made.append(group);
+      } else {
+        failures << reason;
+        if (first == 0) first = err;
+      }
+    }
+    done.groups = made;
+    return made.isEmpty() ? (first ? first : 1003) : 0;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("done duplicate %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
+  if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
+  lastReport = failures.join(QLatin1Char('\n'));
+  PhotoOpTell(PhotoOpText("Duplicate"), lastReport);
+  return rc;
+}
+
+int HMFileOpService::renameItems(const QStringList& paths, const QString& newName) {
+  lastReport.clear();
+  if (paths.size() != 1) return 1007;
+  const QString path = QDir::cleanPath(paths.first());
+  // A folder is renamed as a folder.
+  if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+    QString outPath, reason;
+    const int rc = rename(path, newName, &outPath, &reason);
+    lastReport = reason;
+    return rc;
+  }
+  QList<HMFileOpItemGroup> groups = PhotoOpGroups(paths, false);
+  if (groups.isEmpty() || newName.isEmpty()) return 1007;
+  if (const QString problem = nameProblem(newName); !problem.isEmpty()) {
+    lastReport = problem;
+    PhotoOpTell(PhotoOpText("Rename"), problem);
+    return 1006;
+  }
+  // The typed name with the photo's extension or without it: one base name for the group, each
+  // file keeping its own extension.
+  const QString current = QFileInfo(path).fileName();
+  const QString tail = HMFileUtils::tailOf(current);
+  QString stem = newName;
+  if (!tail.isEmpty() && newName.endsWith(tail, Qt::CaseInsensitive) && newName.size() > tail.size())
+    stem = newName.left(newName.size() - tail.size());
+  const QString folder = QFileInfo(path).absolutePath();
+  for (HMFileOpItem& item : groups.first().items)
+    item.finalPath = folder + QLatin1Char('/') + stem + HMFileUtils::tailOf(QFileInfo(item.sourcePath).fileName());
+  HMFileOpMsg msg;
+  msg.command = 7;
+  msg.groups = groups;
+  PhotoOpTrace(QStringLiteral("begin rename 1"));
+  QElapsedTimer clock;
+  clock.start();
+  QString reason;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    const int err = HMFileOpRename::run(done.groups, &reason);
+    if (err != 0) done.groups.clear();
+    return err;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("done rename %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
+  if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
+  lastReport = reason;
+  PhotoOpTell(PhotoOpText("Rename"), rc == 0 ? QString() : reason);
+  return rc;
+}
+
+int HMFileOpService::undo(quint64 operation) {
+  ++undoCount;
+  if (!canUndo() || (operation != 0 && operation != fOperation)) return 1007;
+  HMFileOpMsg msg = fStep->message();
+  // The undo as the delegates see it: a Trash put back is a restore, copies trashed a Trash.
+  msg.command = fStep->command() == 3 ? 4 : fStep->command() == 8 ? 3 : fStep->command();
+  QString reason;
+  QStringList renamed;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    const int err = fStep->undo(&reason, &renamed);
+    done.groups = fStep->message().groups;
+    if (done.command == 3)
+      for (HMFileOpItemGroup& group : done.groups)
+        for (HMFileOpItem& item : group.items) item.exploreKey = item.finalKey;
+    return err;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("undo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
+  if (rc != 0) {
+    lastReport = reason;
+    const QString shown = rc == 516 || rc == 4 ? reason : PhotoOpText("The operation could not be undone: %1").arg(reason);
+    fStep.reset();
+    ++fOperation;
+    ZarvoMessageBox::warning(PhotoOpWindow(), PhotoOpText("Undo Error"), shown);
+    return rc;
+  }
+  fUndone = true;
+  lastReport.clear();
+  if (!renamed.isEmpty()) {
+    QStringList names;
+    for (const QString& path : renamed) names << QFileInfo(path).fileName();
+    lastReport = PhotoOpText("An item of the same name lies there now, so it came back as: %1").arg(names.join(QStringLiteral(", ")));
+    ZarvoMessageBox::information(PhotoOpWindow(), PhotoOpText("Undo"), lastReport);
+  }
+  return 0;
+}
+
+int HMFileOpService::redo(quint64 operation) {
+  ++redoCount;
+  if (!canRedo() || (operation != 0 && operation != fOperation)) return 1007;
+  HMFileOpMsg msg = fStep->message();
+  QString reason;
+  QStringList notes;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    const int err = fStep->redo(&reason, &notes);
+    done.groups = fStep->message().groups;
+    return err;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("redo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
+  if (rc != 0) {
+    lastReport = reason;
+    fStep.reset();
+    ++fOperation;
+    ZarvoMessageBox::warning(PhotoOpWindow(), PhotoOpText("Redo Error"), reason);
+    return rc;
+  }
+  fUndone = false;
+  return 0;
+}

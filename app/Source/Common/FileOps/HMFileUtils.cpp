@@ -1,0 +1,200 @@
+// The file operations' knowledge of files: a photo's companions by name, the kinds refused, free
+// names for a whole group and the copy that never replaces.
+#include "HMFileUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "QVFileMgr.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
+#include "QVQtPathFilter.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+QString UtilsExtension(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// The entries of folder (hidden ones too) whose name is stem + "." + one of extensions, compared
+// without regard to case; in the folder's order of listing.
+QStringList UtilsBeside(const QString& folder, const QString& stem, const QStringList& extensions) {
+  QStringList found;
+  const QStringList names =
+      QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& name : names) {
+    if (HMFileUtils::stemOf(name) != stem) continue;
+    const QString extension = HMFileUtils::tailOf(name).mid(1).toLower();
+    if (extensions.contains(extension)) found << folder + QLatin1Char('/') + name;
+  }
+  return found;
+}
+
+// The core's URL of the item at path (a folder's as a folder; a link is never followed).
+CFURLRef UtilsURL(const QString& path) {
+  const QFileInfo info(path);
+  return QVQtPathUtils::createURL(QVQtPath(path, info.isDir() && !info.isSymLink()));
+}
+
+}  // namespace
+
+QString HMFileUtils::stemOf(const QString& name) {
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  return dot <= 0 ? name : name.left(dot);
+}
+
+QString HMFileUtils::tailOf(const QString& name) {
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  return dot <= 0 ? QString() : name.mid(dot);
+}
+
+bool HMFileUtils::isRaw(const QString& path) { return QVQtPathFilter::isRawExtension(UtilsExtension(path)); }
+
+bool HMFileUtils::isVideo(const QString& path) {
+  return QVQtPathFilter::videoExtensions().contains(UtilsExtension(path));
+}
+
+bool HMFileUtils::taken(const QString& path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+QString HMFileUtils::kindProblem(const QString& path) {
+  struct stat st;
+  const QString shown = QDir::toNativeSeparators(path);
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    return QCoreApplication::translate("HMFileOpService", "\"%1\" no longer exists.").arg(shown);
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) return QString();
+  return QCoreApplication::translate("HMFileOpService", "\"%1\" is not a file or folder and is left alone.").arg(shown);
+}
+
+QStringList HMFileUtils::groupOf(const QString& given, bool forTrash) {
+  const QString path = QDir::cleanPath(given);
+  QStringList group{path};
+  const QFileInfo info(path);
+  if (info.isSymLink() || info.isDir()) return group;
+  const QString folder = info.absolutePath();
+  const QString stem = stemOf(info.fileName());
+  const bool raw = isRaw(path);
+  if (raw) {
+    for (const QString& twin : UtilsBeside(folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))
+      if (!group.contains(twin)) group << twin;
+  } else {
+    // A raw's JPEG twin alone: the sidecars stay with the raw.
+    const QStringList raws = UtilsBeside(folder, stem, QVQtPathFilter::rawExtensions());
+    if (!raws.isEmpty() && QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}.contains(UtilsExtension(path)))
+      return group;
+  }
+  if (!forTrash || raw || isVideo(path))
+    for (const QString& xmp : UtilsBeside(folder, stem, {QStringLiteral("xmp")}))
+      if (!group.contains(xmp)) group << xmp;
+  const QString settings = folder + QLatin1Char('/') + stem + QStringLiteral(".zelk");
+  if (settings != path && taken(settings)) group << settings;
+  return group;
+}
+
+QStringList HMFileUtils::freeNames(const QStringList& paths, const QString& folder, const QString& stem,
+                                   const QString& suffix, const QStringList& avoid) {
+  for (int n = 1; n <= 9999; ++n) {
+    QString candidate = suffix.isEmpty() ? stem : stem + QLatin1Char(' ') + suffix;
+    if (n >= 2) candidate += QLatin1Char(' ') + QString::number(n);
+    QStringList names;
+    bool free = true;
+    for (const QString& path : paths) {
+      const QString target = folder + QLatin1Char('/') + candidate + tailOf(QFileInfo(path).fileName());
+      if (target.toUtf8().size() > 4095 || QFileInfo(target).fileName().toUtf8().size() > 255 || taken(target) ||
+          avoid.contains(target)) {
+        free = false;
+        break;
+      }
+      names << target;
+    }
+    if (free) return names;
+  }
+  return {};
+}
+
+int HMFileUtils::copyNoReplace(const QString& from, const QString& to) {
+  if (taken(to)) return EEXIST;
+  QVQtCF::Ref<CFURLRef> onVolume(QVQtPathUtils::createURL(QVQtPath(QFileInfo(to).absolutePath(), true)));
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QFileInfo(to).fileName()));
+  CFURLRef temp = nullptr;
+  int err = onVolume.get() && name.get() ? QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), name.get(), nullptr, &temp)
+                                         : ENOENT;
+  if (err != 0 || !temp) return err ? err : ENOENT;
+  QVQtCF::Ref<CFURLRef> source(UtilsURL(from));
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
+  err = source.get() && target.get() ? QVFileMgrCopyFile(source.get(), temp) : ENOENT;
+  if (err == 0) err = QVFileMgrMoveFile(temp, target.get());
+  // Only the temporary copy is ever removed (with its private folder).
+  if (err != 0) QVFileMgrDeleteFile(temp);
+  CFRelease(temp);
+  return err;
+}
+
+bool HMFileUtils::stamp(const QString& path, qint64* size, qint64* modifiedNs) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  if (size) *size = qint64(st.st_size);
+  if (modifiedNs) *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
+int HMFileUtils::moveNoReplace(const QString& from, const QString& to) {
+  if (taken(to)) return EEXIST;
+  QVQtCF::Ref<CFURLRef> source(UtilsURL(from));
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
+  return source.get() && target.get() ? QVFileMgrMoveFile(source.get(), target.get()) : ENOENT;
+}
+
+int HMFileUtils::trash(const QString& path, QString* trashed) {
+  QVQtCF::Ref<CFURLRef> url(UtilsURL(path));
+  if (!url.get()) return ENOENT;
+  CFURLRef out = nullptr;
+  const int err = QVFileMgrRecycleItemCopy(url.get(), &out);
+  if (out) {
+    if (trashed) *trashed = QVQtPathUtils::pathFromURL(out);
+    CFRelease(out);
+  }
+  return err == 0 && trashed && trashed->isEmpty() ? ENOENT : err;
+}
+
+namespace {
+
+std::function<bool(const QString&)>& UtilsCanTrashAnswer() {
+  static std::function<bool(const QString&)> answer;
+  return answer;
+}
+
+}  // namespace
+
+void HMFileUtils::setCanTrashForTesting(std::function<bool(const QString&)> answer) {
+  UtilsCanTrashAnswer() = std::move(answer);
+}
+
+bool HMFileUtils::canTrash(const QString& path) {
+  if (UtilsCanTrashAnswer()) return UtilsCanTrashAnswer()(path);
+  QVQtCF::Ref<CFURLRef> url(UtilsURL(path));
+  return url.get() && QVFileMgrCanRecycleItem(url.get());
+}
+
+int HMFileUtils::restore(const QString& trashed, const QString& to) {
+  if (taken(to)) return EEXIST;
+  QVQtCF::Ref<CFURLRef> from(UtilsURL(trashed));
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
+  return from.get() && target.get() ? QVFileMgrRestoreRecycledItem(target.get(), from.get()) : ENOENT;
+}
+
+int HMFileUtils::removeForGood(const QString& path) {
+  QVQtCF::Ref<CFURLRef> url(UtilsURL(path));
+  return url.get() ? QVFileMgrDeleteFile(url.get()) : ENOENT;
+}

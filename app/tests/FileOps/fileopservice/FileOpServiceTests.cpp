@@ -1,0 +1,376 @@
+// The file-operation service's photo commands on real files and a real catalogue: a photo with its
+// companions to the Trash after one question and back by undo byte for byte with its record
+// (rating, label, keywords, edits), never over what lies at its place now; the permanent-delete
+// question where there is no Trash; duplicates beside the photo and their undo into the Trash
+// (never of a copy changed since); a rename with its sidecars, the names it refuses, and its undo;
+// the kinds of file refused; and the browse history's step acting only for its own operation.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <sys/stat.h>
+
+#include "BRFileOpUndoCmdProxy.h"
+#include "CatalogueSuite.h"
+#include "HMConstants.h"
+#include "HMFileOpService.h"
+#include "HMFileUtils.h"
+#include "PresetServiceSupport.h"
+#include "QVExploreItemLocker.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreService.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "QVQtPathFilter.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class FileOpService : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    apptest::ConfigureEdition();
+    ASSERT_EQ(presettest::StartPresetService(), 0);
+    fHome = qEnvironmentVariable("ZELK_HOME");
+    fShoot = fHome + "/Shoot";
+    ASSERT_TRUE(QDir().mkpath(fShoot));
+    service = HMFileOpService::sharedInstance();
+    service->dropHistory();
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
+      boxes << record.title + ": " + record.text;
+      return answer;
+    });
+  }
+  void TearDown() override {
+    ZarvoMessageBox::setResponder({});
+    HMFileUtils::setCanTrashForTesting({});
+    service->dropHistory();
+    presettest::StopPresetService();
+  }
+  // A small generated JPEG named name in the shoot, with its XMP and settings sidecars beside it
+  // when asked; its bytes.
+  QByteArray photo(const QString& name, bool sidecars = true, Qt::GlobalColor colour = Qt::darkCyan) {
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = fShoot + "/" + name;
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    if (sidecars) {
+      const QString stem = fShoot + "/" + HMFileUtils::stemOf(name);
+      EXPECT_TRUE(WriteAll(stem + ".xmp", "<x:xmpmeta>" + name.toUtf8() + "</x:xmpmeta>"));
+      EXPECT_TRUE(WriteAll(stem + ".zelk", "settings of " + name.toUtf8()));
+    }
+    return ReadAll(path);
+  }
+  // Catalogues the shoot's tree.
+  void catalogue() {
+    QVExploreService::ExploreParams params;
+    params.catalogTree = true;
+    QVExploreKey root;
+    ASSERT_EQ(QVExploreService::sharedInstance()->explore(QVQtPath(fShoot, true), QVQtPathFilter(), params, nullptr,
+                                                          &root),
+              0);
+  }
+  // The key of the catalogued photo at path (invalid for a path the catalogue only knows by name).
+  static QVExploreKey keyOf(const QString& path) {
+    QVExploreKey key;
+    int32_t type = 0;
+    if (QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path), &key) != 0 ||
+        QVExploreService::sharedInstance()->typeFromKey(key, &type) != 0 || !QVExploreService::isKeyPhotoType(type))
+      return QVExploreKey();
+    return key;
+  }
+  // The photo's rating, label, keywords and settings record under the current key, as one text.
+  static QString recordOf(const QString& path) {
+    const QVExploreKey key = keyOf(path);
+    if (!key.isValid()) return QStringLiteral("none");
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    QVExploreBaseItem* item = nullptr;
+    if (catalogue->readCopy(key, 0, &item) != 0 || !item) return QStringLiteral("unread");
+    QString text;
+    if (auto* media = dynamic_cast<QVExploreMediaItem*>(item)) {
+      QVExploreItemLocker lock(media);
+      text = QStringLiteral("rating %1 label %2").arg(media->rating()).arg(media->label());
+    }
+    item->Release();
+    QStringList keywords;
+    catalogue->keywordsOf(key, &keywords);
+    keywords.sort();
+    QString guid;
+    catalogue->guidForKey(key, &guid);
+    QVNDPresetWrapper* settings = nullptr;
+    QVNDService::sharedInstance()->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, settings);
+    const QByteArray edit = settings ? settings->data() : QByteArray("no edit");
+    if (settings) settings->Release();
+    return text + " keywords " + keywords.join(',') + " edit " + QString::fromUtf8(edit);
+  }
+  // Gives the catalogued photo at path a rating, label, keyword and edit.
+  static void mark(const QString& path) {
+    const QVExploreKey key = keyOf(path);
+    ASSERT_TRUE(key.isValid()) << path.toStdString();
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    CBaseCore* read = nullptr;
+    ASSERT_EQ(catalogue->readPhotoCopy(key, &read), 0);
+    QVRef<CBaseCore> owned(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(read);
+    ASSERT_NE(media, nullptr);
+    {
+      QVExploreItemLocker lock(media);
+      media->setRating(4);
+      media->setLabel(2);
+    }
+    ASSERT_EQ(catalogue->update(read, QVExploreService::kUpdateMarksOnly, QStringLiteral("test")), 0);
+    ASSERT_EQ(catalogue->addKeyword(QList<QVExploreKey>{key}, QStringLiteral("Harbour"), QStringLiteral("test")), 0);
+    QString guid;
+    ASSERT_EQ(catalogue->guidForKey(key, &guid), 0);
+    QVRef<QVNDPresetWrapper> edit(new QVNDPresetWrapper(QByteArray("exposure +0.7"), guid));
+    edit->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+    ASSERT_EQ(QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::currentNDESettingsKey(), edit.get(),
+                                                               false, false, QStringLiteral("test")),
+              0);
+  }
+  // The files of the Trash named name (its "files" folder under this home).
+  QStringList trashed(const QString& name) const {
+    QStringList found;
+    QDirIterator it(fHome, {name}, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path.contains("/Trash/files/")) found << path;
+    }
+    return found;
+  }
+
+  HMFileOpService* service = nullptr;
+  QString fHome, fShoot;
+  QStringList boxes;
+  QString answer = QStringLiteral("Move to Trash");
+};
+
+// A photo's companions by name: a raw takes its JPEG twin and both sidecars, a JPEG alone its
+// sidecars (the XMP not into the Trash), a raw's twin alone nothing, a folder or a link itself.
+TEST_F(FileOpService, APhotoGoesWithItsCompanions) {
+  for (const char* name : {"r.CR2", "r.JPG", "r.xmp", "r.zelk", "j.jpg", "j.XMP", "j.zelk", "lone.png"})
+    ASSERT_TRUE(WriteAll(fShoot + "/" + name, name));
+  ASSERT_EQ(::symlink("j.jpg", QFile::encodeName(fShoot + "/link.jpg").constData()), 0);
+  const struct {
+    const char* path;
+    bool forTrash;
+    QStringList group;
+  } rows[] = {
+      {"r.CR2", false, {"r.CR2", "r.JPG", "r.xmp", "r.zelk"}},
+      {"r.CR2", true, {"r.CR2", "r.JPG", "r.xmp", "r.zelk"}},
+      {"r.JPG", false, {"r.JPG"}},
+      {"j.jpg", false, {"j.jpg", "j.XMP", "j.zelk"}},
+      {"j.jpg", true, {"j.jpg", "j.zelk"}},
+      {"lone.png", false, {"lone.png"}},
+      {"link.jpg", false, {"link.jpg"}},
+      {"", false, {""}},
+  };
+  for (const auto& row : rows) {
+    QStringList expected;
+    for (const QString& name : row.group) expected << (name.isEmpty() ? fShoot : fShoot + "/" + name);
+    const QString path = *row.path ? fShoot + "/" + row.path : fShoot;
+    EXPECT_EQ(HMFileUtils::groupOf(path, row.forTrash), expected) << row.path << " trash " << row.forTrash;
+  }
+}
+
+// Delete: one question, then the photo and its settings sidecar in the Trash, out of the
+// catalogue; undo puts them back byte for byte with the record; redo trashes them again.
+TEST_F(FileOpService, TrashAndUndoKeepTheFilesAndTheRecord) {
+  const QByteArray bytes = photo("a.jpg");
+  photo("b.jpg");
+  catalogue();
+  mark(fShoot + "/a.jpg");
+  const QString before = recordOf(fShoot + "/a.jpg");
+  ASSERT_EQ(before, "rating 4 label 2 keywords Harbour edit exposure +0.7");
+  const QByteArray settings = ReadAll(fShoot + "/a.zelk");
+
+  ASSERT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 0) << service->lastReport.toStdString();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Delete Item(s): Move \u201ca.jpg\u201d to the Trash?")) << boxes[0].toStdString();
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.zelk"));
+  EXPECT_TRUE(QFile::exists(fShoot + "/a.xmp")) << "a JPEG's XMP stays out of the Trash";
+  EXPECT_EQ(trashed("a.jpg").size(), 1);
+  ASSERT_EQ(trashed("a.zelk").size(), 1);
+  EXPECT_EQ(ReadAll(trashed("a.jpg").value(0)), bytes);
+  EXPECT_FALSE(keyOf(fShoot + "/a.jpg").isValid()) << "out of the catalogue";
+  EXPECT_TRUE(keyOf(fShoot + "/b.jpg").isValid());
+  EXPECT_TRUE(service->canUndo());
+
+  boxes.clear();
+  ASSERT_EQ(service->undo(), 0) << service->lastReport.toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), bytes);
+  EXPECT_EQ(ReadAll(fShoot + "/a.zelk"), settings);
+  EXPECT_TRUE(trashed("a.jpg").isEmpty());
+  EXPECT_EQ(recordOf(fShoot + "/a.jpg"), before);
+  EXPECT_FALSE(service->canUndo());
+  EXPECT_TRUE(service->canRedo());
+
+  ASSERT_EQ(service->redo(), 0);
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
+  EXPECT_EQ(trashed("a.jpg").size(), 1);
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(recordOf(fShoot + "/a.jpg"), before);
+}
+
+// Put back never replaces: a file that took the place meanwhile stays, the photo and its sidecar
+// come back under one free name beside it, and the user is told.
+TEST_F(FileOpService, PutBackBesideWhatLiesThereNow) {
+  const QByteArray bytes = photo("a.jpg");
+  ASSERT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 0);
+  ASSERT_TRUE(WriteAll(fShoot + "/a.jpg", "newcomer"));
+  boxes.clear();
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), "newcomer");
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes);
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.zelk"), "settings of a.jpg");
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].contains("a 2.jpg")) << boxes[0].toStdString();
+}
+
+// The question answered no moves nothing; where there is no Trash the question is the permanent
+// one, and a yes deletes with nothing to undo; a FIFO is refused before anything is asked.
+TEST_F(FileOpService, NoQuestionNoTrashAndRefusedKinds) {
+  const QByteArray bytes = photo("a.jpg");
+  answer = "Cancel";
+  EXPECT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 1007);
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), bytes);
+  EXPECT_FALSE(service->canUndo());
+
+  HMFileUtils::setCanTrashForTesting([](const QString&) { return false; });
+  boxes.clear();
+  EXPECT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 1007);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0],
+            "Delete Item(s): Are you sure you want to permanently delete \u201ca.jpg\u201d? You can not undo this "
+            "operation.");
+  EXPECT_TRUE(QFile::exists(fShoot + "/a.jpg"));
+  answer = "Delete";
+  EXPECT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 0);
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.zelk"));
+  EXPECT_TRUE(trashed("a.jpg").isEmpty());
+  EXPECT_FALSE(service->canUndo());
+  HMFileUtils::setCanTrashForTesting({});
+
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fShoot + "/pipe.jpg").constData(), 0600), 0);
+  boxes.clear();
+  answer = "Move to Trash";
+  EXPECT_EQ(service->recycleSelection({fShoot + "/pipe.jpg"}), 1006);
+  EXPECT_EQ(service->duplicateSelection({fShoot + "/pipe.jpg"}), 1006);
+  EXPECT_EQ(service->renameItems({fShoot + "/pipe.jpg"}, "other.jpg"), 1006);
+  EXPECT_TRUE(QFileInfo(fShoot + "/pipe.jpg").exists());
+  EXPECT_FALSE(QFileInfo::exists(fShoot + "/pipe copy.jpg"));
+  ASSERT_GE(boxes.size(), 2);
+  EXPECT_TRUE(boxes[0].contains("is not a file or folder")) << boxes[0].toStdString();
+}
+
+// Duplicate: byte-identical copies with their sidecars under the next free name, catalogued with
+// the original's record; undo puts the copies in the Trash, but never a copy changed since.
+TEST_F(FileOpService, DuplicateAndItsUndo) {
+  const QByteArray bytes = photo("a.jpg");
+  catalogue();
+  mark(fShoot + "/a.jpg");
+  const QString record = recordOf(fShoot + "/a.jpg");
+  ASSERT_EQ(service->duplicateSelection({fShoot + "/a.jpg"}), 0) << service->lastReport.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/a copy.jpg"), bytes);
+  EXPECT_EQ(ReadAll(fShoot + "/a copy.xmp"), ReadAll(fShoot + "/a.xmp"));
+  EXPECT_EQ(ReadAll(fShoot + "/a copy.zelk"), ReadAll(fShoot + "/a.zelk"));
+  EXPECT_EQ(recordOf(fShoot + "/a copy.jpg"), record);
+  EXPECT_NE(keyOf(fShoot + "/a copy.jpg"), keyOf(fShoot + "/a.jpg"));
+  ASSERT_EQ(service->duplicateSelection({fShoot + "/a.jpg"}), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/a copy 2.jpg"), bytes);
+
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_FALSE(QFile::exists(fShoot + "/a copy 2.jpg"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/a copy 2.zelk"));
+  EXPECT_EQ(trashed("a copy 2.jpg").size(), 1) << "in the Trash, not away for good";
+  EXPECT_FALSE(keyOf(fShoot + "/a copy 2.jpg").isValid());
+  EXPECT_TRUE(QFile::exists(fShoot + "/a copy.jpg")) << "one step of history";
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), bytes);
+
+  // A copy changed after it was made stays, the undo says so and the history goes.
+  ASSERT_EQ(service->duplicateSelection({fShoot + "/a.jpg"}), 0);
+  ASSERT_TRUE(WriteAll(fShoot + "/a copy 2.xmp", "edited in another program"));
+  boxes.clear();
+  EXPECT_EQ(service->undo(), 516);
+  EXPECT_TRUE(QFile::exists(fShoot + "/a copy 2.jpg"));
+  EXPECT_EQ(ReadAll(fShoot + "/a copy 2.xmp"), "edited in another program");
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Undo Error: ")) << boxes[0].toStdString();
+  EXPECT_FALSE(service->canUndo());
+}
+
+// Rename: the photo and its sidecars take one new base name (typed with or without the
+// extension), the catalogue follows; a taken or illegal name is refused with nothing changed;
+// undo gives the old names back; a raw and its twin are renamed as one.
+TEST_F(FileOpService, RenameWithSidecarsAndTheNamesItRefuses) {
+  const QByteArray bytes = photo("a.jpg");
+  photo("c.jpg", false);
+  catalogue();
+  const QVExploreKey key = keyOf(fShoot + "/a.jpg");
+  ASSERT_TRUE(key.isValid());
+  const struct {
+    const char* typed;
+    int rc;
+  } refused[] = {{"c.jpg", 1026}, {"c", 1026}, {"..", 1006}, {"x/y", 1006}, {"", 1007}};
+  for (const auto& row : refused) {
+    EXPECT_EQ(service->renameItems({fShoot + "/a.jpg"}, QString::fromUtf8(row.typed)), row.rc) << row.typed;
+    EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), bytes) << row.typed;
+    EXPECT_TRUE(QFile::exists(fShoot + "/a.zelk")) << row.typed;
+  }
+  EXPECT_EQ(service->renameItems({fShoot + "/a.jpg"}, QString(300, QLatin1Char('n'))), 1006) << "too long";
+
+  ASSERT_EQ(service->renameItems({fShoot + "/a.jpg"}, "harbour.jpg"), 0) << service->lastReport.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/harbour.jpg"), bytes);
+  EXPECT_TRUE(QFile::exists(fShoot + "/harbour.xmp"));
+  EXPECT_TRUE(QFile::exists(fShoot + "/harbour.zelk"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
+  EXPECT_EQ(keyOf(fShoot + "/harbour.jpg"), key) << "the catalogue's row follows";
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), bytes);
+  EXPECT_TRUE(QFile::exists(fShoot + "/a.xmp"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/harbour.zelk"));
+  EXPECT_EQ(keyOf(fShoot + "/a.jpg"), key);
+
+  for (const char* name : {"r.NEF", "r.jpg", "r.xmp"}) ASSERT_TRUE(WriteAll(fShoot + "/" + name, name));
+  ASSERT_EQ(service->renameItems({fShoot + "/r.NEF"}, "boat"), 0) << service->lastReport.toStdString();
+  for (const char* name : {"boat.NEF", "boat.jpg", "boat.xmp"})
+    EXPECT_TRUE(QFile::exists(fShoot + "/" + name)) << name;
+}
+
+// A step of the browse history acts only for its own operation: after a newer one it does
+// nothing.
+TEST_F(FileOpService, AnOlderHistoryStepDoesNothing) {
+  photo("a.jpg");
+  ASSERT_EQ(service->duplicateSelection({fShoot + "/a.jpg"}), 0);
+  BRFileOpUndoCmdProxy older;
+  ASSERT_EQ(service->renameItems({fShoot + "/a.jpg"}, "b.jpg"), 0);
+  BRFileOpUndoCmdProxy newer;
+  older.undo();
+  EXPECT_TRUE(QFile::exists(fShoot + "/b.jpg"));
+  EXPECT_TRUE(QFile::exists(fShoot + "/a copy.jpg"));
+  newer.undo();
+  EXPECT_TRUE(QFile::exists(fShoot + "/a.jpg"));
+  newer.redo();
+  EXPECT_TRUE(QFile::exists(fShoot + "/b.jpg"));
+}
+
+}  // namespace
