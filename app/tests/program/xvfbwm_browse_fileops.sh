@@ -1,0 +1,111 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home: the browse grid's file commands on a
+# catalogued folder of JPEGs, each with an XMP and a settings sidecar beside it. Right click ▸
+# Delete on a photo asks once; Return moves the photo and its settings sidecar to the Trash
+# (files/ and its .trashinfo), out of the grid and the catalogue; Ctrl+Z puts them back byte for
+# byte with the photo's rating and keyword. Duplicate makes a byte-identical copy beside it with
+# its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name; the photo and both
+# sidecars take it, and Ctrl+Z gives the old names back. A screenshot after each step:
+# <build>/screenshots/browse_fileops/*.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/browse_fileops
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+catalogue_tool
+coloured_photos "$P0" 3 160x120
+for i in 1 2 3; do
+  printf '<x:xmpmeta>p%s</x:xmpmeta>\n' "$i" >"$P0/p$i.xmp" || fail "no p$i.xmp"
+  printf 'settings of p%s\n' "$i" >"$P0/p$i.zelk" || fail "no p$i.zelk"
+done
+mkdir -p "$P0/Sub" || fail "cannot make Sub"
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+"$QC" set --rating 4 "$P0/p1.jpg" >/dev/null || fail "qvcatalog set p1"
+"$QC" keyword add --keyword Harbour "$P0/p1.jpg" >/dev/null || fail "qvcatalog keyword p1"
+"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+cp "$P0/p1.jpg" "$T/p1.jpg" && cp "$P0/p1.zelk" "$T/p1.zelk" || fail "cannot keep p1"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "/p3.jpg" 60
+sleep 0.5
+screenshot browse_fileops/0_grid >/dev/null
+
+# context_entry NAME ID: a right click on NAME's cell, then a click on the menu's entry ID.
+context_entry() {
+  grid_cell "$1"
+  ce_n=$(count_lines "menu: item $2 ")
+  xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on $1"
+  wait_more "$ce_n" "menu: item $2 " 30
+  menu_item "$2"
+  [ "$ENABLED" = 1 ] || fail "entry $2 is disabled on $1: $mi_line"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on entry $2"
+}
+# undo_step CMD: Ctrl+Z, then the service's undo of CMD succeeded.
+undo_step() {
+  us_n=$(count_lines "fileop: undo $1 ")
+  xdotool key --clearmodifiers ctrl+z || fail "xdotool ctrl+z"
+  wait_more "$us_n" "fileop: undo $1 " 30
+  last_line "fileop: undo $1 " | grep -q "fileop: undo $1 0\$" || fail "the undo of $1 failed: $(last_line "fileop: undo $1 ")"
+}
+in_trash() { find "$ZELK_HOME" -path "*/Trash/files/$1" | grep -q .; }
+trash_info() { find "$ZELK_HOME" -path "*/Trash/info/$1.trashinfo" | grep -q .; }
+
+# Delete: one question, Return moves the photo to the Trash.
+context_entry p1.jpg 18
+wait_trace "dialog: shown ZarvoMessageBox trash" 30
+sleep 0.3
+screenshot browse_fileops/1_delete_question >/dev/null
+xdotool key Return
+wait_trace "fileop: done trash 0 " 30
+[ ! -e "$P0/p1.jpg" ] && [ ! -e "$P0/p1.zelk" ] || fail "p1.jpg or p1.zelk still in the folder"
+in_trash p1.jpg && in_trash p1.zelk || fail "p1.jpg and p1.zelk are not in the Trash's files"
+trash_info p1.jpg || fail "no .trashinfo of p1.jpg"
+"$QC" get "$P0/p1.jpg" 2>/dev/null | grep -q '"rating":4' && fail "the catalogue still holds p1.jpg"
+sleep 1
+screenshot browse_fileops/2_trashed >/dev/null
+undo_step trash
+cmp -s "$P0/p1.jpg" "$T/p1.jpg" && cmp -s "$P0/p1.zelk" "$T/p1.zelk" || fail "p1 is not back byte for byte"
+in_trash p1.jpg && fail "p1.jpg is still in the Trash"
+deadline=$(($(now_ms) + 30000))
+until "$QC" get "$P0/p1.jpg" 2>/dev/null | grep -q '"rating":4\b'; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "p1.jpg came back without its rating: $("$QC" get "$P0/p1.jpg" 2>&1)"
+  sleep 0.2
+done
+sleep 1
+screenshot browse_fileops/3_put_back >/dev/null
+
+# Duplicate: a copy beside it; Ctrl+Z puts the copy in the Trash.
+context_entry p2.jpg 16
+wait_trace "fileop: done duplicate 0 " 30
+cmp -s "$P0/p2.jpg" "$P0/p2 copy.jpg" && cmp -s "$P0/p2.xmp" "$P0/p2 copy.xmp" &&
+  cmp -s "$P0/p2.zelk" "$P0/p2 copy.zelk" || fail "no byte-identical copy of p2 with its sidecars"
+sleep 1
+screenshot browse_fileops/4_duplicated >/dev/null
+undo_step duplicate
+[ ! -e "$P0/p2 copy.jpg" ] || fail "the copy is still in the folder"
+in_trash "p2 copy.jpg" || fail "the copy is not in the Trash"
+[ -f "$P0/p2.jpg" ] || fail "the original went"
+sleep 1
+screenshot browse_fileops/5_duplicate_undone >/dev/null
+
+# Rename: the typed name for the photo and both sidecars; Ctrl+Z the old names.
+context_entry p3.jpg 17
+wait_trace "dialog: shown BRRenameDialog" 30
+wait_window 30 --onlyvisible --pid "$P" --name 'Rename' >/dev/null || fail "no rename dialog"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "harbour"
+screenshot browse_fileops/6_rename_dialog >/dev/null
+xdotool key Return
+wait_trace "fileop: done rename 0 " 30
+for f in harbour.jpg harbour.xmp harbour.zelk; do [ -f "$P0/$f" ] || fail "no $f after the rename"; done
+[ ! -e "$P0/p3.jpg" ] && [ ! -e "$P0/p3.zelk" ] || fail "p3's files kept their names"
+sleep 1
+screenshot browse_fileops/7_renamed >/dev/null
+undo_step rename
+for f in p3.jpg p3.xmp p3.zelk; do [ -f "$P0/$f" ] || fail "no $f after the undo"; done
+sleep 1
+screenshot browse_fileops/8_rename_undone >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
