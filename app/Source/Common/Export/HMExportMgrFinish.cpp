@@ -14,8 +14,8 @@
 
 #include "CBaseZipWriter.h"
 #include "HMExternalEditorMgr.h"
+#include "HMFileOpService.h"
 #include "HMUtils.h"
-#include "PendingFileOpService.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtSaveFile.h"
