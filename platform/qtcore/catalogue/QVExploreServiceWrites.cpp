@@ -293,6 +293,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
       if (versionOf.size() != 16) return 1005;
     }
   }
+  QByteArray storedGuid;  // the row's, handed to an item that brought none
   const int rc = ExploreWrite(
       store, session,
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
@@ -368,6 +369,7 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
         const bool withProps = !(options & (kUpdateMarksOnly | kUpdateEditBitsOnly));
         result = QVCatalogTables::readRow(db, id, withProps, &old);
         if (result != SQLITE_OK) return result;
+        storedGuid = old.guid;
         // A row known only by its path becomes an item now; one of another kind is refused.
         const bool wasFile = old.type == kExploreItemFile || (old.flags & QVCatalogSchema::kFlagNotCatalogued);
         if (!wasFile && old.type != wanted.type && !(isKeyPhotoType(old.type) && isKeyPhotoType(wanted.type)))
@@ -492,6 +494,8 @@ int QVExploreService::update(CBaseCore* item, int32_t options, void* session, co
     QVExploreItemLocker lock(base);
     base->setKey(QVExploreKey(kKeyOrigin, id));
     base->setRemoved(false);
+    // A new item is known by its GUID too (an album opened, a photo's settings) from now on.
+    if (base->guid().isEmpty()) base->setGuid(ExploreGuidText(storedGuid));
   }
   ExploreAlbumPartsStored(base);
   if (isPhotoAnalog(wanted.type)) {

@@ -192,6 +192,50 @@ TEST_F(DateAlbums, AChangedCaptureDateMovesThePhotoToItsNewDay) {
   EXPECT_EQ(Rows(model).mid(0, 4), (QStringList{"0 1 Date", "1 0 2022", "2 0 February", "3 0 28"}));
 }
 
+// The rows of days met while the program runs are albums the pane opens by their GUID, as a
+// scan's are; a folder removed with its photos (one message for it alone) leaves every count as
+// the catalogue's once the counts are read again.
+TEST_F(DateAlbums, DaysMadeLaterOpenAndCountWhatTheCatalogueHolds) {
+  Photo("a", At(2021, 3, 7));
+  BRDateAlbumsPaneModel model;
+  ASSERT_EQ(model.createRootDateAlbum(), 0);
+  Scan(model);
+  auto* photo = new QVExplorePhoto();
+  photo->setPath(QVQtPath(sDir->path() + "/card/DCIM/c1.jpg"));
+  photo->setCaptureDate(At(2019, 5, 4));
+  ASSERT_EQ(service->update(photo, 0, "test"), 0);
+  const QVExploreKey card = photo->key();
+  photo->Release();
+  const QVExploreKey copied = Photo("c1", At(2019, 5, 4));
+  EXPECT_TRUE(model.doesDateAlbumNeedUpdating(card, false));
+  EXPECT_TRUE(model.doesDateAlbumNeedUpdating(copied, false));
+  ASSERT_EQ(model.updateDateAlbums(), 0);
+  EXPECT_EQ(Rows(model), (QStringList{"0 3 Date", "1 1 2021", "2 1 March", "3 1 7", "1 2 2019", "2 2 May", "3 2 4"}));
+  for (const int32_t key : {Key(2019, 0, 0), Key(2019, 5, 0), Key(2019, 5, 4)}) {
+    QVRef<BRAlbumsPaneModelDateAlbumNode> node(model.nodeForDateAlbumKey(key));
+    ASSERT_TRUE(node) << key;
+    QString stored;
+    ASSERT_EQ(service->guidForKey(node->getUniqueId(), &stored), 0);
+    EXPECT_FALSE(node->getGuid().isEmpty()) << key;
+    EXPECT_EQ(node->getGuid(), stored) << key;
+  }
+  // The card's folder taken out of the catalogue with its photo.
+  QVExploreKey folder;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(sDir->path() + "/card", true), &folder), 0);
+  ASSERT_EQ(service->remove(folder, "test"), 0);
+  EXPECT_TRUE(model.recountPhotos());
+  ASSERT_EQ(model.updateDateAlbums(), 0);
+  EXPECT_EQ(Rows(model), (QStringList{"0 2 Date", "1 1 2021", "2 1 March", "3 1 7", "1 1 2019", "2 1 May", "3 1 4"}));
+  EXPECT_EQ(Listed(model, Key(2019, 5, 4)), QStringList{"c1.jpg"});
+  // A day the count reads before its photo's message gets its albums all the same.
+  const QVExploreKey later = Photo("c2", At(2019, 12, 24));
+  EXPECT_TRUE(model.recountPhotos());
+  EXPECT_FALSE(model.doesDateAlbumNeedUpdating(later, false)) << "counted already";
+  ASSERT_EQ(model.updateDateAlbums(), 0);
+  EXPECT_EQ(Rows(model).mid(4), (QStringList{"1 2 2019", "2 1 May", "3 1 4", "2 1 December", "3 1 24"}));
+  EXPECT_EQ(Listed(model, Key(2019, 12, 24)), QStringList{"c2.jpg"});
+}
+
 // The levels' names (English whatever the language) and the ranges their searches hold.
 TEST_F(DateAlbums, EachLevelHasItsNameAndRange) {
   const struct {

@@ -65,6 +65,7 @@ void BRDateAlbumsPane::onScanDone(int dates, qint64 ms) {
 
 void BRDateAlbumsPane::message(const QList<_QVExploreServiceChange>& changes) {
   bool dates = false;
+  bool recount = false;
   for (const _QVExploreServiceChange& change : changes) {
     if (fShuttingDown) return;
     switch (change.kind) {
@@ -83,16 +84,24 @@ void BRDateAlbumsPane::message(const QList<_QVExploreServiceChange>& changes) {
       for (const QVExploreKey& key : change.keys) dates = dateModel()->doesDateAlbumNeedUpdating(key, removed) || dates;
       continue;
     }
+    // A folder removed takes the photos below it, announced with it alone (an import's card):
+    // every count is read again.
+    if (change.itemType == kExploreItemFolder && change.kind == _QVExploreServiceChange::kRemoved) {
+      recount = true;
+      continue;
+    }
     if (change.itemType != kExploreItemSmartAlbum || change.keys.isEmpty()) continue;
     if (change.kind == _QVExploreServiceChange::kAdded)
       emit addAlbum(change.keys.first());
     else if (change.kind == _QVExploreServiceChange::kRemoved)
       emit removeAlbum(change.keys.first());
   }
-  if (dates) emit updateDateAlbumsSignal();
+  if (recount) fRecount = true;
+  if (dates || recount) emit updateDateAlbumsSignal();
 }
 
 void BRDateAlbumsPane::onUpdateDateAlbums() {
   if (fShuttingDown || !model()->loaded()) return;
+  if (fRecount.exchange(false)) dateModel()->recountPhotos();
   BRAlbumThreadCmd::logCode(dateModel()->updateDateAlbums(), __FILE__, __LINE__);
 }

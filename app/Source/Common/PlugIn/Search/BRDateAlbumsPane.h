@@ -35,5 +35,6 @@ class BRDateAlbumsPane : public BRAlbumsPane {
   void onScanDone(int dates, qint64 ms);
 
   std::atomic<bool> fShuttingDown{false};
+  std::atomic<bool> fRecount{false};  // the counts to be read again (a folder was removed)
   QJsonObject fBeforeReset;  // the rows open as the user left them
 };

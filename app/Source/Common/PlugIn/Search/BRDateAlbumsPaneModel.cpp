@@ -565,6 +565,30 @@ bool BRDateAlbumsPaneModel::doesDateAlbumNeedUpdating(const QVExploreKey& key, b
   return true;
 }
 
+bool BRDateAlbumsPaneModel::recountPhotos() {
+  if (!loaded() || scanRunning()) return false;
+  QHash<int32_t, int> counts;
+  QHash<int64_t, int32_t> photoDays;
+  const int rc = BRDateAlbumCmd::findPhotoDates(&counts, &photoDays, {});
+  if (rc != 0) {
+    DatesLog(rc, __LINE__);
+    return false;
+  }
+  // A day read now that has no row yet gets its albums (its photo's own message may have come
+  // before its capture date was read, or may come after this count, moving nothing).
+  QList<int32_t> missing;
+  {
+    std::shared_lock<std::shared_mutex> nodes(fLock);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.key() > 0xFFFF && !fKeyNodes.contains(it.key())) missing.append(it.key());
+  }
+  setScanResult(std::move(counts), std::move(photoDays));
+  std::lock_guard<std::mutex> hold(fQueueLock);
+  for (const int32_t key : std::as_const(missing))
+    if (!fPending.contains(key)) fPending.append(key);
+  return true;
+}
+
 int BRDateAlbumsPaneModel::updateDateAlbums() {
   QVRef<BRAlbumsPaneModelDateAlbumNode> top(nodeForDateAlbumKey(0));
   if (!fRootAlbum || !top) {

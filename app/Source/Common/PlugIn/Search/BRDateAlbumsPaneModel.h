@@ -68,6 +68,10 @@ class BRDateAlbumsPaneModel : public BRAlbumsPaneModel {
   // The catalogue's message thread: a photo added, changed or removed. Queues its new day when
   // that has no row yet (true then), and moves its count.
   bool doesDateAlbumNeedUpdating(const QVExploreKey& key, bool removed);
+  // The main thread: every photo's day read again (a folder removed takes its photos without a
+  // message of each). True when the counts were read (a running scan brings its own):
+  // updateDateAlbums then shows them.
+  bool recountPhotos();
   // The main thread: the albums and rows of the queued days, and the rows' counts brought up to
   // date.
   int updateDateAlbums();
