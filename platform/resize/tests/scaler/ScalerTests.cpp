@@ -135,6 +135,56 @@ TEST(Scaler, SameResultForAnyThreadCount) {
   EXPECT_EQ(one, many);
 }
 
+// The enlarger's samples stay what they were, bit for bit, whatever is done to make it faster:
+// the FNV-1a hash of each result (8 and 16 bits, three and four channels, several rounds and
+// settings, scales of 2 and 2.7, several tiles) as this code first made them.
+uint64_t Fnv(const void* bytes, size_t count) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < count; ++i) h = (h ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+  return h;
+}
+
+TEST(Scaler, TheEnlargersSamplesAreThoseItAlwaysMade) {
+  const int sw = 150, sh = 130;
+  const std::vector<uint8_t> rgb = Fixture(sw, sh);
+  std::vector<uint8_t> rgba(size_t(sw) * sh * 4);
+  std::vector<uint16_t> wide(size_t(sw) * sh * 3);
+  for (size_t i = 0; i < size_t(sw) * sh; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      rgba[i * 4 + size_t(c)] = rgb[i * 3 + size_t(c)];
+      wide[i * 3 + size_t(c)] = uint16_t(rgb[i * 3 + size_t(c)] * 257 + (i * 7 + size_t(c)) % 200);
+    }
+    rgba[i * 4 + 3] = uint8_t(i * 13);
+  }
+  const struct {
+    int channels, bytes, dw, dh, rounds;
+    float strength, edge, smoothing;
+    uint64_t hash;
+  } cases[] = {{3, 1, 300, 260, 3, 1.0f, 0.25f, 0.0f, 13763315167095206638ull},
+               {3, 1, 405, 351, 3, 1.0f, 0.25f, 0.0f, 3735817778735656003ull},
+               {4, 1, 300, 260, 2, 0.7f, 0.4f, 0.3f, 1288849904444174635ull},
+               {3, 2, 300, 260, 3, 1.0f, 0.25f, 0.0f, 702321864589505671ull},
+               {3, 1, 300, 260, 1, 2.0f, 0.05f, 0.0f, 1217921196493603362ull}};
+  for (const auto& c : cases) {
+    STEnlarger::Settings settings;
+    settings.rounds = c.rounds;
+    settings.strength = c.strength;
+    settings.edge = c.edge;
+    settings.smoothing = c.smoothing;
+    settings.threads = 3;
+    const void* source = c.channels == 4 ? static_cast<const void*>(rgba.data())
+                         : c.bytes == 2  ? static_cast<const void*>(wide.data())
+                                         : static_cast<const void*>(rgb.data());
+    const size_t rowBytes = size_t(c.dw) * c.channels * c.bytes;
+    std::vector<uint8_t> out(rowBytes * c.dh, 0);
+    ASSERT_EQ(STEnlarger::run(source, int64_t(sw) * c.channels * c.bytes, sw, sh, out.data(), int64_t(rowBytes), c.dw,
+                              c.dh, c.channels, c.bytes, settings),
+              0);
+    EXPECT_EQ(Fnv(out.data(), out.size()), c.hash)
+        << c.channels << " channels of " << c.bytes << " bytes to " << c.dw << " x " << c.dh;
+  }
+}
+
 TEST(Scaler, BeatsPlainLanczosOnAReducedTexture) {
   const int w = 256, h = 192;
   const std::vector<uint8_t> original = Fixture(w, h);
