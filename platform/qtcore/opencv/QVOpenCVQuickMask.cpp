@@ -21,14 +21,38 @@ constexpr int kQuickMaskBandIterations = 2;
 // fewer than its five components).
 constexpr int kQuickMaskLeastSamples = 16;
 
-// The graph cut's labels for the marks: 255 keep, 0 drop, unmarked pixels the background's,
-// probably (the cut moves those whose colours are the kept marks' to the foreground).
+// Where marks of one kind (value) are held whatever the colours say: a stroke's core, the part at
+// least two thirds of the stroke's widest half-width in from its edge. A broad brush's rim reaches past what
+// it was drawn over (a keep stroke's round ends onto the ground beside a box, a drop stroke over
+// the box's top): there the colours and edges decide, the rim leaning to the stroke's side. A
+// thin stroke (a few pixels) is held whole.
+cv::Mat HeldMarks(const cv::Mat& marks, uint8_t value) {
+  cv::Mat kind = marks == value, inside;
+  cv::Mat padded;
+  // Distances to the nearest pixel of another kind or unmarked; the picture's border is no edge
+  // of a stroke (a stroke drawn across the whole photo is as wide there as anywhere).
+  cv::copyMakeBorder(kind, padded, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+  cv::distanceTransform(padded, inside, cv::DIST_L2, 3);
+  inside = inside(cv::Rect(1, 1, marks.cols, marks.rows));
+  double widest = 0;
+  cv::minMaxLoc(inside, nullptr, &widest);
+  const float held = float(std::max(1.0, widest * 2.0 / 3.0));
+  return inside >= held;
+}
+
+// The graph cut's labels for the marks: 255 keep, 0 drop (each held at its core, probable at its
+// rim), unmarked pixels the background's, probably (the cut moves those whose colours are the kept
+// marks' to the foreground).
 cv::Mat LabelsOfMarks(const cv::Mat& marks) {
+  const cv::Mat keep = HeldMarks(marks, 255), drop = HeldMarks(marks, 0);
   cv::Mat labels(marks.size(), CV_8U);
   for (int y = 0; y < marks.rows; ++y) {
     const uint8_t* m = marks.ptr<uint8_t>(y);
+    const uint8_t* k = keep.ptr<uint8_t>(y);
+    const uint8_t* d = drop.ptr<uint8_t>(y);
     uint8_t* l = labels.ptr<uint8_t>(y);
-    for (int x = 0; x < marks.cols; ++x) l[x] = m[x] == 255 ? cv::GC_FGD : m[x] == 0 ? cv::GC_BGD : cv::GC_PR_BGD;
+    for (int x = 0; x < marks.cols; ++x)
+      l[x] = k[x] ? cv::GC_FGD : d[x] ? cv::GC_BGD : m[x] == 255 ? cv::GC_PR_FGD : cv::GC_PR_BGD;
   }
   return labels;
 }
@@ -89,7 +113,7 @@ cv::Mat HalfSizeCut(const cv::Mat& picture, const cv::Mat& marks, int iterations
 }
 
 // The half size's answer cut again at full size in a band about its edge: outside the band its
-// answer holds, the marks always do.
+// answer holds, the marks' cores always do.
 cv::Mat EdgeBandCut(const cv::Mat& picture, const cv::Mat& marks, const cv::Mat& coarse) {
   const cv::Mat disc =
       cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * kQuickMaskBand + 1, 2 * kQuickMaskBand + 1));
@@ -99,19 +123,21 @@ cv::Mat EdgeBandCut(const cv::Mat& picture, const cv::Mat& marks, const cv::Mat&
   const cv::Rect box = cv::boundingRect(outer & ~inner);
   if (box.empty()) return coarse;  // no edge: all kept or all dropped
   cv::Mat labels(picture.size(), CV_8U);
+  const cv::Mat keep = HeldMarks(marks, 255), drop = HeldMarks(marks, 0);
   for (int y = 0; y < picture.rows; ++y) {
-    const uint8_t* m = marks.ptr<uint8_t>(y);
+    const uint8_t* k = keep.ptr<uint8_t>(y);
+    const uint8_t* d = drop.ptr<uint8_t>(y);
     const uint8_t* c = coarse.ptr<uint8_t>(y);
     const uint8_t* i = inner.ptr<uint8_t>(y);
     const uint8_t* o = outer.ptr<uint8_t>(y);
     uint8_t* l = labels.ptr<uint8_t>(y);
     for (int x = 0; x < picture.cols; ++x)
-      l[x] = m[x] == 255 ? cv::GC_FGD
-             : m[x] == 0 ? cv::GC_BGD
-             : i[x]      ? cv::GC_FGD
-             : !o[x]     ? cv::GC_BGD
-             : c[x]      ? cv::GC_PR_FGD
-                         : cv::GC_PR_BGD;
+      l[x] = k[x]    ? cv::GC_FGD
+             : d[x]  ? cv::GC_BGD
+             : i[x]  ? cv::GC_FGD
+             : !o[x] ? cv::GC_BGD
+             : c[x]  ? cv::GC_PR_FGD
+                     : cv::GC_PR_BGD;
   }
   // The band's box and the band's width about it: the colour models learn from both sides there.
   const cv::Rect around =

@@ -1,6 +1,7 @@
 // The quick mask's graph cut: keep and drop marks on a red disc over a blue ground give the disc,
-// a view region's cut finds the edges to the pixel and keeps every mark, and marks of one kind
-// only, or a picture too small, are refused.
+// a view region's cut finds the edges to the pixel and keeps every mark, a broad brush's rim that
+// reaches past the shape gives way to the photo's colours and edges, and marks of one kind only, or
+// a picture too small, are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,50 @@ TEST(QuickMaskGraphCut, AViewRegionsCutFindsTheEdgeToThePixelAndKeepsEveryMark) 
         missed += (mask[at] == 255) != c.inside(x, y);
       }
     EXPECT_LE(double(missed) / double(w * h), kMostMissed) << c.name << ": " << missed << " pixels";
+  }
+}
+
+// Broad strokes as a large brush paints them: a keep stroke inside the shape whose round ends reach
+// the ground beside it, drop strokes across the whole picture above and below that cover the
+// shape's top and bottom. The cut follows the shape, not the strokes' reach nor a band between
+// their rows (a table of shapes; their agreement, overlap over union, at least 0.95).
+TEST(QuickMaskGraphCut, ABroadBrushsRimGivesWayToTheColoursAndEdges) {
+  const QVOpenCVCalls* opencv = QVOpenCVModule::calls();
+  ASSERT_NE(opencv, nullptr);
+  constexpr int32_t w = 300, h = 200;
+  const struct {
+    const char* name;
+    std::function<bool(int32_t, int32_t)> inside;
+  } cases[] = {
+      {"box", [](int32_t x, int32_t y) { return x >= 100 && x < 200 && y >= 70 && y < 130; }},
+      {"disc", [](int32_t x, int32_t y) { return std::hypot(x - 150.0, y - 100.0) <= 45.0; }},
+      {"wide box", [](int32_t x, int32_t y) { return x >= 60 && x < 240 && y >= 80 && y < 120; }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3), marks(size_t(w) * h, 128), mask(size_t(w) * h, 7);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool in = c.inside(x, y);
+        const int grain = int((x * 7 + y * 13) % 9) - 4;
+        uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+        p[0] = uint8_t((in ? 30 : 40) + grain);
+        p[1] = uint8_t((in ? 60 : 170) + grain);
+        p[2] = uint8_t((in ? 200 : 60) + grain);
+        // The keep stroke: a line from 130 to 170 across the middle, 50 across, round ends.
+        const double along = std::clamp(double(x), 130.0, 170.0);
+        if (std::hypot(x - along, y - 100.0) <= 25.0) marks[size_t(y) * w + x] = 255;
+        // The drop strokes: 50 across at rows 20 and 180, the whole width.
+        if (std::abs(y - 20) <= 25 || std::abs(y - 180) <= 25) marks[size_t(y) * w + x] = 0;
+      }
+    ASSERT_EQ(opencv->grabCutMask(rgb.data(), w, h, marks.data(), 5, mask.data()), 0) << c.name;
+    int inter = 0, uni = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool m = mask[size_t(y) * w + x] == 255;
+        inter += c.inside(x, y) && m;
+        uni += c.inside(x, y) || m;
+      }
+    EXPECT_GE(double(inter) / uni, 0.95) << c.name;
   }
 }
 
