@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "QVLog.h"
 
@@ -55,7 +56,7 @@ struct SharedPlaces {
   QVPlaceIndex* index = nullptr;
   QList<QVPlaceIndex*> retired;  // indexes a test replaced: earlier callers may still read them
   // What installed() found, under a lock of its own (a reading holds the one above): -1 unknown.
-  QMutex installedLock;
+  std::mutex installedLock;
   QString installedLibrary;
   int installed = -1;
   bool loading = false;  // a pool thread is reading (under lock)
@@ -149,7 +150,7 @@ const QVPlaceIndex* QVPlaceIndex::shared() {
 
 bool QVPlaceIndex::installed() {
   SharedPlaces& shared = Shared();
-  QMutexLocker hold(&shared.installedLock);
+  std::lock_guard<std::mutex> hold(shared.installedLock);
   if (shared.installed < 0) {
     QLibrary library(PlaceLibraryName(shared.installedLibrary));
     GeoNamesCalls calls;
@@ -162,7 +163,7 @@ void QVPlaceIndex::loadInBackground() {
   if (!installed()) return;
   SharedPlaces& shared = Shared();
   {
-    QMutexLocker hold(&shared.installedLock);
+    std::lock_guard<std::mutex> hold(shared.installedLock);
     if (shared.loading) return;
     shared.loading = true;
   }
@@ -171,7 +172,7 @@ void QVPlaceIndex::loadInBackground() {
     const bool done = shared.tried;
     shared.lock.unlock();
     if (done) {
-      QMutexLocker hold(&shared.installedLock);
+      std::lock_guard<std::mutex> hold(shared.installedLock);
       shared.loading = false;
       return;
     }
@@ -179,7 +180,7 @@ void QVPlaceIndex::loadInBackground() {
   QThreadPool::globalInstance()->start([] {
     QVPlaceIndex::shared();
     SharedPlaces& places = Shared();
-    QMutexLocker hold(&places.installedLock);
+    std::lock_guard<std::mutex> hold(places.installedLock);
     places.loading = false;
   });
 }
@@ -201,7 +202,7 @@ void QVPlaceIndex::setSharedLibraryForTesting(const QString& fileName) {
     if (shared.index) shared.retired.append(shared.index);
     shared.index = nullptr;
   }
-  QMutexLocker hold(&shared.installedLock);
+  std::lock_guard<std::mutex> hold(shared.installedLock);
   shared.installedLibrary = fileName;
   shared.installed = -1;
 }
