@@ -5,7 +5,9 @@
 # (files/ and its .trashinfo), out of the grid and the catalogue; Ctrl+Z puts them back byte for
 # byte with the photo's rating and keyword. Duplicate makes a byte-identical copy beside it with
 # its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name; the photo and both
-# sidecars take it, and Ctrl+Z gives the old names back. A screenshot after each step:
+# sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
+# cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back. A
+# screenshot after each step:
 # <build>/screenshots/browse_fileops/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -107,5 +109,34 @@ undo_step rename
 for f in p3.jpg p3.xmp p3.zelk; do [ -f "$P0/$f" ] || fail "no $f after the undo"; done
 sleep 1
 screenshot browse_fileops/8_rename_undone >/dev/null
+# A drag of p2 onto the cell of Sub: the photo and its sidecars move there; Ctrl+Z brings them back.
+grid_cell p2.jpg
+FX=$X FY=$Y
+grid_cell Sub
+TX=$X TY=$Y
+n=$(count_lines "fileop: done move ")
+xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
+step=1
+while [ "$step" -le 10 ]; do
+  xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
+  sleep 0.05
+  step=$((step + 1))
+done
+sleep 0.3
+xdotool mouseup 1 || fail "xdotool mouseup"
+wait_more "$n" "fileop: done move " 30
+last_line "fileop: done move " | grep -q "fileop: done move 0 3 " || fail "the move failed: $(last_line 'fileop: done move ')"
+for f in p2.jpg p2.xmp p2.zelk; do
+  [ -f "$P0/Sub/$f" ] && [ ! -e "$P0/$f" ] || fail "$f did not move into Sub"
+done
+"$QC" get "$P0/Sub/p2.jpg" >/dev/null 2>&1 || fail "the catalogue does not hold p2.jpg in Sub"
+sleep 1
+screenshot browse_fileops/9_moved >/dev/null
+undo_step move
+for f in p2.jpg p2.xmp p2.zelk; do
+  [ -f "$P0/$f" ] && [ ! -e "$P0/Sub/$f" ] || fail "$f did not come back"
+done
+sleep 1
+screenshot browse_fileops/10_move_undone >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -1,5 +1,6 @@
 // The grid controller's drag and drop: the selected keys dragged as a key list; a key list
-// dropped on the grid it came from reorders it; local files dropped become a file operation.
+// dropped on a folder cell of the grid it came from becomes a move of those cells (Ctrl: a copy),
+// elsewhere on it a reorder; local files dropped become a file operation.
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -47,7 +48,16 @@ bool ZarvoBrowserController::handleDragMove(QDropEvent* event) {
   if (data && data->hasUrls()) {
     for (const QUrl& url : data->urls()) localFiles = localFiles || url.isLocalFile();
   }
-  if ((keysFromHere && fReorderEnabled) || localFiles) {
+  // The grid's own cells over one of its folders (not one of the cells dragged) go into it.
+  bool ontoFolder = false;
+  if (keysFromHere && fView) {
+    const int index = fLayout.indexAt(fView->mapToScene(event->position().toPoint()));
+    const QVExploreKey cell = keyAt(index);
+    QList<QVExploreKey> keys;
+    ZarvoKeyMimeType::parseMimePayload(data, keys);
+    ontoFolder = cell.isValid() && isContainer(cell) && !keys.contains(cell);
+  }
+  if ((keysFromHere && (fReorderEnabled || ontoFolder)) || localFiles) {
     event->acceptProposedAction();
   } else {
     event->ignore();
@@ -65,6 +75,18 @@ bool ZarvoBrowserController::handleDrop(QDropEvent* event) {
     QList<QVExploreKey> keys;
     // Read as outside input whatever its origin: a payload that is malformed in any way gives no keys.
     ZarvoKeyMimeType::parseMimePayload(data, keys);
+    const QVExploreKey cell = keyAt(index);
+    if (fromHere && !keys.isEmpty() && cell.isValid() && isContainer(cell) && !keys.contains(cell)) {
+      // Onto one of the grid's folders: the cells go into it, Ctrl copies them.
+      ZarvoFileOpMsg message;
+      message.keys = keys;
+      message.target = cell;
+      message.operation = (event->modifiers() & Qt::ControlModifier) ? ZarvoFileOpMsg::kCopy : ZarvoFileOpMsg::kMove;
+      event->setDropAction(message.operation == ZarvoFileOpMsg::kCopy ? Qt::CopyAction : Qt::MoveAction);
+      event->accept();
+      emit fileOperationRequested(message);
+      return true;
+    }
     if (!fromHere || !fReorderEnabled || keys.isEmpty() || count() == 0) {
       event->ignore();
       return true;

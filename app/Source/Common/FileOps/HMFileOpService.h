@@ -60,7 +60,10 @@ class HMFileOpService {
   int rename(const QString& path, const QString& newName, QString* outPath, QString* outReason, int context = 0);
   // Moves or copies each folder or file into destination, in order; stops at the first failure
   // (what was done before it stays done). A move across file systems copies then removes the
-  // source only after the whole copy succeeded.
+  // source only after the whole copy succeeded. A file goes with its companions (a raw's JPEG
+  // twin, its XMP and settings sidecars), refused (1026) when one of their names is taken there;
+  // a copy or move of files only is one step of the history (undo: moved back beside what took
+  // their places, or the copies to the Trash unless changed since).
   int moveSelection(const QStringList& paths, const QString& destination, QString* outReason);
   int copySelection(const QStringList& paths, const QString& destination, QString* outReason);
   // Pastes the clipboard's local files and folders into the folder target (copies; anything
@@ -119,6 +122,7 @@ class HMFileOpService {
   ~HMFileOpService();
 
  private:
+  int transferred(const QStringList& paths, const QString& destination, bool copy, QString* outReason);
   // A finished operation: a new number; its step kept when given, else the history dropped.
   void finished(std::unique_ptr<HMFileOpUndoCmd> step);
   std::unique_ptr<HMFileOpUndoCmd> fStep;

@@ -2,8 +2,10 @@
 // through the core's file operations (nothing overwritten, the catalogue following).
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QSet>
 
 #include <stdio.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
 #include "HMUtils.h"
 #include "HMFileOpService.h"
@@ -260,39 +263,99 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
 namespace {
 
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
-// it completed (what went, its status) and at its end.
+// it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
+// twin, its sidecars), each group only when none of its names is taken in the destination; a copy
+// keeps the size and time of each file it made (*done: what was done).
 int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QString& destination, bool copy,
-                   QString* outReason) {
+                   QString* outReason, HMFileOpMsg* done) {
   HMFileOpMsg msg;
   msg.command = copy ? 1 : 2;
   const QString into = FileOpClean(destination);
+  QSet<QString> seen;
   for (const QString& path : paths) {
     const QString from = FileOpClean(path);
-    HMFileOpItem item;
-    item.folder = QFileInfo(from).isDir();
-    item.sourcePath = from;
-    item.finalPath = into + QLatin1Char('/') + QFileInfo(from).fileName();
-    item.exploreKey = FileOpCatalogueKey(from, item.folder);
+    if (seen.contains(from)) continue;
+    const QFileInfo info(from);
+    const bool file = !info.isDir() || info.isSymLink();
+    const QStringList files = file ? HMFileUtils::groupOf(from, false) : QStringList{from};
     HMFileOpItemGroup group;
-    group.items.append(item);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      // A companion named itself among the sources goes with its photo, once.
+      if (i > 0 && (seen.contains(files[i]) || paths.contains(files[i]))) continue;
+      seen.insert(files[i]);
+      HMFileOpItem item;
+      item.role = i == 0 ? 1 : 2;
+      item.folder = QFileInfo(files[i]).isDir() && !QFileInfo(files[i]).isSymLink();
+      item.sourcePath = files[i];
+      item.finalPath = into + QLatin1Char('/') + QFileInfo(files[i]).fileName();
+      item.exploreKey = FileOpCatalogueKey(files[i], item.folder);
+      group.items.append(item);
+    }
     msg.groups.append(group);
   }
-  return service->announced(msg, [&](HMFileOpMsg& result) {
-    int rc = 0;
-    qsizetype done = 0;
-    for (; done < paths.size(); ++done)
-      if ((rc = FileOpTransfer(paths.at(done), destination, copy, outReason)) != 0) break;
-    result.groups = result.groups.mid(0, done);
+  const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
+    int failed = 0;
+    qsizetype went = 0;
+    for (; went < result.groups.size() && failed == 0; ++went) {
+      HMFileOpItemGroup& group = result.groups[went];
+      // The companions' names are looked at before the photo goes (its own by the transfer).
+      for (qsizetype i = 1; i < group.items.size() && failed == 0; ++i)
+        if (HMFileUtils::taken(group.items[i].finalPath) && group.items[i].finalPath != group.items[i].sourcePath)
+          failed = FileOpFail(1026,
+                              FileOpText("An item named \"%1\" already exists in \"%2\".")
+                                  .arg(QFileInfo(group.items[i].finalPath).fileName(), QDir::toNativeSeparators(into)),
+                              outReason, __FILE__, __LINE__);
+      for (qsizetype i = 0; i < group.items.size() && failed == 0; ++i) {
+        failed = FileOpTransfer(group.items[i].sourcePath, destination, copy, outReason);
+        if (failed == 0 && copy)
+          HMFileUtils::stamp(group.items[i].finalPath, &group.items[i].finalSize, &group.items[i].finalModifiedNs);
+      }
+      if (failed != 0) break;
+    }
+    result.groups = result.groups.mid(0, went);
     for (HMFileOpItemGroup& group : result.groups)
       for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
-    return rc;
+    return failed;
   });
+  if (done) *done = msg;
+  return rc;
+}
+
+// Whether every path is a file (a link too): such a copy or move is a step of the history.
+bool FileOpOnlyFiles(const QStringList& paths) {
+  for (const QString& path : paths) {
+    const QFileInfo info(FileOpClean(path));
+    if (info.isDir() && !info.isSymLink()) return false;
+  }
+  return !paths.isEmpty();
 }
 
 }  // namespace
 
 int HMFileOpService::moveSelection(const QStringList& paths, const QString& destination, QString* outReason) {
-  return FileOpNotified(this, paths, destination, false, outReason);
+  return transferred(paths, destination, false, outReason);
+}
+
+int HMFileOpService::transferred(const QStringList& paths, const QString& destination, bool copy, QString* outReason) {
+  // Files (photos with their companions) are one step of the history; folders keep none.
+  const bool step = FileOpOnlyFiles(paths);
+  HMFileOpMsg done;
+  QElapsedTimer clock;
+  clock.start();
+  fKeepHistory = step;
+  const int rc = FileOpNotified(this, paths, destination, copy, outReason, &done);
+  fKeepHistory = false;
+  if (HMUtils::startupTraceEnabled()) {
+    int files = 0;
+    for (const HMFileOpItemGroup& group : std::as_const(done.groups)) files += int(group.items.size());
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("fileop: done %1 %2 %3 %4 ms")
+                                             .arg(copy ? QStringLiteral("copy") : QStringLiteral("move"))
+                                             .arg(rc)
+                                             .arg(files)
+                                             .arg(clock.elapsed()));
+  }
+  if (rc == 0 && step) finished(std::make_unique<HMFileOpUndoCmd>(done));
+  return rc;
 }
 
 int HMFileOpService::pasteToTarget(const QString& target, QString* outReason) {
@@ -303,7 +366,7 @@ int HMFileOpService::pasteToTarget(const QString& target, QString* outReason) {
 }
 
 int HMFileOpService::copySelection(const QStringList& paths, const QString& destination, QString* outReason) {
-  return FileOpNotified(this, paths, destination, true, outReason);
+  return transferred(paths, destination, true, outReason);
 }
 
 namespace {

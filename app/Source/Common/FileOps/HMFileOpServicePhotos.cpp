@@ -277,7 +277,7 @@ int HMFileOpService::undo(quint64 operation) {
   if (!canUndo() || (operation != 0 && operation != fOperation)) return 1007;
   HMFileOpMsg msg = fStep->message();
   // The undo as the delegates see it: a Trash put back is a restore, copies trashed a Trash.
-  msg.command = fStep->command() == 3 ? 4 : fStep->command() == 8 ? 3 : fStep->command();
+  msg.command = fStep->command() == 3 ? 4 : (fStep->command() == 8 || fStep->command() == 1) ? 3 : fStep->command();
   QString reason;
   QStringList renamed;
   fKeepHistory = true;
@@ -287,6 +287,13 @@ int HMFileOpService::undo(quint64 operation) {
     if (done.command == 3)
       for (HMFileOpItemGroup& group : done.groups)
         for (HMFileOpItem& item : group.items) item.exploreKey = item.finalKey;
+    // A move undone as the delegates see a move: from where the files were to where they are.
+    if (done.command == 2)
+      for (HMFileOpItemGroup& group : done.groups)
+        for (HMFileOpItem& item : group.items) {
+          std::swap(item.sourcePath, item.finalPath);
+          std::swap(item.exploreKey, item.finalKey);
+        }
     return err;
   });
   fKeepHistory = false;

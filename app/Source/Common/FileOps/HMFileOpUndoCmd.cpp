@@ -2,10 +2,63 @@
 // message kept up to date with where the files lie after each turn.
 #include "HMFileOpUndoCmd.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+
 #include "HMFileOpDuplicate.h"
 #include "HMFileOpRecycle.h"
 #include "HMFileOpRename.h"
 #include "HMFileOpRestoreRecycle.h"
+#include "HMFileUtils.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVQtPath.h"
+
+namespace {
+
+// A moved or copied group taken back to where it came from (back) or again to where it went: one
+// free stem for the group in that folder, the places themselves when free. A move renames, the
+// catalogue following; a copy copies again (its stamps kept). The paths of the group follow.
+int UndoCmdTransfer(HMFileOpItemGroup& group, bool back, bool copy, QStringList* renamed, QString* reason) {
+  if (group.items.isEmpty()) return 0;
+  QStringList wanted;
+  for (const HMFileOpItem& item : group.items) wanted << (back ? item.sourcePath : item.finalPath);
+  const QString folder = QFileInfo(wanted.first()).absolutePath();
+  const QStringList targets =
+      HMFileUtils::freeNames(wanted, folder, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString());
+  if (targets.size() != wanted.size() || !QFileInfo(folder).isDir()) {
+    if (reason)
+      *reason = QCoreApplication::translate("HMFileOpService", "The folder \"%1\" no longer exists.")
+                    .arg(QDir::toNativeSeparators(folder));
+    return 1016;
+  }
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    HMFileOpItem& item = group.items[i];
+    const QString from = back ? item.finalPath : item.sourcePath;
+    const QVExploreKey key = copy ? QVExploreKey() : HMFileOpRecordSnapshot::keyOf(from, item.folder);
+    const int err = copy ? HMFileUtils::copyNoReplace(from, targets[i]) : HMFileUtils::moveNoReplace(from, targets[i]);
+    if (err != 0) {
+      if (reason)
+        *reason = QCoreApplication::translate("HMFileOpService", "\"%1\" could not be moved: %2")
+                      .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err)));
+      return err == ENOENT ? 4 : 1003;
+    }
+    if (key.isValid() && catalogue) {
+      const int rc = catalogue->updatePath(key, QVQtPath(targets[i], item.folder), QStringLiteral("HMFileOp"));
+      if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+    }
+    if (targets[i] != wanted[i] && renamed) *renamed << targets[i];
+    (back ? item.sourcePath : item.finalPath) = targets[i];
+    if (copy) HMFileUtils::stamp(item.finalPath, &item.finalSize, &item.finalModifiedNs);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int HMFileOpUndoCmd::fileCount() const {
   int count = 0;
@@ -29,13 +82,21 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
       rc = HMFileOpRename::run(fMsg.groups, reason);
       if (rc != 0) HMFileOpRename::flip(fMsg.groups);
       return rc;
+    case 2:
+      for (HMFileOpItemGroup& group : fMsg.groups)
+        if ((rc = UndoCmdTransfer(group, true, false, notes, reason)) != 0) return rc;
+      return 0;
+    case 1:
+      for (HMFileOpItemGroup& group : fMsg.groups)
+        if ((rc = HMFileOpDuplicate::undo(group, reason)) != 0) return rc;
+      return 0;
     default:
       return 1007;
   }
 }
 
 int HMFileOpUndoCmd::redo(QString* reason, QStringList* notes) {
-  (void)notes;
+  (void)notes;  // a redo goes where the operation went, under a free name when it is taken
   int rc = 0;
   switch (fMsg.command) {
     case 3:
@@ -51,6 +112,11 @@ int HMFileOpUndoCmd::redo(QString* reason, QStringList* notes) {
       rc = HMFileOpRename::run(fMsg.groups, reason);
       if (rc != 0) HMFileOpRename::flip(fMsg.groups);
       return rc;
+    case 1:
+    case 2:
+      for (HMFileOpItemGroup& group : fMsg.groups)
+        if ((rc = UndoCmdTransfer(group, false, fMsg.command == 1, nullptr, reason)) != 0) return rc;
+      return 0;
     default:
       return 1007;
   }

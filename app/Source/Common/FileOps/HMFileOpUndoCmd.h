@@ -13,7 +13,8 @@ class HMFileOpUndoCmd {
   // 0, or the first failure with its reason in *reason (the rest of the step still undone where
   // it can be). Trash: the groups put back (never over what lies there: *notes names what came
   // back under a new name); duplicate: the copies to the Trash unless changed since (516);
-  // rename: the old names again.
+  // rename: the old names again; move: back where the files came from (beside what took their
+  // places); copy: the copies to the Trash unless changed since.
   int undo(QString* reason, QStringList* notes);
   int redo(QString* reason, QStringList* notes);
   int command() const { return fMsg.command; }

@@ -356,6 +356,45 @@ TEST_F(FileOpService, RenameWithSidecarsAndTheNamesItRefuses) {
     EXPECT_TRUE(QFile::exists(fShoot + "/" + name)) << name;
 }
 
+// A photo moved into a folder takes its sidecars with it, the catalogue's row following; undo
+// brings them back, beside a file that took the place meanwhile; a copy (Ctrl) copies the group
+// and its undo puts the copies in the Trash. A companion's name taken there refuses the photo.
+TEST_F(FileOpService, MoveAndCopyIntoAFolderWithCompanions) {
+  const QByteArray bytes = photo("a.jpg");
+  ASSERT_TRUE(QDir().mkpath(fShoot + "/Sub"));
+  catalogue();
+  const QVExploreKey key = keyOf(fShoot + "/a.jpg");
+  ASSERT_TRUE(key.isValid());
+  QString reason;
+  ASSERT_EQ(service->moveSelection({fShoot + "/a.jpg"}, fShoot + "/Sub", &reason), 0) << reason.toStdString();
+  for (const char* name : {"a.jpg", "a.xmp", "a.zelk"}) {
+    EXPECT_TRUE(QFile::exists(fShoot + "/Sub/" + name)) << name;
+    EXPECT_FALSE(QFile::exists(fShoot + "/" + name)) << name;
+  }
+  EXPECT_EQ(keyOf(fShoot + "/Sub/a.jpg"), key) << "the catalogue's row follows";
+  ASSERT_TRUE(service->canUndo());
+  ASSERT_TRUE(WriteAll(fShoot + "/a.xmp", "another program's"));
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes) << "beside what took a sidecar's place";
+  EXPECT_EQ(ReadAll(fShoot + "/a.xmp"), "another program's");
+  EXPECT_TRUE(QFile::exists(fShoot + "/a 2.zelk"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/Sub/a.jpg"));
+  EXPECT_EQ(keyOf(fShoot + "/a 2.jpg"), key);
+
+  ASSERT_EQ(service->copySelection({fShoot + "/a 2.jpg"}, fShoot + "/Sub", &reason), 0) << reason.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/Sub/a 2.jpg"), bytes);
+  EXPECT_TRUE(QFile::exists(fShoot + "/Sub/a 2.zelk"));
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes);
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_FALSE(QFile::exists(fShoot + "/Sub/a 2.jpg"));
+  EXPECT_EQ(trashed("a 2.jpg").size(), 1);
+
+  ASSERT_TRUE(WriteAll(fShoot + "/Sub/a 2.zelk", "taken"));
+  EXPECT_EQ(service->moveSelection({fShoot + "/a 2.jpg"}, fShoot + "/Sub", &reason), 1026);
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes) << "nothing of the group moved";
+  EXPECT_EQ(ReadAll(fShoot + "/Sub/a 2.zelk"), "taken");
+}
+
 // A step of the browse history acts only for its own operation: after a newer one it does
 // nothing.
 TEST_F(FileOpService, AnOlderHistoryStepDoesNothing) {

@@ -92,7 +92,8 @@ TEST_F(GridDrops, DroppedFilesReachTheFileOperationsAsTheirKindSays) {
       {"sidecars only", {"a.xmp", "a.zelk"}, {}, 0, {}},
       {"a package with photos", {"a.jpg", "look.qvpreset", "b.jpg"}, {}, 1, {}},
       {"a preset file with photos", {"a.jpg", "look.qvp"}, {}, 0, {"look.qvp"}},
-      {"photos with their sidecar", {"a.jpg", "a.xmp", "b.jpg"}, {"a.jpg", "b.jpg"}, 0, {}},
+      // A photo's companions lying beside it go with it (its settings sidecar too).
+      {"photos with their sidecar", {"a.jpg", "a.xmp", "b.jpg"}, {"a.jpg", "a.xmp", "a.zelk", "b.jpg"}, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,14 +150,24 @@ TEST_F(GridDrops, OperationCodesCopyMoveOrDoNothing) {
   EXPECT_EQ(Names(fShown), (QStringList{"s1.jpg", "s2.jpg"}));
   message.operation = ZarvoFileOpMsg::kMove;
   delegate()->onBrowserDropSignal(message);
-  EXPECT_EQ(Names(fShown), (QStringList{"a.jpg", "s1.jpg", "s2.jpg"}));
+  EXPECT_EQ(Names(fShown), (QStringList{"a.jpg", "a.xmp", "a.zelk", "s1.jpg", "s2.jpg"})) << "with its sidecars";
   EXPECT_FALSE(QFile::exists(outside("a.jpg")));
+  EXPECT_FALSE(QFile::exists(outside("a.zelk")));
   // A photo this catalogue holds, copied from another of its folders.
   message.operation = ZarvoFileOpMsg::kCopy;
   message.sources = {jpeg(3)};
   delegate()->onBrowserDropSignal(message);
   EXPECT_TRUE(QFile::exists(fShown + "/p03.jpg"));
   EXPECT_TRUE(QFile::exists(jpeg(3)));
+  // The grid's own cell dropped on a folder's cell: its photo goes into the folder.
+  ASSERT_TRUE(QDir().mkpath(fShown + "/Sub"));
+  ZarvoFileOpMsg cells;
+  cells.keys = {key(fShown + "/s1.jpg", false)};
+  cells.target = key(fShown + "/Sub", true);
+  cells.operation = ZarvoFileOpMsg::kMove;
+  delegate()->onBrowserDropSignal(cells);
+  EXPECT_TRUE(QFile::exists(fShown + "/Sub/s1.jpg"));
+  EXPECT_FALSE(QFile::exists(fShown + "/s1.jpg"));
 }
 
 // The selection steps, over the grid of the fixture's top folder (its folders, then p01 ... p12).

@@ -83,6 +83,45 @@ TEST(BrowserKitDragDrop, ReorderingDropsGiveTargetAndSide) {
   EXPECT_EQ(orders.count(), 0);
 }
 
+// The grid's own cells dropped on one of its folder cells go into it (a move; Ctrl a copy), with
+// reordering on or off; a folder dropped on itself, or cells from another grid, do not.
+TEST(BrowserKitDragDrop, CellsDroppedOnAFolderCellGoIntoIt) {
+  Grid grid({600, 400}, {100, 100});
+  grid.controller->setNumColumns(5);
+  grid.setKeys(20);
+  QSignalSpy ops(grid.controller, &ZarvoBrowserController::fileOperationRequested);
+  QSignalSpy orders(grid.controller, &ZarvoBrowserController::browserItemOrderChange);
+  QWidget* viewport = grid.view->viewport();
+  const QPoint folder = grid.controller->cellRect(0).center();  // key 1, a container
+  const QList<QVExploreKey> dragged = {KeyOf(6), KeyOf(7)};
+  const struct {
+    bool reorder;
+    Qt::KeyboardModifiers modifiers;
+    int operation;
+  } rows[] = {{true, Qt::NoModifier, ZarvoFileOpMsg::kMove},
+              {false, Qt::NoModifier, ZarvoFileOpMsg::kMove},
+              {true, Qt::ControlModifier, ZarvoFileOpMsg::kCopy}};
+  for (const auto& row : rows) {
+    grid.controller->setReorderEnabled(row.reorder);
+    std::unique_ptr<QMimeData> data(grid.controller->mimeDataForDrag(dragged));
+    const qsizetype before = ops.count();
+    EXPECT_TRUE(DropOn(viewport, folder, data.get(), row.modifiers));
+    ASSERT_EQ(ops.count(), before + 1);
+    const auto message = ops.last().at(0).value<ZarvoFileOpMsg>();
+    EXPECT_EQ(message.keys, dragged);
+    EXPECT_TRUE(message.sources.isEmpty());
+    EXPECT_EQ(message.target, KeyOf(0));
+    EXPECT_EQ(message.operation, row.operation);
+  }
+  EXPECT_EQ(orders.count(), 0) << "no reorder";
+  grid.controller->setReorderEnabled(true);
+  std::unique_ptr<QMimeData> itself(grid.controller->mimeDataForDrag({KeyOf(0), KeyOf(6)}));
+  DropOn(viewport, folder, itself.get());
+  std::unique_ptr<QMimeData> foreign(ZarvoBrowserController::mimeDataForKeys(dragged));
+  DropOn(viewport, folder, foreign.get());
+  EXPECT_EQ(ops.count(), 3);
+}
+
 TEST(BrowserKitDragDrop, OnlyLocalFilesBecomeSources) {
   Grid grid({600, 400}, {100, 100});
   grid.controller->setNumColumns(5);

@@ -52,6 +52,13 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
   mDropStarted = false;
   QList<QVQtPath> paths;
   for (const QString& source : message.sources) paths.append(QVQtPath(source, QFileInfo(source).isDir()));
+  // The grid's own cells dropped on one of its folders: their files.
+  if (QVExploreService* catalogue = QVExploreService::sharedInstance(); catalogue && !message.keys.isEmpty())
+    for (const QVExploreKey& key : message.keys) {
+      QVQtPath path;
+      if (catalogue->pathFromKey(key, &path) == 0 && !path.isEmpty())
+        paths.append(QVQtPath(path.path(), QFileInfo(path.path()).isDir()));
+    }
   const HMOpenInfo sorted(paths);
   if (!sorted.presetPackagePaths.isEmpty()) {
     // Packages go unopened to the installer; nothing else of the drop is used.
