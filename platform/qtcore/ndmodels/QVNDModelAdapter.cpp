@@ -23,11 +23,13 @@ int QVNDModelAdapter::createScene(const QVExploreKey& container, ZarvoBrowserCon
   // A category's presets when the container names a stored category; every preset otherwise.
   const QString category = container.origin() == QVExploreKey::kOriginSync ? container.remoteIdentifier() : QString();
   int err = category.isEmpty() ? kQVResultMissingEntry : service->categoryMembersCopy(category, presets);
-  if (err == kQVResultMissingEntry) err = service->getPresetsCopy(presets);
+  if (err == kQVResultMissingEntry) err = service->getPresetsCopy(fPluginID, presets);
   for (QVNDPresetWrapper* preset : presets) {
     const QString id = preset->uuid();
-    // A record without an id cannot be applied by it; one listed twice keeps its first cell.
-    if (!id.isEmpty() && !fNames.contains(id)) {
+    // A record without an id cannot be applied by it; one listed twice keeps its first cell; one
+    // of another kind is another reader's.
+    const bool listed = fPluginID.isEmpty() || preset->pluginIDs().contains(fPluginID);
+    if (listed && !id.isEmpty() && !fNames.contains(id)) {
       fNames.insert(id, preset->name().isEmpty() ? id : preset->name());
       auto* item = new ZarvoBrowserModelItemFile();
       item->setKey(QVExploreKey(QVExploreKey::kOriginSync, id));

@@ -19,9 +19,16 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   // The number of preset categories offered (none yet).
   int categoryCount() const { return 0; }
 
-  // The presets as read now: those of the preset category a sync-origin container names by its
-  // uuid (its remote identifier), else every stored preset (also for a category no longer
-  // stored). A cell's key is the preset's id as a remote identifier of the sync origin
+  // The kind of preset listed: the records of the settings-and-presets service whose plug-in ids
+  // name pluginID (the edit settings' key for develop presets); the service keeps the other
+  // readers' records beside them (metadata, search, export and import presets, styles). Empty:
+  // every preset record.
+  void setListedPluginID(const QString& pluginID) { fPluginID = pluginID; }
+  const QString& listedPluginID() const { return fPluginID; }
+
+  // The presets of the listed kind as read now: those of the preset category a sync-origin
+  // container names by its uuid (its remote identifier), else every stored one (also for a
+  // category no longer stored). A cell's key is the preset's id as a remote identifier of the sync origin
   // (QVExploreKey::remoteIdentifier gives the id back). 0, or the service's code (an empty scene
   // then). The caller owns the reference it is given.
   int createScene(const QVExploreKey& container, ZarvoBrowserControllerScene*& scene) override;
@@ -40,4 +47,5 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
  private:
   QHash<QString, QString> fNames;    // by preset id, of the last scene made
   QHash<QString, QImage> fPictures;  // by preset id
+  QString fPluginID;                 // the kind listed (empty: every preset record)
 };

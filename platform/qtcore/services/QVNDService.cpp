@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <utility>
 
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"
@@ -245,6 +246,20 @@ int QVNDService::getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets) {
   QStringList guids;
   if (const int err = held->findAll(QVNDPresetWrapper::kUsageFilterPreset, &rows, &guids)) return err;
   for (int i = 0; i < rows.size(); ++i) outPresets.append(NDServiceRecord(rows[i], guids[i]));
+  return 0;
+}
+
+int QVNDService::getPresetsCopy(const QString& pluginID, QList<QVNDPresetWrapper*>& outPresets) {
+  const int err = getPresetsCopy(outPresets);
+  if (err != 0 || pluginID.isEmpty()) return err;
+  QList<QVNDPresetWrapper*> kept;
+  for (QVNDPresetWrapper* preset : std::as_const(outPresets)) {
+    if (preset->pluginIDs().contains(pluginID))
+      kept.append(preset);
+    else
+      preset->Release();
+  }
+  outPresets = kept;
   return 0;
 }
 

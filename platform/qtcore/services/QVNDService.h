@@ -204,6 +204,10 @@ class QVNDService : public CBaseCore {
   // Copies of every single-filter preset and style, in name order (one reference each for the
   // caller): 0; the store's code.
   int getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets);
+  // The same of one kind: the records whose plug-in ids name pluginID (the edit settings' key for
+  // develop presets; the metadata, search, export and import presets and each pane's styles have
+  // ids of their own). An empty pluginID names every record.
+  int getPresetsCopy(const QString& pluginID, QList<QVNDPresetWrapper*>& outPresets);
   // A category's preview picture (its presets' menus show it): stored as a PNG in the settings
   // database under the category's uuid, replacing the one there. 0; 1005 for an empty uuid or a
   // null picture, or one over 4096 pixels on a side; the store's code. Any thread.

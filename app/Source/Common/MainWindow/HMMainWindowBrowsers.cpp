@@ -91,6 +91,9 @@ int HMMainWindow::initializePresetBrowser() {
   HMSettings* settings = HMSettings::sharedInstance();
   HMHostConfig* config = HMHostConfig::sharedInstance();
   mPresetBrowserModel = new QVNDModelAdapter(mPresetBrowser);
+  // The develop presets alone: the metadata, search, export and import presets and the styles
+  // the service keeps beside them are their own panes' and dialogs'.
+  mPresetBrowserModel->setListedPluginID(HMConstants::currentNDESettingsKey());
   mPresetBrowserController =
       new ZarvoPresetBrowserController(settings->lastBrowserColumnMode(), mPresetBrowser->view(), mPresetBrowserModel,
                                        config->supportsPresetFadeSlider(), mPresetBrowser);

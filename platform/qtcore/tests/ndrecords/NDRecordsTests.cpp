@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -146,6 +147,44 @@ TEST_F(NDRecordsTest, DeletingAPresetRemovesItsRecordsAndNothingElse) {
   ASSERT_EQ(all.size(), 1);
   EXPECT_EQ(all[0]->uuid(), b);
   for (QVNDPresetWrapper* record : all) record->Release();
+}
+
+// The presets of one kind are the records whose plug-in ids name it: the develop presets' reader
+// does not see the metadata, search, export or import presets kept beside them; no kind, every one.
+TEST_F(NDRecordsTest, EachReaderOfPresetsSeesItsOwnKind) {
+  QVNDService* service = QVNDService::sharedInstance();
+  const struct {
+    const char* name;
+    QStringList plugins;
+  } records[] = {{"Bright", {"develop.key"}},          {"Agency", {"metadata.styles"}},
+                 {"sticky.1", {"browse.filter.pane"}}, {"Web", {"export.styles"}},
+                 {"Both", {"export.styles", "develop.key"}}};
+  QSet<QString> ours;
+  for (const auto& r : records) {
+    QVRef<QVNDPresetWrapper> record = NDRecord(QByteArray(r.name), QString::fromLatin1(r.name));
+    record->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    record->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    record->setPluginIDs(r.plugins);
+    ours.insert(record->uuid());
+    ASSERT_EQ(service->setSettingForPhoto(record->uuid(), QStringLiteral("presets"), record.get(), false, false,
+                                          QString()),
+              0);
+  }
+  const auto names = [&](const QString& kind) {
+    QList<QVNDPresetWrapper*> listed;
+    EXPECT_EQ(service->getPresetsCopy(kind, listed), 0);
+    QStringList out;
+    for (QVNDPresetWrapper* record : listed) {
+      if (ours.contains(record->uuid())) out << record->name();
+      record->Release();
+    }
+    out.sort();
+    return out;
+  };
+  EXPECT_EQ(names(QStringLiteral("develop.key")), (QStringList{"Both", "Bright"}));
+  EXPECT_EQ(names(QStringLiteral("export.styles")), (QStringList{"Both", "Web"}));
+  EXPECT_EQ(names(QStringLiteral("nothing.of.ours")), QStringList());
+  EXPECT_EQ(names(QString()), (QStringList{"Agency", "Both", "Bright", "Web", "sticky.1"}));
 }
 
 TEST_F(NDRecordsTest, StyleCategoriesListTheUsersStylesThenTheProgramsAndKeepTheProgramsFromChange) {

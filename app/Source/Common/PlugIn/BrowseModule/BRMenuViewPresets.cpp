@@ -7,6 +7,7 @@
 
 #include "BRController.h"
 #include "BRMenuView.h"
+#include "HMConstants.h"
 #include "QVAssetModelCategory.h"
 #include "QVAssetModelPreset.h"
 #include "QVNDPresetWrapper.h"
@@ -39,7 +40,9 @@ void BRMenuView::fillPresetMenu(QMenu* menu) {
   addCategories(menu, QModelIndex());
   if (tree.rowCount() > 0) menu->addSeparator();
   QList<QVNDPresetWrapper*> presets;
-  if (QVNDService* service = QVNDService::sharedInstance()) service->getPresetsCopy(presets);
+  // The develop presets alone (the service keeps other readers' records beside them).
+  if (QVNDService* service = QVNDService::sharedInstance())
+    service->getPresetsCopy(HMConstants::currentNDESettingsKey(), presets);
   for (QVNDPresetWrapper* preset : presets) {
     const QString id = preset->uuid();
     const QString name = preset->name().isEmpty() ? id : preset->name();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HMConstants.h"
 #include "HMExportMgr.h"
 #include "HMHostConfig.h"
 #include "HMSettingsMenu.h"
@@ -155,7 +156,9 @@ void PCMenuView::fillApplyPresetMenu(QMenu* presets) {
   presets->clear();
   PCController* c = fController;
   QList<QVNDPresetWrapper*> stored;
-  if (QVNDService* service = QVNDService::sharedInstance()) PC_LOG_FAILURE(service->getPresetsCopy(stored));
+  // The develop presets alone (the service keeps other readers' records beside them).
+  if (QVNDService* service = QVNDService::sharedInstance())
+    PC_LOG_FAILURE(service->getPresetsCopy(HMConstants::currentNDESettingsKey(), stored));
   const bool enabled = c->canApplyPreset();
   for (QVNDPresetWrapper* preset : stored) {
     const QString id = preset->uuid();
