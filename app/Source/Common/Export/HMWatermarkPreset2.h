@@ -105,8 +105,11 @@ class HMWatermarkPreset2 {
   // over), each folder's files that are not hidden sorted by name without regard to case. 0.
   static int loadImageList(QList<HMWatermarkImage>& out);
   static void loadImageListUser(const QVQtPath& folder, bool user, QList<HMWatermarkImage>& out);
-  // Copies the file into the user's folder (made when missing) under its own name: 0, 1005 for
-  // no file, 1003 when it cannot be copied (a file of that name already there is kept).
+  // Copies the file (a regular file of at most kMaxWatermarkFileBytes) into the user's folder
+  // (made when missing) under its own name through the save writer, 0600: 0, 1005 for no such
+  // file, 1003 when it cannot be stored (a file of that name already there is kept; a link there
+  // is replaced as a name, never written through; a FIFO or device there is refused).
+  static constexpr qint64 kMaxWatermarkFileBytes = 256 << 20;
   static int importWatermarkImage(const QVQtPath& path);
 
  private:

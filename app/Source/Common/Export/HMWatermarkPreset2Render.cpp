@@ -10,12 +10,18 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
+#include "QVQtRegularFile.h"
+#include "QVQtSaveFile.h"
 
 int HMWatermarkPreset2::watermarkLocationRotate90Clockwise(int location) {
   // The grid turned clockwise: the left column becomes the top row.
@@ -153,11 +159,33 @@ int HMWatermarkPreset2::importWatermarkImage(const QVQtPath& path) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
+  QByteArray bytes;
+  if (QVQtRegularFile::read(source.absoluteFilePath(), kMaxWatermarkFileBytes, &bytes) != 0) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
   QVQtPath folder;
   if (int err = watermarkPath(true, true, folder)) return err;
   const QString target = QDir(folder.path()).filePath(source.fileName());
-  if (!QFile::copy(source.absoluteFilePath(), target)) {
+  // A file of that name is the user's and stays; a link there is replaced as a name by the save
+  // writer, never written through, and a FIFO or device is refused before a byte.
+  struct stat there {};
+  if (lstat(QFile::encodeName(target).constData(), &there) == 0 && S_ISREG(there.st_mode)) {
     QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  QVQtSaveFile save;
+  int err = save.begin(target);
+  if (err == 0) {
+    QFile out(save.tempPath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+      err = EIO;
+    out.close();
+    if (err == 0 && !QFile::setPermissions(save.tempPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) err = EIO;
+    if (err == 0) err = save.commit();
+  }
+  if (err != 0) {
+    QVLogUTF8("Watermark: could not store %s (%d)\n", qPrintable(target), err);
     return 1003;
   }
   return 0;

@@ -1,8 +1,10 @@
 // The extras import: pictures become a standard file and, for kinds with previews, a 512-pixel
 // small file, through the format framework; a border without transparency, a grey picture, a
 // damaged file, one over the pixel limit, a link and a FIFO are refused with their reasons; names
-// are made unique and nothing is replaced; colour tables are checked by the effect's parser and
-// copied; every stored file is told on the bus; a cancellation stops the run before the next file.
+// are made unique and nothing is replaced; what lies at a stored file's name (a link, live or
+// dangling, a FIFO) is never written through nor waited on; colour tables are checked by the
+// effect's parser and copied; every stored file is told on the bus; a cancellation stops the run
+// before the next file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,9 +13,13 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -278,6 +284,85 @@ TEST(ExtrasImport, PicturesPastTheBudgetAreRefusedAndLargeOnesStoredAtTheirUse) 
   const auto border = Import(Category(extras.path(), 6, QStringLiteral("Frames")), {from.filePath(QStringLiteral("logo.png"))});
   ASSERT_EQ(border.size(), 1);
   EXPECT_EQ(SizeOf(border[0].stored).width(), used + 808);
+}
+
+// What lies at the name an import stores under is never written through nor waited on: a
+// dangling link is replaced as a name (nothing made where it points), a live link and a FIFO keep
+// their name and the file lands beside them, what the link points to untouched; every import
+// stores the file whole, 0600, a regular file of its own. For a copied colour table and for a
+// picture saved as a texture.
+TEST(ExtrasImport, WhatLiesAtTheStoredNameIsNeverWrittenThrough) {
+  QTemporaryDir from, extras;
+  const QByteArray table = "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n";
+  {
+    QFile cube(from.filePath(QStringLiteral("warm.cube")));
+    ASSERT_TRUE(cube.open(QIODevice::WriteOnly));
+    cube.write(table);
+  }
+  Picture(from.filePath(QStringLiteral("paper.png")), 64, 32, QImage::Format_RGB32);
+  const QByteArray kept = "kept as it was";
+  const QString pointed = from.filePath(QStringLiteral("pointed.txt"));
+  const QString nowhere = from.filePath(QStringLiteral("nowhere"));
+  const auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+  const struct {
+    int32_t type;
+    const char* source;
+    const char* name;  // the name the file is stored under in a free folder
+  } kinds[] = {{20, "warm.cube", "warm.cube"}, {8, "paper.png", "paper.jpg"}};
+  enum Planted { kNothing, kDangling, kLive, kFifo };
+  for (const auto& kind : kinds) {
+    for (Planted planted : {kNothing, kDangling, kLive, kFifo}) {
+      const std::string row = std::string(kind.source) + " over planted " + std::to_string(int(planted));
+      const KTZAssetPath category = Category(extras.path(), kind.type, QStringLiteral("Row%1").arg(int(planted)));
+      const QString folder = category.standardPath();
+      ASSERT_TRUE(QDir().mkpath(folder)) << row;
+      const QString name = QDir(folder).filePath(QLatin1String(kind.name));
+      QFile::remove(pointed);
+      {
+        QFile file(pointed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+      }
+      if (planted == kDangling) ASSERT_TRUE(QFile::link(nowhere, name)) << row;
+      if (planted == kLive) ASSERT_TRUE(QFile::link(pointed, name)) << row;
+      if (planted == kFifo) ASSERT_EQ(mkfifo(encoded(name).constData(), 0600), 0) << row;
+
+      // On a worker: an import that opened the FIFO would wait there for ever.
+      auto running = std::async(std::launch::async, [&] { return Import(category, {from.filePath(QLatin1String(kind.source))}); });
+      if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << row << ": the import waited on what lies at its name";
+        const int unblock = ::open(encoded(name).constData(), O_RDWR | O_NONBLOCK);
+        if (unblock >= 0) ::close(unblock);
+      }
+      const auto outcomes = running.get();
+      ASSERT_EQ(outcomes.size(), 1) << row;
+      ASSERT_EQ(outcomes[0].code, 0) << row << " " << qPrintable(outcomes[0].reason);
+      const QString stored = outcomes[0].stored;
+      EXPECT_EQ(QFileInfo(stored).absolutePath(), QFileInfo(folder).absoluteFilePath()) << row;
+      if (planted == kNothing || planted == kDangling) EXPECT_EQ(stored, name) << row << ": a dangling link is only a name";
+      struct stat info {};
+      ASSERT_EQ(lstat(encoded(stored).constData(), &info), 0) << row;
+      EXPECT_TRUE(S_ISREG(info.st_mode)) << row << ": the stored file is a file of its own";
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << row;
+      if (kind.type == 20) {
+        QFile copy(stored);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << row;
+        EXPECT_EQ(copy.readAll(), table) << row;
+      } else {
+        EXPECT_EQ(QImageReader(stored).format(), QByteArray("jpeg")) << row;
+        EXPECT_EQ(SizeOf(stored), QSize(64, 32)) << row;
+      }
+      EXPECT_FALSE(QFileInfo::exists(nowhere)) << row << ": nothing made where a dangling link points";
+      QFile file(pointed);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), kept) << row << ": what a link points to is untouched";
+      ASSERT_EQ(lstat(encoded(name).constData(), &info), 0) << row;
+      if (planted == kLive) EXPECT_TRUE(S_ISLNK(info.st_mode)) << row;
+      if (planted == kFifo) EXPECT_TRUE(S_ISFIFO(info.st_mode)) << row;
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), planted == kLive || planted == kFifo ? 2 : 1)
+          << row << ": nothing left beside the stored file";
+    }
+  }
 }
 
 TEST(ExtrasImport, ColourTablesAndBrushFilesAreCopiedOrRefused) {

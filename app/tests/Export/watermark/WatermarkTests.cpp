@@ -5,6 +5,8 @@
 #include "ZelkTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
 #include <QTemporaryDir>
@@ -13,7 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -92,6 +100,72 @@ TEST(WatermarkFolders, ImportedImagesAreListedAfterTheSharedOnes) {
   QList<HMWatermarkImage> images;
   ASSERT_EQ(HMWatermarkPreset2::loadImageList(images), 0);
   EXPECT_EQ(images, (QList<HMWatermarkImage>{{"z-shared.png", false}, {"A-logo.png", true}, {"b-logo.png", true}}));
+}
+
+// A watermark picture is stored through the save writer under its own name: whole and 0600 where
+// the name is free; a file of that name is kept (1003); a link there, live or dangling, is itself
+// replaced, what it points to untouched and nothing made where a dangling one points; a FIFO there
+// is refused (1003) without being opened; a FIFO named as the picture is no file (1005).
+TEST(WatermarkFolders, ImportsReplaceNoFileAndWriteThroughNoLink) {
+  zelktest::TempHome home("zelk-watermark-targets");
+  QTemporaryDir source;
+  const QString logo = source.path() + "/logo.png";
+  QImage picture(8, 8, QImage::Format_ARGB32);
+  picture.fill(QColor(10, 20, 30, 128));
+  ASSERT_TRUE(picture.save(logo, "PNG"));
+  const auto contents = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)");
+  };
+  const auto write = [](const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+  };
+  const QByteArray bytes = contents(logo);
+  QVQtPath folder;
+  ASSERT_EQ(HMWatermarkPreset2::watermarkPath(true, true, folder), 0);
+  const QString target = folder.path() + "/logo.png";
+  const QString pointed = source.path() + "/pointed.txt", nowhere = source.path() + "/nowhere";
+  const QByteArray kept = "kept as it was";
+  enum Planted { kNothing, kFile, kDangling, kLive, kFifo };
+  const struct {
+    Planted planted;
+    int code;
+  } rows[] = {{kNothing, 0}, {kFile, 1003}, {kDangling, 0}, {kLive, 0}, {kFifo, 1003}};
+  for (const auto& row : rows) {
+    QFile::remove(target);
+    ASSERT_TRUE(write(pointed, kept));
+    if (row.planted == kFile) ASSERT_TRUE(write(target, kept));
+    if (row.planted == kDangling) ASSERT_TRUE(QFile::link(nowhere, target));
+    if (row.planted == kLive) ASSERT_TRUE(QFile::link(pointed, target));
+    if (row.planted == kFifo) ASSERT_EQ(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    // On a worker: an import that opened the FIFO would wait there for ever.
+    auto running = std::async(std::launch::async, [&] { return HMWatermarkPreset2::importWatermarkImage(QVQtPath(logo)); });
+    if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << row.planted << ": the import waited on the FIFO";
+      const int unblock = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK);
+      if (unblock >= 0) ::close(unblock);
+    }
+    EXPECT_EQ(running.get(), row.code) << row.planted;
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(target).constData(), &info), 0) << row.planted;
+    if (row.code == 0) {
+      EXPECT_TRUE(S_ISREG(info.st_mode)) << row.planted << ": a file of its own, no link";
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << row.planted;
+      EXPECT_EQ(contents(target), bytes) << row.planted;
+    }
+    if (row.planted == kFile) EXPECT_EQ(contents(target), kept);
+    if (row.planted == kFifo) EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(contents(pointed), kept) << row.planted << ": what a link points to is untouched";
+    EXPECT_FALSE(QFileInfo::exists(nowhere)) << row.planted;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"logo.png"})
+        << row.planted << ": nothing left beside it";
+  }
+  QFile::remove(target);
+  const QString pipe = source.path() + "/pipe.png";
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_EQ(HMWatermarkPreset2::importWatermarkImage(QVQtPath(pipe)), 1005) << "a FIFO is no picture and is never opened";
+  EXPECT_FALSE(QFileInfo::exists(folder.path() + "/pipe.png"));
 }
 
 TEST(WatermarkPlace, FramesOnTheGridWithSizeAndInset) {

@@ -273,11 +273,9 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
     fail(outcome, kPathProblem, JobText("The file's name cannot be used."));
     return outcome;
   }
-  // Both files are written through a temporary name and renamed; a failure leaves neither.
-  const auto cleanUp = [&] {
-    QFile::remove(large);
-    if (!small.isEmpty()) QFile::remove(small);
-  };
+  // Both files are written by the save writer (a temporary file beside each, renamed over its
+  // name: a link there replaced as a name, a FIFO or device refused before a byte); a failure
+  // leaves neither, and removes only what this import put in place.
   const QVImageFormatType type = png ? kQVImageFormatPNG : kQVImageFormatJPEG;
   DocHolder normal;
   int result = QVDocCreateNormalizedDoc(doc.doc, false, &normal.doc);
@@ -298,6 +296,7 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
   } else if (result == 0) {
     result = largeURL.get() ? QVImageFormatSaveDoc(largeURL.get(), type, nullptr, normal.doc, fOwnProgress) : kPathProblem;
   }
+  const bool largeStored = result == 0;
   if (result == 0 && !small.isEmpty()) {
     step(QT_TRANSLATE_NOOP("HMAssetImportJob", "Saving Small:"), name);
     ImageHolder preview;
@@ -309,7 +308,7 @@ HMAssetImportJob::Outcome HMAssetImportJob::processImageFile(const QString& file
     if (result == 0) result = smallURL.get() ? QVImageFormatSaveData(smallURL.get(), bytes.get()) : kPathProblem;
   }
   if (result != 0) {
-    cleanUp();
+    if (largeStored) QFile::remove(large);
     fail(outcome, result, JobText("The file could not be stored (%1).").arg(result));
     return outcome;
   }
@@ -376,12 +375,12 @@ HMAssetImportJob::Outcome HMAssetImportJob::processCopiedFile(const QString& fil
       return outcome;
     }
   }
-  // Written through a temporary name and renamed, so nothing half-written stays.
+  // Written by the save writer, so nothing half-written stays and whatever else lies at the name
+  // when it fails (a FIFO, a device) is left as it is.
   URL targetURL(QVQtPathUtils::createURL(QVQtPath(target)));
   QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(content));
   const int result = targetURL.get() ? QVImageFormatSaveData(targetURL.get(), bytes.get()) : kPathProblem;
   if (result != 0) {
-    QFile::remove(target);
     fail(outcome, result, JobText("The file could not be stored (%1).").arg(result));
     return outcome;
   }
