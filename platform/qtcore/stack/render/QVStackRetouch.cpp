@@ -584,8 +584,21 @@ int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float
       const double d = PathDistance(pts, around.x0 + x + 0.5, around.y0 + y + 0.5);
       zone[size_t(y) * size_t(around.width()) + size_t(x)] = d < r ? 1 : d < 1.6 * r ? 2 : 0;
     }
-  // OpenCV's template match of the ring over every place 2.2 to 4 radii away whose surroundings
-  // lie on the photo; where the module cannot be loaded, the sixteen places below.
+  // The candidates: OpenCV's template match of the ring over every place 2.2 to 4 radii away whose
+  // surroundings lie on the photo (where the module can be loaded), and the sixteen places of two
+  // rings of eight offsets. Each is scored by how unlike the stroke's its surroundings are, how
+  // uneven its inside is and how far its inside's tone is from the stroke's surroundings: a place
+  // whose ring matches but whose inside holds a neighbouring spot would copy that spot over the one
+  // clicked.
+  double ringHere = 0;
+  size_t ringHereN = 0;
+  for (size_t i = 0; i < zone.size(); ++i)
+    if (zone[i] == 2) {
+      ringHere += tone(here.data() + i * size_t(planes));
+      ++ringHereN;
+    }
+  ringHere = ringHereN ? ringHere / double(ringHereN) : 0.0;
+  std::vector<std::pair<int32_t, int32_t>> offsets;
   if (const QVOpenCVCalls* opencv = QVOpenCVModule::calls()) {
     const double farthest = 4.0 * r;
     const Box search = Clip(PathBox(path, kx, ky, 1.6 * r + 1.0 + farthest), bounds.width, bounds.height);
@@ -600,50 +613,49 @@ int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float
     }
     int32_t ox = 0, oy = 0;
     if (opencv->matchRing(plane.data(), search.width(), search.height(), templ.data(), mask.data(), around.width(),
-                          around.height(), around.x0 - search.x0, around.y0 - search.y0, 2.2 * r, farthest, ox, oy)) {
-      dx = float(ox / kx);
-      dy = float(oy / ky);
-      return 0;
-    }
+                          around.height(), around.x0 - search.x0, around.y0 - search.y0, 2.2 * r, farthest, ox, oy))
+      offsets.emplace_back(ox, oy);
   }
-  const Box reach = PathBox(path, kx, ky, r);
-  double bestScore = 1e300;
-  bool found = false;
   for (const double distance : {2.2 * r, 3.4 * r})
     for (int k = 0; k < 8; ++k) {
       const double angle = k * 3.14159265358979323846 / 4.0;
-      const int32_t ox = int32_t(std::lround(distance * std::cos(angle)));
-      const int32_t oy = int32_t(std::lround(distance * std::sin(angle)));
-      // The source's inside must lie on the photo.
-      if (reach.x0 + ox < 0 || reach.y0 + oy < 0 || reach.x1 + ox > bounds.width || reach.y1 + oy > bounds.height)
-        continue;
-      std::vector<float> there;
-      if (int err =
-              ReadBox(level, bounds, planes, {around.x0 + ox, around.y0 + oy, around.x1 + ox, around.y1 + oy}, there))
-        return err;
-      double ringDiff = 0, inSum = 0, inSq = 0;
-      size_t ringN = 0, inN = 0;
-      for (size_t i = 0; i < zone.size(); ++i) {
-        const float t = tone(there.data() + i * size_t(planes));
-        if (zone[i] == 2) {
-          ringDiff += std::fabs(t - tone(here.data() + i * size_t(planes)));
-          ++ringN;
-        } else if (zone[i] == 1) {
-          inSum += t, inSq += double(t) * t;
-          ++inN;
-        }
-      }
-      if (!ringN || !inN) continue;
-      const double mean = inSum / double(inN);
-      const double spread = std::sqrt(std::max(0.0, inSq / double(inN) - mean * mean));
-      const double score = ringDiff / double(ringN) + spread;
-      if (score < bestScore) {
-        bestScore = score;
-        dx = float(ox / kx);
-        dy = float(oy / ky);
-        found = true;
+      offsets.emplace_back(int32_t(std::lround(distance * std::cos(angle))),
+                           int32_t(std::lround(distance * std::sin(angle))));
+    }
+  const Box reach = PathBox(path, kx, ky, r);
+  double bestScore = 1e300;
+  bool found = false;
+  for (const auto& [ox, oy] : offsets) {
+    // The source's inside must lie on the photo.
+    if (reach.x0 + ox < 0 || reach.y0 + oy < 0 || reach.x1 + ox > bounds.width || reach.y1 + oy > bounds.height)
+      continue;
+    std::vector<float> there;
+    if (int err =
+            ReadBox(level, bounds, planes, {around.x0 + ox, around.y0 + oy, around.x1 + ox, around.y1 + oy}, there))
+      return err;
+    double ringDiff = 0, inSum = 0, inSq = 0;
+    size_t ringN = 0, inN = 0;
+    for (size_t i = 0; i < zone.size(); ++i) {
+      const float t = tone(there.data() + i * size_t(planes));
+      if (zone[i] == 2) {
+        ringDiff += std::fabs(t - tone(here.data() + i * size_t(planes)));
+        ++ringN;
+      } else if (zone[i] == 1) {
+        inSum += t, inSq += double(t) * t;
+        ++inN;
       }
     }
+    if (!ringN || !inN) continue;
+    const double mean = inSum / double(inN);
+    const double spread = std::sqrt(std::max(0.0, inSq / double(inN) - mean * mean));
+    const double score = ringDiff / double(ringN) + spread + std::fabs(mean - ringHere);
+    if (score < bestScore) {
+      bestScore = score;
+      dx = float(ox / kx);
+      dy = float(oy / ky);
+      found = true;
+    }
+  }
   if (!found) {
     // Nowhere around fits on the photo: the side with the most room.
     const double cx = (reach.x0 + reach.x1) * 0.5, cy = (reach.y0 + reach.y1) * 0.5;

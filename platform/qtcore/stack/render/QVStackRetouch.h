@@ -61,10 +61,10 @@ float Coverage(const Stroke& stroke, double radius, double d);
 // for a level that is not 16-bit, or the image library's code.
 int Apply(QVImageRef level, double kx, double ky, const std::vector<Stroke>& strokes, QVImageRef& out);
 
-// A source for a blemish or heal stroke: of the offsets 2.2 to 4 radii around the stroke, the one
-// whose surroundings match the stroke's best (OpenCV's template match over the ring about the
-// stroke; without the module, of two rings of eight offsets the one whose surroundings look most
-// like the stroke's and whose inside is the most even); dx, dy in full-frame pixels. 0; 1005 for a level that is not 16-bit or an empty path, or the library's code.
+// A source for a blemish or heal stroke: of the offsets 2.2 to 4 radii around the stroke (OpenCV's
+// best template match of the ring about the stroke, and two rings of eight offsets), the one whose
+// surroundings look most like the stroke's and whose inside is the most even and nearest their tone
+// (never a neighbouring spot); dx, dy in full-frame pixels. 0; 1005 for a level that is not 16-bit or an empty path, or the library's code.
 int ChooseSource(QVImageRef level, double kx, double ky, const std::vector<float>& path, float radius, float& dx,
                  float& dy);
 

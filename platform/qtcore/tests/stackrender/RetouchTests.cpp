@@ -1,6 +1,6 @@
 // Retouch strokes in the render: a dust spot on a gradient healed into the tone around it, cloned
 // from its source, filled from about it by an erase; at half scale too; a heal's four ways with its source; a source picked for a blemish away
-// from the spot and from what does not look like its surroundings; one renderer following the
+// from the spot, from what does not look like its surroundings and from a neighbouring spot; one renderer following the
 // strokes as they change; a source read scaled and turned; a stroke widening along its path.
 #include <cmath>
 #include <cstdint>
@@ -171,6 +171,46 @@ TEST(Retouch, ABlemishSourceLiesOffTheSpotAndAwayFromWhatDiffersFromItsSurroundi
   recipe.retouch = {s};
   EXPECT_LT(WorstRelative(Render(recipe), Render(RecipeFor(clean)), 44, 44, 57, 57), 0.03);
   EXPECT_EQ(stackretouch::ChooseSource(nullptr, 1.0, 1.0, {kSpotX, kSpotY}, 6.0f, dx, dy), 1005);
+}
+
+// Neighbouring spots where the surroundings match best (straight above and below the spot clicked,
+// on the gradient's own column), each as dark as it: the source is no neighbour's, and the heal
+// leaves the spot clean.
+TEST(Retouch, ABlemishSourceIsNoNeighbouringSpot) {
+  constexpr float kAbove = kSpotY - 20.0f, kBelow = kSpotY + 20.0f;
+  auto photo = [&](bool spots) {
+    std::vector<uint16_t> pixels(size_t(kRetouchW) * kRetouchH * 3);
+    for (int y = 0; y < kRetouchH; ++y)
+      for (int x = 0; x < kRetouchW; ++x) {
+        double v = 0.25 + 0.5 * x / (kRetouchW - 1.0);
+        for (const float cy : {kSpotY, kAbove, kBelow})
+          if (spots && std::hypot(x + 0.5 - kSpotX, y + 0.5 - cy) < 4.0) v = 0.05;
+        for (int c = 0; c < 3; ++c)
+          pixels[(size_t(y) * kRetouchW + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(v * 65535));
+      }
+    QVImageRef image = nullptr;
+    EXPECT_EQ(QVImageCreateMemory({0, 0, kRetouchW, kRetouchH}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+    QVStackSource* made = nullptr;
+    EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+    QVImageRelease(image);
+    return QVRef<QVStackSource>(made);
+  };
+  const QVRef<QVStackSource> dusty = photo(true), clean = photo(false);
+  ASSERT_EQ(dusty->decode(QVStackSource::Decode::kFull, nullptr), 0);
+  QVRef<QVCoreStackMips> mips = dusty->mips();
+  ASSERT_TRUE(mips);
+  QVImageRef level = nullptr;
+  ASSERT_EQ(mips->levelImage(0, level), 0);
+  float dx = 0, dy = 0;
+  EXPECT_EQ(stackretouch::ChooseSource(level, 1.0, 1.0, {kSpotX, kSpotY}, 6.0f, dx, dy), 0);
+  QVImageRelease(level);
+  for (const float cy : {kAbove, kBelow})
+    EXPECT_GT(std::hypot(kSpotX + dx - kSpotX, kSpotY + dy - cy), 6.0f + 4.0f) << dx << "," << dy;
+  QVStackRecipe recipe = RecipeFor(dusty);
+  stackretouch::Stroke s = Spot(stackretouch::Stroke::Kind::kHeal, dx, 6.0f);
+  s.dy = dy;
+  recipe.retouch = {s};
+  EXPECT_LT(WorstRelative(Render(recipe), Render(RecipeFor(clean)), 44, 44, 57, 57), 0.03) << dx << "," << dy;
 }
 
 TEST(Retouch, OneRendererFollowsTheStrokesAsTheyChange) {
