@@ -49,7 +49,7 @@ menu_item 17
 [ "$ENABLED" = 1 ] || fail "Rename is disabled on a photo: $mi_line"
 screenshot browse_commands_photo_menu >/dev/null
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Rename"
-wait_trace "dialog: shown BRRenameDialog" 30
+wait_trace "dialog: shown HMRenameDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Rename' >/dev/null || fail "no rename dialog"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+a

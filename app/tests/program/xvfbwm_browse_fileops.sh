@@ -4,7 +4,8 @@
 # Delete on a photo asks once; Return moves the photo and its settings sidecar to the Trash
 # (files/ and its .trashinfo), out of the grid and the catalogue; Ctrl+Z puts them back byte for
 # byte with the photo's rating and keyword. Duplicate makes a byte-identical copy beside it with
-# its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name; the photo and both
+# its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name (a taken one refused
+# in the dialog); the photo and both
 # sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
 # cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back. A
 # screenshot after each step:
@@ -93,9 +94,17 @@ screenshot browse_fileops/5_duplicate_undone >/dev/null
 
 # Rename: the typed name for the photo and both sidecars; Ctrl+Z the old names.
 context_entry p3.jpg 17
-wait_trace "dialog: shown BRRenameDialog" 30
+wait_trace "dialog: shown HMRenameDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Rename' >/dev/null || fail "no rename dialog"
 sleep 0.3
+# A taken name first: the dialog says so and Return does nothing.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "p1"
+sleep 0.3
+xdotool key Return
+sleep 0.3
+screenshot browse_fileops/6_rename_taken >/dev/null
+[ -f "$P0/p3.jpg" ] || fail "a taken name renamed p3.jpg"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "harbour"
 screenshot browse_fileops/6_rename_dialog >/dev/null

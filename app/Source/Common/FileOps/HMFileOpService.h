@@ -104,6 +104,9 @@ class HMFileOpService {
   // a raw and its JPEG twin take one base name, each keeping its extension, and the sidecars
   // follow. A name taken on disk or in the catalogue is refused (1026).
   int renameItems(const QStringList& paths, const QString& newName);
+  // Why renameItems would refuse newName for the one photo or folder at path ("" when it would
+  // take it): an empty or illegal name, or one of the new names taken on disk or in the catalogue.
+  QString renameProblem(const QString& path, const QString& newName);
   // After one question, the photos with their companions go to the Trash and leave the catalogue
   // (Undo puts them back with their records); where the volume has no Trash the question is the
   // permanent-delete one and nothing can be undone.

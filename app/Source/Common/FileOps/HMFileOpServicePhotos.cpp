@@ -106,6 +106,20 @@ bool PhotoOpAsk(const QList<HMFileOpItemGroup>& groups, bool permanently) {
   return box.clickedButton() == yes;
 }
 
+// The new names of a rename's group: the typed name with the photo's extension or without it is one
+// base name for the group, each file keeping its own extension.
+void PhotoOpRenameTargets(HMFileOpItemGroup& group, const QString& newName) {
+  if (group.items.isEmpty()) return;
+  const QString path = group.items.first().sourcePath;
+  const QString tail = HMFileUtils::tailOf(QFileInfo(path).fileName());
+  QString stem = newName;
+  if (!tail.isEmpty() && newName.endsWith(tail, Qt::CaseInsensitive) && newName.size() > tail.size())
+    stem = newName.left(newName.size() - tail.size());
+  const QString folder = QFileInfo(path).absolutePath();
+  for (HMFileOpItem& item : group.items)
+    item.finalPath = folder + QLatin1Char('/') + stem + HMFileUtils::tailOf(QFileInfo(item.sourcePath).fileName());
+}
+
 int PhotoOpFiles(const HMFileOpMsg& msg) {
   int count = 0;
   for (const HMFileOpItemGroup& group : msg.groups) count += int(group.items.size());
@@ -241,16 +255,7 @@ int HMFileOpService::renameItems(const QStringList& paths, const QString& newNam
     PhotoOpTell(PhotoOpText("Rename"), problem);
     return 1006;
   }
-  // The typed name with the photo's extension or without it: one base name for the group, each
-  // file keeping its own extension.
-  const QString current = QFileInfo(path).fileName();
-  const QString tail = HMFileUtils::tailOf(current);
-  QString stem = newName;
-  if (!tail.isEmpty() && newName.endsWith(tail, Qt::CaseInsensitive) && newName.size() > tail.size())
-    stem = newName.left(newName.size() - tail.size());
-  const QString folder = QFileInfo(path).absolutePath();
-  for (HMFileOpItem& item : groups.first().items)
-    item.finalPath = folder + QLatin1Char('/') + stem + HMFileUtils::tailOf(QFileInfo(item.sourcePath).fileName());
+  PhotoOpRenameTargets(groups.first(), newName);
   HMFileOpMsg msg;
   msg.command = 7;
   msg.groups = groups;
@@ -270,6 +275,31 @@ int HMFileOpService::renameItems(const QStringList& paths, const QString& newNam
   lastReport = reason;
   PhotoOpTell(PhotoOpText("Rename"), rc == 0 ? QString() : reason);
   return rc;
+}
+
+QString HMFileOpService::renameProblem(const QString& path, const QString& newName) {
+  if (newName.isEmpty()) return PhotoOpText("A name requires at least one character.");
+  if (const QString problem = nameProblem(newName); !problem.isEmpty()) return problem;
+  const QString from = QDir::cleanPath(path);
+  const QFileInfo info(from);
+  if (!HMFileUtils::taken(from)) return PhotoOpText("\"%1\" no longer exists.").arg(info.fileName());
+  if (info.isDir() && !info.isSymLink()) {
+    const QString to = info.absolutePath() + QLatin1Char('/') + newName;
+    return to != from && HMFileUtils::taken(to) ? PhotoOpText("An item named \"%1\" already exists.").arg(newName)
+                                                : QString();
+  }
+  QList<HMFileOpItemGroup> groups = PhotoOpGroups({from}, false);
+  if (groups.isEmpty()) return QString();
+  PhotoOpRenameTargets(groups.first(), newName);
+  QSet<QString> sources;
+  for (const HMFileOpItem& item : std::as_const(groups.first().items)) sources.insert(item.sourcePath);
+  for (const HMFileOpItem& item : std::as_const(groups.first().items)) {
+    if (item.finalPath == item.sourcePath || sources.contains(item.finalPath)) continue;
+    if (const QString problem = nameProblem(QFileInfo(item.finalPath).fileName()); !problem.isEmpty()) return problem;
+    if (HMFileUtils::taken(item.finalPath) || HMFileOpRecordSnapshot::keyOf(item.finalPath).isValid())
+      return PhotoOpText("An item named \"%1\" already exists.").arg(QFileInfo(item.finalPath).fileName());
+  }
+  return QString();
 }
 
 int HMFileOpService::undo(quint64 operation) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 
 #include "BRCatalogedFolderConfirmDialog.h"
 #include "BRController.h"
@@ -12,10 +11,11 @@
 #include "BRPlugin.h"
 #include "BRUndoCmdAddCatalogFolder.h"
 #include "BRUtils.h"
+#include "HMFileOpService.h"
+#include "HMRenameDialog.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
 #include "PendingPresetCloudStubs.h"
-#include "HMFileOpService.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
@@ -132,10 +132,12 @@ void BRController::onRenameClicked() {
   if (sRenameAskHook) {
     name = sRenameAskHook(current);
   } else {
-    bool ok = false;
-    TraceDialog("BRRenameDialog");
-    name = QInputDialog::getText(hostWindow(), tr("Rename"), tr("New name:"), QLineEdit::Normal, current, &ok);
-    if (!ok) name.clear();
+    // The dialog refuses, as they are typed, the names the service would refuse.
+    const QString path = first.path();
+    HMRenameDialog dialog(hostWindow(), current,
+                          [service, path](const QString& typed) { return service->renameProblem(path, typed); });
+    QMetaObject::invokeMethod(&dialog, [] { TraceDialog("HMRenameDialog"); }, Qt::QueuedConnection);
+    if (dialog.exec() == QDialog::Accepted) name = dialog.name();
   }
   if (name.isEmpty()) return;
   const QString problem = typedNameProblem(name);
