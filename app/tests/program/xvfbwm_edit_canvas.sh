@@ -40,12 +40,15 @@ xdotool key Tab || fail "xdotool key"
 screenshot edit_canvas_dialog >/dev/null
 xdotool key Return || fail "xdotool key"
 wait_trace "edit: history Resize Canvas" 30
-sleep 2.5
-after=$(screenshot edit_canvas_after)
-# The main view's last painted rectangle (the navigator's is the small one).
-painted=$(grep -a "^view: painted .* rect " "$T/trace" | awk '$NF >= 300' | tail -n 1 | sed 's/.* rect //')
-[ "$painted" = "510 255 900 600" ] || fail "the view painted $painted, not the 900 x 600 canvas at 100 %"
-/usr/bin/python3 - "$after" $painted <<'PY' || fail "the preview does not show the photo on the new canvas"
+# The view paints the new canvas at once and the fill of its uncovered third when that render is
+# done (seconds later on a loaded machine): the screen is looked at again until it shows both,
+# 60 s at most.
+canvas_deadline=$(($(now_ms) + 60000))
+while :; do
+  # The main view's last painted rectangle (the navigator's is the small one).
+  painted=$(grep -a "^view: painted .* rect " "$T/trace" | awk '$NF >= 300' | tail -n 1 | sed 's/.* rect //')
+  after=$(screenshot edit_canvas_after)
+  if [ "$painted" = "510 255 900 600" ] && /usr/bin/python3 - "$after" $painted >"$T/canvas" 2>&1 <<'PY'
 import sys
 import numpy
 from PIL import Image
@@ -61,6 +64,17 @@ print("rows' change: photo", photo, "filled", filled)
 assert photo > 3 * filled and filled < 20, (photo, filled)
 assert shot[y + h // 4, x + 5 * w // 6].max() > 40, shot[y + h // 4, x + 5 * w // 6]
 PY
+  then
+    break
+  fi
+  kill -0 "$P" 2>/dev/null || fail "the program ended"
+  if [ "$(now_ms)" -ge "$canvas_deadline" ]; then
+    [ "$painted" = "510 255 900 600" ] || fail "the view painted $painted, not the 900 x 600 canvas at 100 %"
+    fail "the preview does not show the photo on the new canvas: $(tail -n 1 "$T/canvas")"
+  fi
+  sleep 0.5
+done
+cat "$T/canvas"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0
