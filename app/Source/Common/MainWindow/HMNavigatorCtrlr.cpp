@@ -1,6 +1,7 @@
 // The navigator pane's controller.
 #include "HMNavigatorCtrlr.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -162,24 +163,52 @@ void HMNavigatorCtrlr::setupInfoNavigatorBrowse(bool infoOnly) {
 
 void HMNavigatorCtrlr::traceTabs() {
   if (!HMUtils::startupTraceEnabled() || !fPane) return;
-  // Where the tabs are once laid out and shown (the program tests pick one).
-  QTimer::singleShot(500, this, [this] {
-    if (!fPane) return;
-    QStringList parts;
-    for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo,
-                           HMNavigator::kModeSnapshots}) {
-      QToolButton* button = fPane->header()->tabButton(mode);
-      if (!button || !button->isVisible()) continue;
-      const QPoint at = button->mapToGlobal(QPoint(0, 0));
-      parts << QStringLiteral("%1 %2 %3 %4 %5")
-                   .arg(mode)
-                   .arg(at.x())
-                   .arg(at.y())
-                   .arg(button->width())
-                   .arg(button->height());
-    }
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("navigator: tabs ") + parts.join(QLatin1Char(' ')));
-  });
+  // Each tab's place follows the widgets it lies in: their moves and sizes are watched.
+  for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo,
+                         HMNavigator::kModeSnapshots})
+    for (QWidget* widget = fPane->header()->tabButton(mode); widget; widget = widget->parentWidget())
+      widget->installEventFilter(this);
+  // Asked for (the tabs offered changed): traced even where they stand as before.
+  fTabsTraced.clear();
+  fTabsTracePending = false;
+  QTimer::singleShot(0, this, [this] { traceTabsNow(); });
+}
+
+bool HMNavigatorCtrlr::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      // Once the events of this layout are handled.
+      if (!fTabsTracePending) {
+        fTabsTracePending = true;
+        QTimer::singleShot(0, this, [this] { traceTabsNow(); });
+      }
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void HMNavigatorCtrlr::traceTabsNow() {
+  fTabsTracePending = false;
+  if (!fPane) return;
+  QStringList parts;
+  for (const int mode : {HMNavigator::kModeNavigator, HMNavigator::kModeHistogram, HMNavigator::kModeInfo,
+                         HMNavigator::kModeSnapshots}) {
+    QToolButton* button = fPane->header()->tabButton(mode);
+    if (!button || !button->isVisible()) continue;
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    parts << QStringLiteral("%1 %2 %3 %4 %5").arg(mode).arg(at.x()).arg(at.y()).arg(button->width()).arg(button->height());
+  }
+  // Only where they are shown, and only a change.
+  if (parts.isEmpty()) return;
+  const QString line = parts.join(QLatin1Char(' '));
+  if (line == fTabsTraced) return;
+  fTabsTraced = line;
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("navigator: tabs ") + line);
 }
 
 void HMNavigatorCtrlr::deactivateInfoNavigatorBrowse() {

@@ -55,8 +55,15 @@ class HMNavigatorCtrlr : public QObject, public KTZNavigatorCtrlr {
   // With the start-up trace: "navigator: snapshots COUNT X Y W H" (the first row's place) each
   // time the shown snapshot list is read again.
   void traceSnapshots();
-  // With the start-up trace: "navigator: tabs MODE X Y W H ..." once the tabs are laid out.
+  // With the start-up trace: "navigator: tabs MODE X Y W H ..." once the tabs are laid out, and
+  // again whenever one of them, a widget around it or the window moves or changes size (a window
+  // manager may place and size the window after the first layout): the newest line is where the
+  // tabs are on the screen.
   void traceTabs();
+  void traceTabsNow();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool fTabsTracePending = false;
+  QString fTabsTraced;
   HMNavigator* fNavigator = nullptr;
   ZarvoPanes* fPanes = nullptr;
   ZarvoNavigatorLoupePane* fPane = nullptr;
