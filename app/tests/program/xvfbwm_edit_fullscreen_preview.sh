@@ -27,10 +27,16 @@ edit_item Window "Full Screen Preview"
 screenshot edit_fullscreen_preview_menu >/dev/null
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool"
 wait_trace "fullscreen: on " 30
-# The preview covers the screen: its rectangle is the screen's.
-set -- $(last_line "fullscreen: on " | sed 's/.*fullscreen: on //')
+# The preview covers the screen: its rectangle is the screen's. It is traced as it is shown and
+# again once the window manager has placed it (a loaded machine shows the first size a while).
 SCREEN=$(xdotool getdisplaygeometry | tr ' ' x)
-[ "$3x$4" = "$SCREEN" ] || fail "the full-screen preview is $3x$4, the screen $SCREEN"
+fs_deadline=$(($(now_ms) + 30000))
+while :; do
+  set -- $(last_line "fullscreen: on " | sed 's/.*fullscreen: on //')
+  [ "$3x$4" != "$SCREEN" ] || break
+  [ "$(now_ms)" -lt "$fs_deadline" ] || fail "the full-screen preview is $3x$4, the screen $SCREEN"
+  sleep 0.1
+done
 sleep 0.5
 SHOT=$(screenshot edit_fullscreen_preview_on)
 /usr/bin/python3 -c 'import sys

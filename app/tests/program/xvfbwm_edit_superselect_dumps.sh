@@ -60,7 +60,9 @@ echo "segments: $segs ($(head -n 1 "$segs" | tr -d '\0' | cut -c1-40))"
 trace_mark
 xdotool mousemove --sync "$(sx 300)" "$(sy 200)" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "tools: super select added segment" 30
-sleep 0.5
+# The chosen segment gives the bar more controls: the refine dump's button moves, and is clicked
+# where the bar laid it out after the choice (a loaded machine lays it out seconds later).
+wait_trace_after "$MARK" "edit: super select bar superSelectDumpRefine " 30
 trace_mark
 click_traced "edit: super select bar superSelectDumpRefine"
 wait_trace_after "$MARK" "tools: super select dump mask " 30
