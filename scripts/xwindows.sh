@@ -5,7 +5,8 @@
 #                              window meeting every condition given (a program's and named so),
 #                              not any of them as xdotool's search takes them by itself
 #   wait_window SECONDS ARGS... the first window found, looking again until SECONDS pass;
-#                               status 1 when none came
+#                               status 1 when none came, at once (and said) when the process
+#                               of a --pid among ARGS has ended
 #   uptime_ms                  sets UPTIME_MS to the milliseconds of the monotonic clock
 #   xdotool ARGS...            xdotool itself, but "mousemove --sync X Y ..." to where the pointer
 #                              already is goes without --sync (see below)
@@ -61,16 +62,37 @@ windows() {
   done
 }
 
+# process_ended PID: the process is gone, or has ended and waits for its parent to collect it
+# (a look-up in a command substitution runs in a subshell, while the shell that started the
+# process, which would collect it, waits for that subshell).
+process_ended() {
+  [ -r "/proc/$1/stat" ] && read -r xw_stat <"/proc/$1/stat" 2>/dev/null || return 0
+  case $xw_stat in *") Z "*) return 0 ;; esac
+  return 1
+}
+
 wait_window() {
   uptime_ms
   xw_deadline=$((UPTIME_MS + $1 * 1000))
   shift
+  # The process a "--pid N" asks for: once it has ended none of its windows can come, and the
+  # wait says so at once rather than when its time is out.
+  xw_pid=
+  xw_prev=
+  for xw_arg in "$@"; do
+    [ "$xw_prev" != --pid ] || xw_pid=$xw_arg
+    xw_prev=$xw_arg
+  done
   while :; do
     xw_first=$(windows "$@")
     xw_first=${xw_first%%[!0-9]*}
     if [ -n "$xw_first" ]; then
       echo "$xw_first"
       return 0
+    fi
+    if [ -n "$xw_pid" ] && process_ended "$xw_pid"; then
+      echo "wait_window: the process $xw_pid has ended" >&2
+      return 1
     fi
     uptime_ms
     [ "$UPTIME_MS" -lt "$xw_deadline" ] || return 1
