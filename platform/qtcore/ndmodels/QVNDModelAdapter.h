@@ -20,9 +20,9 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   int categoryCount() const { return 0; }
 
   // The kind of preset listed: the records of the settings-and-presets service whose plug-in ids
-  // name pluginID (the edit settings' key for develop presets); the service keeps the other
-  // readers' records beside them (metadata, search, export and import presets, styles). Empty:
-  // every preset record.
+  // name pluginID (the edit settings' key for develop presets) or none (as preset files bring
+  // them); the service keeps the other readers' records beside them (metadata, search, export and
+  // import presets, styles). Empty: every preset record.
   void setListedPluginID(const QString& pluginID) { fPluginID = pluginID; }
   const QString& listedPluginID() const { return fPluginID; }
 

@@ -254,7 +254,7 @@ int QVNDService::getPresetsCopy(const QString& pluginID, QList<QVNDPresetWrapper
   if (err != 0 || pluginID.isEmpty()) return err;
   QList<QVNDPresetWrapper*> kept;
   for (QVNDPresetWrapper* preset : std::as_const(outPresets)) {
-    if (preset->pluginIDs().contains(pluginID))
+    if (preset->pluginIDs().isEmpty() || preset->pluginIDs().contains(pluginID))
       kept.append(preset);
     else
       preset->Release();

@@ -206,7 +206,8 @@ class QVNDService : public CBaseCore {
   int getPresetsCopy(QList<QVNDPresetWrapper*>& outPresets);
   // The same of one kind: the records whose plug-in ids name pluginID (the edit settings' key for
   // develop presets; the metadata, search, export and import presets and each pane's styles have
-  // ids of their own). An empty pluginID names every record.
+  // ids of their own), and those that name none (as preset files and packages bring presets). An
+  // empty pluginID names every record.
   int getPresetsCopy(const QString& pluginID, QList<QVNDPresetWrapper*>& outPresets);
   // A category's preview picture (its presets' menus show it): stored as a PNG in the settings
   // database under the category's uuid, replacing the one there. 0; 1005 for an empty uuid or a

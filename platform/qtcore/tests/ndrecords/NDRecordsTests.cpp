@@ -149,8 +149,9 @@ TEST_F(NDRecordsTest, DeletingAPresetRemovesItsRecordsAndNothingElse) {
   for (QVNDPresetWrapper* record : all) record->Release();
 }
 
-// The presets of one kind are the records whose plug-in ids name it: the develop presets' reader
-// does not see the metadata, search, export or import presets kept beside them; no kind, every one.
+// The presets of one kind are the records whose plug-in ids name it (or none, as a preset file's):
+// the develop presets' reader does not see the metadata, search, export or import presets kept
+// beside them; no kind, every one.
 TEST_F(NDRecordsTest, EachReaderOfPresetsSeesItsOwnKind) {
   QVNDService* service = QVNDService::sharedInstance();
   const struct {
@@ -158,7 +159,7 @@ TEST_F(NDRecordsTest, EachReaderOfPresetsSeesItsOwnKind) {
     QStringList plugins;
   } records[] = {{"Bright", {"develop.key"}},          {"Agency", {"metadata.styles"}},
                  {"sticky.1", {"browse.filter.pane"}}, {"Web", {"export.styles"}},
-                 {"Both", {"export.styles", "develop.key"}}};
+                 {"Both", {"export.styles", "develop.key"}}, {"File", {}}};
   QSet<QString> ours;
   for (const auto& r : records) {
     QVRef<QVNDPresetWrapper> record = NDRecord(QByteArray(r.name), QString::fromLatin1(r.name));
@@ -181,10 +182,10 @@ TEST_F(NDRecordsTest, EachReaderOfPresetsSeesItsOwnKind) {
     out.sort();
     return out;
   };
-  EXPECT_EQ(names(QStringLiteral("develop.key")), (QStringList{"Both", "Bright"}));
-  EXPECT_EQ(names(QStringLiteral("export.styles")), (QStringList{"Both", "Web"}));
-  EXPECT_EQ(names(QStringLiteral("nothing.of.ours")), QStringList());
-  EXPECT_EQ(names(QString()), (QStringList{"Agency", "Both", "Bright", "Web", "sticky.1"}));
+  EXPECT_EQ(names(QStringLiteral("develop.key")), (QStringList{"Both", "Bright", "File"}));
+  EXPECT_EQ(names(QStringLiteral("export.styles")), (QStringList{"Both", "File", "Web"}));
+  EXPECT_EQ(names(QStringLiteral("nothing.of.ours")), QStringList{"File"});
+  EXPECT_EQ(names(QString()), (QStringList{"Agency", "Both", "Bright", "File", "Web", "sticky.1"}));
 }
 
 TEST_F(NDRecordsTest, StyleCategoriesListTheUsersStylesThenTheProgramsAndKeepTheProgramsFromChange) {
