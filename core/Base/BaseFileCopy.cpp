@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "QVCoreTypes.h"
@@ -262,18 +263,115 @@ int BaseCopyItem(const std::string& source, const std::string& target, BaseCopyC
   return err;
 }
 
-int BaseMoveItem(const std::string& source, const std::string& target) {
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+namespace {
+
+// Whether the regular files open at a and b hold the same bytes (streamed, both read whole).
+bool SameBytes(int a, int b) {
+  std::vector<char> x(1 << 20), y(1 << 20);
+  for (;;) {
+    ssize_t n = read(a, x.data(), x.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    ssize_t got = 0;
+    while (got < n) {
+      ssize_t m = read(b, y.data() + got, static_cast<size_t>(n - got));
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) return false;
+      got += m;
+    }
+    if (n == 0) {
+      char extra;
+      return read(b, &extra, 1) == 0;
+    }
+    if (memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0) return false;
+  }
+}
+
+// Whether the copy at b is whole: the same kind, size and bytes as a for each file, the same
+// target for each link and the same entries for each folder, never following a link; each file
+// and folder of the copy is flushed to its disk on the way. 0, EIO for a difference, or the
+// system error number.
+int VerifyCopy(const std::string& a, const std::string& b, int depth) {
+  if (depth > kBaseCopyMaxDepth) return ELOOP;
+  struct stat sa, sb;
+  if (lstat(a.c_str(), &sa) != 0 || lstat(b.c_str(), &sb) != 0) return errno;
+  if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT)) return EIO;
+  if (S_ISLNK(sa.st_mode)) {
+    char la[PATH_MAX], lb[PATH_MAX];
+    const ssize_t na = readlink(a.c_str(), la, sizeof la), nb = readlink(b.c_str(), lb, sizeof lb);
+    return na >= 0 && na == nb && memcmp(la, lb, static_cast<size_t>(na)) == 0 ? 0 : EIO;
+  }
+  if (S_ISREG(sa.st_mode)) {
+    if (sa.st_size != sb.st_size) return EIO;
+    Fd fa(open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd fb(open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fa.fd < 0 || fb.fd < 0) return errno ? errno : EIO;
+    if (fsync(fb.fd) != 0) return errno;
+    return SameBytes(fa.fd, fb.fd) ? 0 : EIO;
+  }
+  if (!S_ISDIR(sa.st_mode)) return EIO;
+  std::vector<std::string> names;
+  DIR* dir = opendir(a.c_str());
+  if (!dir) return errno;
+  while (dirent* entry = readdir(dir))
+    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+  closedir(dir);
+  size_t copied = 0;
+  dir = opendir(b.c_str());
+  if (!dir) return errno;
+  while (dirent* entry = readdir(dir))
+    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) ++copied;
+  closedir(dir);
+  if (copied != names.size()) return EIO;
+  for (const std::string& name : names)
+    if (int err = VerifyCopy(a + "/" + name, b + "/" + name, depth + 1)) return err;
+  Fd fb(open(b.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return fb.fd >= 0 && fsync(fb.fd) == 0 ? 0 : errno;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
     // File systems without the no-replace rename: test first, then rename.
     struct stat st;
-    if (lstat(target.c_str(), &st) == 0) return EEXIST;
-    if (rename(source.c_str(), target.c_str()) == 0) return 0;
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
     err = errno;
   }
+  return err;
+}
+
+}  // namespace
+
+int BaseMoveItem(const std::string& source, const std::string& target) {
+  const int err = RenameNoReplace(source, target);
   if (err != EXDEV) return err;
-  if (int copyErr = BaseCopyItem(source, target)) return copyErr;
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0) return EEXIST;
+  // Across volumes: a copy under a hidden free name beside the target, compared with the source
+  // and flushed, then renamed into place; only then does the source go. Any failure removes the
+  // copy and leaves the source as it was.
+  std::string parent, name;
+  SplitPath(target, &parent, &name);
+  std::string hidden;
+  for (unsigned serial = 0;; ++serial) {
+    if (serial > 1000) return EEXIST;
+    hidden = parent + "/.zelk-move-" + std::to_string(getpid()) + "-" + std::to_string(serial) + "-" +
+             name.substr(0, 160);
+    if (lstat(hidden.c_str(), &st) != 0 && errno == ENOENT) break;
+  }
+  if (int copyErr = BaseCopyItem(source, hidden)) return copyErr;
+  int verr = VerifyCopy(source, hidden, 0);
+  if (verr == 0) verr = RenameNoReplace(hidden, target);
+  if (verr != 0) {
+    BaseRemoveItem(hidden);
+    return verr;
+  }
+  {
+    Fd folder(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd >= 0) fsync(folder.fd);
+  }
   // When the source cannot be removed completely the copy stays: it is the only whole
   // version of the item left.
   return BaseRemoveItem(source);

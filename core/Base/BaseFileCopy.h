@@ -23,8 +23,12 @@ int BaseCopyItem(const std::string& source, const std::string& target, BaseCopyC
                  void* context = nullptr);
 
 // Moves source to target, which must not exist (EEXIST): one rename on the same volume; across
-// volumes a copy (as BaseCopyItem) and then the removal of the source; when that removal
-// fails its error is returned and the complete copy is kept. 0 or the system error number.
+// volumes a copy (as BaseCopyItem) under a hidden free name beside the target, compared with the
+// source file by file (kind, size, bytes, link targets, folder entries) and flushed to its disk,
+// then renamed into place without replacing, and only then the removal of the source; a failed
+// copy, a difference (EIO) or a taken target removes the copy and leaves the source untouched;
+// when the final removal fails its error is returned and the complete copy is kept. 0 or the
+// system error number.
 int BaseMoveItem(const std::string& source, const std::string& target);
 
 // Removes an item, folders with their contents, never following links. 0 or the system

@@ -400,6 +400,32 @@ TEST_F(AcrossVolumes, MovesCopyAndRemoveTheSource) {
   EXPECT_FALSE(Exists(src));
 }
 
+// Across volumes a tree arrives whole (its link still a link) with nothing left beside it, and a
+// target that is taken leaves the source as it was and no copy behind.
+TEST_F(AcrossVolumes, AMoveIsCopiedComparedThenRenamedIntoPlace) {
+  std::string src = other + "/Trip";
+  mkdir(src.c_str(), 0755);
+  mkdir((src + "/Day").c_str(), 0755);
+  WriteFile(src + "/a.jpg", std::string(3 << 20, 'a'));
+  WriteFile(src + "/Day/b.xmp", "b");
+  ASSERT_EQ(symlink("a.jpg", (src + "/link.jpg").c_str()), 0);
+  EXPECT_EQ(BaseMoveItem(src, home + "/Trip"), 0);
+  EXPECT_EQ(ReadFile(home + "/Trip/a.jpg"), std::string(3 << 20, 'a'));
+  EXPECT_EQ(ReadFile(home + "/Trip/Day/b.xmp"), "b");
+  struct stat st;
+  ASSERT_EQ(lstat((home + "/Trip/link.jpg").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_FALSE(Exists(src));
+  EXPECT_EQ(Entries(home), std::vector<std::string>{"Trip"}) << "no hidden copy left";
+
+  WriteFile(other + "/c.jpg", "mine");
+  WriteFile(home + "/c.jpg", "theirs");
+  EXPECT_EQ(BaseMoveItem(other + "/c.jpg", home + "/c.jpg"), EEXIST);
+  EXPECT_EQ(ReadFile(other + "/c.jpg"), "mine");
+  EXPECT_EQ(ReadFile(home + "/c.jpg"), "theirs");
+  EXPECT_EQ(Entries(home), (std::vector<std::string>{"Trip", "c.jpg"}));
+}
+
 TEST_F(AcrossVolumes, ReplaceCopiesBesideTheTargetBeforeSwapping) {
   std::string target = Make("doc.xmp", "old");
   std::string fresh = other + "/doc.new";
