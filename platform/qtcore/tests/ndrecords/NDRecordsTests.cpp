@@ -18,6 +18,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
+#include "QVNDUtilities.h"
 
 namespace {
 
@@ -186,6 +187,71 @@ TEST_F(NDRecordsTest, EachReaderOfPresetsSeesItsOwnKind) {
   EXPECT_EQ(names(QStringLiteral("export.styles")), (QStringList{"Both", "File", "Web"}));
   EXPECT_EQ(names(QStringLiteral("nothing.of.ours")), QStringList{"File"});
   EXPECT_EQ(names(QString()), (QStringList{"Agency", "Both", "Bright", "File", "Web", "sticky.1"}));
+}
+
+// The iterators walk one usage's categories below a parent (the top level for none), the hidden
+// ones left out when asked, and a category's presets; each tells its count first.
+TEST_F(NDRecordsTest, TheIteratorsWalkOneUsagesCategoriesAndTheirPresets) {
+  QVNDService* service = QVNDService::sharedInstance();
+  const QString top = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const auto category = [&](const QString& name, const QString& parent, int usage, bool visible) {
+    QVRef<QVNDPresetCategory> made(new QVNDPresetCategory());
+    made->setUsage(usage);
+    made->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    made->setName(name);
+    made->setParentUuid(parent);
+    made->setVisibleToUser(visible);
+    EXPECT_EQ(service->saveCategory(made.get(), QString()), 0) << name.toStdString();
+    return made->uuid();
+  };
+  const QString root = category(QStringLiteral("Root ") + top, QString(), QVNDPresetCategory::kUsagePreset, true);
+  const QString shown = category(QStringLiteral("Shown"), root, QVNDPresetCategory::kUsagePreset, true);
+  category(QStringLiteral("Unseen"), root, QVNDPresetCategory::kUsagePreset, false);
+  category(QStringLiteral("Styles"), root, QVNDPresetWrapper::kUsageFilterPreset, true);
+  for (const char* name : {"Warm", "Cool"}) {
+    QVRef<QVNDPresetWrapper> preset = NDRecord(QByteArray(name), QString::fromLatin1(name));
+    preset->setUsage(QVNDPresetCategory::kUsagePreset);
+    preset->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    preset->setCategories({shown});
+    ASSERT_EQ(service->savePreset(preset.get(), false, QString()), 0);
+  }
+  const auto categories = [&](const QString& parent, int usage, bool visibleOnly) {
+    IQVNDServiceCategoryIterator* iterator = nullptr;
+    EXPECT_EQ(QVNDUtilities::categoryIteratorCreate(parent, usage, visibleOnly, iterator), 0);
+    QStringList names;
+    if (!iterator) return names;
+    const int count = iterator->count();
+    for (QVNDPresetCategory* found = nullptr; iterator->next(found);) names << found->name();
+    EXPECT_EQ(count, names.size());
+    iterator->Release();
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(categories(root, QVNDPresetCategory::kUsagePreset, false), (QStringList{"Shown", "Unseen"}));
+  EXPECT_EQ(categories(root, QVNDPresetCategory::kUsagePreset, true), QStringList{"Shown"});
+  EXPECT_EQ(categories(root, QVNDPresetWrapper::kUsageFilterPreset, false), QStringList{"Styles"});
+  EXPECT_TRUE(categories(QString(), QVNDPresetCategory::kUsagePreset, false).contains(QStringLiteral("Root ") + top));
+  IQVNDServicePresetIterator* presets = nullptr;
+  ASSERT_EQ(QVNDUtilities::presetIteratorCreate(shown, QVNDPresetCategory::kUsagePreset, true, presets), 0);
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(presets->count(), 2);
+  QStringList names;
+  for (QVNDPresetWrapper* preset = nullptr; presets->next(preset);) names << preset->name();
+  presets->Release();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"Cool", "Warm"}));
+  EXPECT_TRUE(QVNDUtilities::hasCategories(root, QVNDPresetCategory::kUsagePreset));
+  EXPECT_FALSE(QVNDUtilities::hasCategories(shown, QVNDPresetCategory::kUsagePreset));
+  EXPECT_TRUE(QVNDUtilities::hasPresets(shown, QVNDPresetCategory::kUsagePreset));
+  EXPECT_FALSE(QVNDUtilities::hasPresets(root, QVNDPresetCategory::kUsagePreset));
+  EXPECT_FALSE(QVNDUtilities::hasPresets(shown, QVNDPresetWrapper::kUsageFilterPreset)) << "another usage's reader";
+  // A category that is not kept lists nothing; no category is no call.
+  ASSERT_EQ(QVNDUtilities::presetIteratorCreate(QStringLiteral("gone"), QVNDPresetCategory::kUsagePreset, true, presets),
+            0);
+  EXPECT_EQ(presets->count(), 0);
+  presets->Release();
+  EXPECT_EQ(QVNDUtilities::presetIteratorCreate(QString(), QVNDPresetCategory::kUsagePreset, true, presets), 1005);
+  EXPECT_EQ(presets, nullptr);
 }
 
 TEST_F(NDRecordsTest, StyleCategoriesListTheUsersStylesThenTheProgramsAndKeepTheProgramsFromChange) {

@@ -7,6 +7,7 @@
 #include "QVAssetItemPreset.h"
 #include "QVLog.h"
 #include "QVNDService.h"
+#include "QVNDUtilities.h"
 #include "ZarvoFont.h"
 
 QVAssetModelCategoryAndPreset::QVAssetModelCategoryAndPreset(QObject* parent) : QVAssetModel(parent) {}
@@ -19,34 +20,41 @@ void QVAssetModelCategoryAndPreset::load() { load(fRoot); }
 
 void QVAssetModelCategoryAndPreset::load(QVAssetItem* item) {
   if (!fService || !item) return;
+  // Each category's presets first, then its effects subcategories; the top level holds
+  // categories only.
   if (!item->uuid().isEmpty()) {
     auto* category = static_cast<QVAssetItemCategory*>(item)->categoryData();
-    QList<QVNDPresetWrapper*> presets;
-    if (const int err = fService->presetsByCategoryCopy(category, true, presets)) {
-      QV_LOG_EVENT(err);
+    IQVNDServicePresetIterator* presets = nullptr;
+    if (const int err =
+            QVNDUtilities::presetIteratorCreate(item->uuid(), category ? category->usage() : fUsage, true, presets)) {
+      if (err != 1007) QV_LOG_EVENT(err);
       return;
     }
-    for (QVNDPresetWrapper* preset : presets) {
+    // The items keep their own references; the iterator lends its records.
+    for (QVNDPresetWrapper* preset = nullptr; presets->next(preset);) {
       auto* child = new QVAssetItemPreset(nullptr, preset);
       child->setParentUUID(item->uuid());
       child->childrenLoaded = true;
       item->insertChildren(item->childCount(), {child});
-      preset->Release();
     }
+    presets->Release();
   }
-  QList<QVNDPresetCategory*> below;
-  if (const int err = fService->childCategoriesCopy(item->uuid(), fUsage, below)) {
-    QV_LOG_EVENT(err);
+  IQVNDServiceCategoryIterator* below = nullptr;
+  if (const int err = QVNDUtilities::categoryIteratorCreate(item->uuid(), fUsage, false, below)) {
+    if (err != 1007) QV_LOG_EVENT(err);
     return;
   }
-  for (QVNDPresetCategory* category : below) {
-    if (isEffectsPresetCategory(category)) {
-      auto* child = new QVAssetItemCategory(nullptr, category);
-      item->insertChildren(item->childCount(), {child});
+  for (QVNDPresetCategory* category = nullptr; below->next(category);) {
+    if (!isEffectsPresetCategory(category)) continue;
+    auto* child = new QVAssetItemCategory(nullptr, category);
+    item->insertChildren(item->childCount(), {child});
+    if (QVNDUtilities::hasCategories(child->uuid(), fUsage) ||
+        QVNDUtilities::hasPresets(child->uuid(), category->usage()))
       load(child);
-    }
-    category->Release();
+    else
+      child->childrenLoaded = true;
   }
+  below->Release();
   item->childrenLoaded = true;
 }
 
