@@ -13,8 +13,12 @@ refused one fails the run, saying why); a ZIP name that is no file name ("../../
 300 bytes, a NUL) and a subfolder or file name too long for a folder refused before the run with
 1005 and one message, nothing written anywhere; and no
 "zelk-export-*" folder left in the home by runs without a chosen folder.
+With QVASSETS the extras import (`qvassets import`, a colour table copied and a picture stored as a
+texture) over what may lie at the name a file is stored under: a dangling link is replaced as a
+name, nothing made where it points; a live link, one to /dev/null and a FIFO keep their name, never
+written through nor waited on (each import within 10 s), and the file lands whole beside them.
 
-usage: targets_check.py HMDOC [QVSTACK [QVEXPORT]]"""
+usage: targets_check.py HMDOC [QVSTACK [QVEXPORT [QVASSETS]]]"""
 import json
 import os
 import select
@@ -280,6 +284,94 @@ def check_export_targets(qvexport, home, work, failures):
         failures.append(f"export log folders left in the home: {litter}")
 
 
+def check_extras_targets(qvassets, work, failures):
+    """The extras import over every kind of name at the stored file's: each import answers within
+    10 s with the file stored whole, 0600, a file of its own in its category's folder; a dangling
+    link there is the stored file's name (nothing made where it pointed), what any other thing
+    there is or points to stays as it was."""
+    home = os.path.join(work, "extras-home")
+    os.mkdir(home, 0o700)
+    kept = b"kept as it was"
+    pointed = os.path.join(work, "pointed-extras.txt")
+    nowhere = os.path.join(work, "nowhere-extras")
+    cube = b"LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n"
+    with open(os.path.join(work, "warm.cube"), "wb") as f:
+        f.write(cube)
+    Image.new("RGB", (64, 48), (90, 160, 40)).save(os.path.join(work, "paper.png"))
+
+    def live(path):
+        with open(pointed, "wb") as f:
+            f.write(kept)
+        os.symlink(pointed, path)
+
+    # name, how it is made, whether the stored file takes the name
+    cases = [("free", lambda p: None, True), ("dangling", lambda p: os.symlink(nowhere, p), True),
+             ("live", live, False), ("null", lambda p: os.symlink("/dev/null", p), False),
+             ("fifo", lambda p: os.mkfifo(p, 0o644), False)]
+    kinds = [("luts", "warm.cube", "warm.cube"), ("textures", "paper.png", "paper.jpg")]
+
+    def imported(kind, category, source):
+        try:
+            run = tool_run(qvassets, home, "import", kind, category, os.path.join(work, source), timeout=10)
+        except subprocess.TimeoutExpired:
+            return None, "waited more than 10 s"
+        lines = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+        if run.returncode != 0 or len(lines) != 1 or lines[0].get("code") != 0:
+            return None, f"exit {run.returncode}: {run.stdout.strip()} {run.stderr.strip()[-300:]}"
+        return lines[0], None
+
+    for kind, source, stored_name in kinds:
+        for name, make, takes_name in cases:
+            label = f"qvassets import {kind} over {name}"
+            category = "Row " + name
+            # The category's folder, made by a first import of the same file.
+            first, why = imported(kind, category, source)
+            if not first:
+                failures.append(f"{label}: the first import failed: {why}")
+                continue
+            folder = os.path.dirname(first["stored"])
+            os.remove(first["stored"])
+            target = os.path.join(folder, stored_name)
+            make(target)
+            before = sorted(os.listdir(folder))
+            outcome, why = imported(kind, category, source)
+            if not outcome:
+                failures.append(f"{label}: {why}")
+                continue
+            stored = outcome["stored"]
+            info = os.lstat(stored)
+            if os.path.dirname(stored) != folder or not stat.S_ISREG(info.st_mode):
+                failures.append(f"{label}: stored as {stored}, not a file of its own in {folder}")
+            elif stat.S_IMODE(info.st_mode) != 0o600:
+                failures.append(f"{label}: stored with mode {oct(stat.S_IMODE(info.st_mode))}")
+            if takes_name != (stored == target):
+                failures.append(f"{label}: stored at {stored}")
+            if kind == "luts":
+                with open(stored, "rb") as f:
+                    if f.read() != cube:
+                        failures.append(f"{label}: the stored table differs from the imported one")
+            else:
+                with Image.open(stored) as picture:
+                    if picture.format != "JPEG" or picture.size != (64, 48):
+                        failures.append(f"{label}: stored {picture.format} {picture.size}")
+            if os.path.lexists(nowhere):
+                failures.append(f"{label}: a file was made where a dangling link pointed")
+                os.remove(nowhere)
+            if name == "live":
+                with open(pointed, "rb") as f:
+                    if f.read() != kept:
+                        failures.append(f"{label}: the file the link points to was written")
+            if not takes_name:
+                there = os.lstat(target)
+                if name == "fifo" and not stat.S_ISFIFO(there.st_mode):
+                    failures.append(f"{label}: the FIFO was replaced")
+                if name != "fifo" and not stat.S_ISLNK(there.st_mode):
+                    failures.append(f"{label}: the link was replaced")
+            added = sorted(set(os.listdir(folder)) - set(before) - {os.path.basename(stored)})
+            if added:
+                failures.append(f"{label}: left beside the stored file: {added}")
+
+
 def check_killed_save(tool, home, work, failures):
     big = os.path.join(work, "big.jpg")
     Image.effect_noise((6000, 4000), 64).convert("RGB").save(big, quality=95)
@@ -346,18 +438,22 @@ def check_saves_together(tool, home, work, failures):
 
 
 def main():
-    if len(sys.argv) not in (2, 3, 4):
+    if len(sys.argv) not in (2, 3, 4, 5):
         print(__doc__)
         return 2
     tool = sys.argv[1]
     qvstack = sys.argv[2] if len(sys.argv) >= 3 else None
-    qvexport = sys.argv[3] if len(sys.argv) == 4 else None
+    qvexport = sys.argv[3] if len(sys.argv) >= 4 else None
+    qvassets = sys.argv[4] if len(sys.argv) == 5 else None
     failures = []
     with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as work:
         check_targets(tool, qvstack, home, work, failures)
         if qvexport:
             with tempfile.TemporaryDirectory() as exports:
                 check_export_targets(qvexport, home, exports, failures)
+        if qvassets:
+            with tempfile.TemporaryDirectory() as extras:
+                check_extras_targets(qvassets, extras, failures)
         check_killed_save(tool, home, work, failures)
         check_saves_together(tool, home, work, failures)
     for line in failures:
