@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -24,6 +25,10 @@ struct HMFileOpItem {
   qint64 finalSize = -1;
   qint64 finalModifiedNs = -1;
   std::shared_ptr<HMFileOpRecordSnapshot> record;
+  // For a folder that leaves the catalogue: the records of the photos below it (by their paths
+  // inside it), and whether it was a catalogued root.
+  std::shared_ptr<QList<QPair<QString, HMFileOpRecordSnapshot>>> treeRecords;
+  bool catalogueRoot = false;
 };
 
 // The files that move together (a photo and its companions); the answer to a name collision

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <cstring>
@@ -24,6 +25,24 @@ int HMFileOpRecycle::run(HMFileOpItemGroup& group, QString* reason) {
     item.record = std::make_shared<HMFileOpRecordSnapshot>();
     if (item.folder) {
       item.exploreKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, true);
+      if (!item.exploreKey.isValid()) continue;
+      // The records of the photos below it come back with it (links are not followed).
+      item.treeRecords = std::make_shared<QList<QPair<QString, HMFileOpRecordSnapshot>>>();
+      QVExploreService* catalogue = QVExploreService::sharedInstance();
+      QList<QVExploreKey> roots;
+      if (catalogue && catalogue->getRootCatalogedFolders(&roots) == 0) item.catalogueRoot = roots.contains(item.exploreKey);
+      QDirIterator files(item.sourcePath, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        const QString file = files.next();
+        HMFileOpRecordSnapshot record;
+        if (const int rc = record.take(file); rc != 0) {
+          if (reason)
+            *reason = text("The catalogue records of the photos in \"%1\" could not be kept, so it was left where it is.")
+                          .arg(info.fileName());
+          return rc;
+        }
+        if (record.held()) item.treeRecords->append({file.mid(item.sourcePath.size() + 1), record});
+      }
       continue;
     }
     if (const int rc = item.record->take(item.sourcePath); rc != 0) {

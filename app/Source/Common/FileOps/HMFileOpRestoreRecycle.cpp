@@ -8,9 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "HMFileUtils.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPath.h"
 
 int HMFileOpRestoreRecycle::run(HMFileOpItemGroup& group, QStringList* renamed, QString* reason) {
   auto text = [](const char* s) { return QCoreApplication::translate("HMFileOpService", s); };
@@ -48,6 +52,26 @@ int HMFileOpRestoreRecycle::run(HMFileOpItemGroup& group, QStringList* renamed, 
     if (item.record)
       if (const int restored = item.record->restoreAt(item.sourcePath); restored != 0)
         QVLogEvent(restored, __FILE__, __LINE__);
+    if (item.treeRecords) {
+      // A catalogued root is one again, then each photo below it gets its record back.
+      QVExploreService* catalogue = QVExploreService::sharedInstance();
+      if (item.catalogueRoot && catalogue && QVExploreService::sRunning.load()) {
+        QVExploreBaseItem* folder = nullptr;
+        if (const int found = catalogue->discoverFolder(QVQtPath(item.sourcePath, true), &folder); found != 0)
+          QVLogEvent(found, __FILE__, __LINE__);
+        if (folder) {
+          // Its own entries catalogued now; what lies deeper follows with the records below.
+          if (const int scanned = catalogue->catalogFolderSync({folder->key()}, QVExploreService::kCatalogThisFolderOnly,
+                                                              1, std::function<bool()>());
+              scanned != 0)
+            QVLogEvent(scanned, __FILE__, __LINE__);
+          folder->Release();
+        }
+      }
+      for (const auto& [inside, record] : std::as_const(*item.treeRecords))
+        if (const int restored = record.restoreAt(item.sourcePath + QLatin1Char('/') + inside); restored != 0)
+          QVLogEvent(restored, __FILE__, __LINE__);
+    }
   }
   return rc;
 }

@@ -230,6 +230,32 @@ TEST_F(FileOpService, TrashAndUndoKeepTheFilesAndTheRecord) {
   EXPECT_EQ(recordOf(fShoot + "/a.jpg"), before);
 }
 
+// A catalogued folder to the Trash and back: the records of the photos below it come back too.
+TEST_F(FileOpService, AFolderComesBackWithItsPhotosRecords) {
+  ASSERT_TRUE(QDir().mkpath(fShoot + "/Day"));
+  QImage image(48, 32, QImage::Format_RGB32);
+  image.fill(Qt::darkRed);
+  ASSERT_TRUE(image.save(fShoot + "/Day/d.jpg", "JPEG"));
+  const QByteArray bytes = ReadAll(fShoot + "/Day/d.jpg");
+  catalogue();
+  mark(fShoot + "/Day/d.jpg");
+  const QString before = recordOf(fShoot + "/Day/d.jpg");
+  ASSERT_EQ(service->recycleSelection({fShoot + "/Day"}), 0) << service->lastReport.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fShoot + "/Day"));
+  EXPECT_FALSE(keyOf(fShoot + "/Day/d.jpg").isValid());
+  ASSERT_EQ(service->undo(), 0) << service->lastReport.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/Day/d.jpg"), bytes);
+  EXPECT_EQ(recordOf(fShoot + "/Day/d.jpg"), before);
+  // The catalogued root itself: a root again, its photos' records back.
+  ASSERT_EQ(service->recycleSelection({fShoot}), 0) << service->lastReport.toStdString();
+  EXPECT_FALSE(keyOf(fShoot + "/Day/d.jpg").isValid());
+  ASSERT_EQ(service->undo(), 0) << service->lastReport.toStdString();
+  EXPECT_EQ(recordOf(fShoot + "/Day/d.jpg"), before);
+  bool cataloged = false;
+  EXPECT_EQ(QVExploreService::sharedInstance()->isFolderCataloged(QVQtPath(fShoot, true), &cataloged), 0);
+  EXPECT_TRUE(cataloged);
+}
+
 // Put back never replaces: a file that took the place meanwhile stays, the photo and its sidecar
 // come back under one free name beside it, and the user is told.
 TEST_F(FileOpService, PutBackBesideWhatLiesThereNow) {
