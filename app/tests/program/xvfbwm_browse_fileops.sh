@@ -7,8 +7,8 @@
 # its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name (a taken one refused
 # in the dialog); the photo and both
 # sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
-# cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back. A
-# screenshot after each step:
+# cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back; where
+# the folder holds its name, the question keeps both. A screenshot after each step:
 # <build>/screenshots/browse_fileops/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -147,5 +147,33 @@ for f in p2.jpg p2.xmp p2.zelk; do
 done
 sleep 1
 screenshot browse_fileops/10_move_undone >/dev/null
+
+# The same drag where Sub holds a p2.jpg of its own: one question, Return keeps both (the photo
+# arrives as "p2 2.jpg" with its sidecars), the file there untouched.
+printf 'theirs' >"$P0/Sub/p2.jpg" || fail "cannot write Sub/p2.jpg"
+grid_cell p2.jpg
+FX=$X FY=$Y
+grid_cell Sub
+TX=$X TY=$Y
+n=$(count_lines "fileop: done move ")
+xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
+step=1
+while [ "$step" -le 10 ]; do
+  xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
+  sleep 0.05
+  step=$((step + 1))
+done
+sleep 0.3
+xdotool mouseup 1 || fail "xdotool mouseup"
+wait_trace "dialog: shown ZarvoMessageBox collision" 30
+sleep 0.3
+screenshot browse_fileops/11_collision_question >/dev/null
+xdotool key Return
+wait_more "$n" "fileop: done move " 30
+last_line "fileop: done move " | grep -q "fileop: done move 0 3 " || fail "keep both failed: $(last_line 'fileop: done move ')"
+[ "$(cat "$P0/Sub/p2.jpg")" = theirs ] || fail "the file in Sub was replaced"
+for f in "p2 2.jpg" "p2 2.xmp" "p2 2.zelk"; do [ -f "$P0/Sub/$f" ] || fail "no Sub/$f after keep both"; done
+undo_step move
+[ -f "$P0/p2.jpg" ] && [ ! -e "$P0/Sub/p2 2.jpg" ] || fail "keep both was not undone"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QSet>
 
 #include <stdio.h>
@@ -23,6 +24,8 @@
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoMainWindow.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -99,8 +102,9 @@ int FileOpCoreTransfer(const QString& from, const QString& to, bool copy) {
   return err;
 }
 
-// One item moved (copy false) or copied into destination.
-int FileOpTransfer(const QString& given, const QString& destination, bool copy, QString* outReason) {
+// One item moved (copy false) or copied into destination, under its own name or newName.
+int FileOpTransfer(const QString& given, const QString& destination, bool copy, QString* outReason,
+                   const QString& newName = QString()) {
   const QString from = FileOpClean(given);
   const QFileInfo source(from);
   if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
@@ -112,7 +116,7 @@ int FileOpTransfer(const QString& given, const QString& destination, bool copy, 
                       outReason, __FILE__, __LINE__);
   if (source.isDir() && FileOpWithin(into, from))
     return FileOpFail(1026, FileOpText("A folder cannot be put into itself."), outReason, __FILE__, __LINE__);
-  const QString to = into + QLatin1Char('/') + source.fileName();
+  const QString to = into + QLatin1Char('/') + (newName.isEmpty() ? source.fileName() : newName);
   if (to == from) return 0;
   if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
     return FileOpFail(1026,
@@ -262,6 +266,20 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
 
 namespace {
 
+// The collision question of a copy or move: true for Keep Both.
+bool FileOpKeepBoth(bool copy, const QString& text) {
+  ZarvoMessageBox box(copy ? FileOpText("Copy") : FileOpText("Move"), text, ZarvoMainWindow::activeWindow());
+  box.setIcon(QMessageBox::Warning);
+  box.setInformativeText(FileOpText("Keep both, with a new name for the one arriving, or stop?"));
+  QPushButton* both = box.addButton(FileOpText("Keep Both"), QMessageBox::AcceptRole);
+  QPushButton* stop = box.addButton(FileOpText("Stop"), QMessageBox::RejectRole);
+  box.setDefaultButton(both);
+  box.setEscapeButton(stop);
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown ZarvoMessageBox collision"));
+  box.exec();
+  return box.clickedButton() == both;
+}
+
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
 // twin, its sidecars), each group only when none of its names is taken in the destination; a copy
@@ -298,15 +316,36 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     qsizetype went = 0;
     for (; went < result.groups.size() && failed == 0; ++went) {
       HMFileOpItemGroup& group = result.groups[went];
-      // The companions' names are looked at before the photo goes (its own by the transfer).
-      for (qsizetype i = 1; i < group.items.size() && failed == 0; ++i)
-        if (HMFileUtils::taken(group.items[i].finalPath) && group.items[i].finalPath != group.items[i].sourcePath)
-          failed = FileOpFail(1026,
-                              FileOpText("An item named \"%1\" already exists in \"%2\".")
-                                  .arg(QFileInfo(group.items[i].finalPath).fileName(), QDir::toNativeSeparators(into)),
-                              outReason, __FILE__, __LINE__);
+      // A photo whose name, or a companion's, is taken there: one question, Keep Both (the group
+      // under the first free name) or Stop; nothing there is ever replaced. Folders are refused.
+      QString taken;
+      for (const HMFileOpItem& item : std::as_const(group.items))
+        if (taken.isEmpty() && item.finalPath != item.sourcePath && HMFileUtils::taken(item.finalPath))
+          taken = QFileInfo(item.finalPath).fileName();
+      QStringList names;
+      if (!taken.isEmpty() && !group.items.first().folder) {
+        const QString text = FileOpText("An item named \"%1\" already exists in \"%2\".")
+                                 .arg(taken, QDir::toNativeSeparators(into));
+        if (!FileOpKeepBoth(copy, text)) {
+          failed = FileOpFail(1007, text, outReason, __FILE__, __LINE__);
+          break;
+        }
+        QStringList wanted;
+        for (const HMFileOpItem& item : std::as_const(group.items)) wanted << item.finalPath;
+        const QStringList free = HMFileUtils::freeNames(
+            wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString());
+        if (free.size() != wanted.size()) {
+          failed = FileOpFail(1026, text, outReason, __FILE__, __LINE__);
+          break;
+        }
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+          group.items[i].finalPath = free[i];
+          names << QFileInfo(free[i]).fileName();
+        }
+        group.collision = 1;
+      }
       for (qsizetype i = 0; i < group.items.size() && failed == 0; ++i) {
-        failed = FileOpTransfer(group.items[i].sourcePath, destination, copy, outReason);
+        failed = FileOpTransfer(group.items[i].sourcePath, destination, copy, outReason, names.value(i));
         if (failed == 0 && copy)
           HMFileUtils::stamp(group.items[i].finalPath, &group.items[i].finalSize, &group.items[i].finalModifiedNs);
       }

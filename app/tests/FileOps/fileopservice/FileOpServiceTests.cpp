@@ -384,7 +384,7 @@ TEST_F(FileOpService, RenameWithSidecarsAndTheNamesItRefuses) {
 
 // A photo moved into a folder takes its sidecars with it, the catalogue's row following; undo
 // brings them back, beside a file that took the place meanwhile; a copy (Ctrl) copies the group
-// and its undo puts the copies in the Trash. A companion's name taken there refuses the photo.
+// and its undo puts the copies in the Trash. A name taken there asks Keep Both or Stop.
 TEST_F(FileOpService, MoveAndCopyIntoAFolderWithCompanions) {
   const QByteArray bytes = photo("a.jpg");
   ASSERT_TRUE(QDir().mkpath(fShoot + "/Sub"));
@@ -415,10 +415,24 @@ TEST_F(FileOpService, MoveAndCopyIntoAFolderWithCompanions) {
   EXPECT_FALSE(QFile::exists(fShoot + "/Sub/a 2.jpg"));
   EXPECT_EQ(trashed("a 2.jpg").size(), 1);
 
+  // A companion's name taken there: one question; Stop moves nothing, Keep Both moves the group
+  // under the first free name, nothing there replaced.
   ASSERT_TRUE(WriteAll(fShoot + "/Sub/a 2.zelk", "taken"));
-  EXPECT_EQ(service->moveSelection({fShoot + "/a 2.jpg"}, fShoot + "/Sub", &reason), 1026);
+  boxes.clear();
+  answer = "Stop";
+  EXPECT_EQ(service->moveSelection({fShoot + "/a 2.jpg"}, fShoot + "/Sub", &reason), 1007);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], "Move: An item named \"a 2.zelk\" already exists in \"" + fShoot + "/Sub\".");
   EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes) << "nothing of the group moved";
+  answer = "Keep Both";
+  ASSERT_EQ(service->moveSelection({fShoot + "/a 2.jpg"}, fShoot + "/Sub", &reason), 0) << reason.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/Sub/a 2 2.jpg"), bytes);
+  EXPECT_TRUE(QFile::exists(fShoot + "/Sub/a 2 2.zelk"));
   EXPECT_EQ(ReadAll(fShoot + "/Sub/a 2.zelk"), "taken");
+  EXPECT_FALSE(QFile::exists(fShoot + "/a 2.jpg"));
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes);
+  EXPECT_FALSE(QFile::exists(fShoot + "/Sub/a 2 2.jpg"));
 }
 
 // A step of the browse history acts only for its own operation: after a newer one it does
