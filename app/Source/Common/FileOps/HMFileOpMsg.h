@@ -1,5 +1,5 @@
-// Stand-in of the file-operation service's message until the file operations are built: the
-// command, its status, the context it was started from and the result groups of its items.
+// The file-operation service's message, as its delegates and its history see an operation: the
+// command, its status, the context it was started from and the groups of files that go together.
 #pragma once
 
 #include <QList>
