@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
@@ -69,14 +70,17 @@ int BRMenuView::addMenus() {
     QStringList titles;
     for (const auto& entry : fMenus) titles << entry.second->title().remove(QLatin1Char('&'));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menus ") + titles.join(QLatin1Char('|')));
-    // Where each title sits on the bar, once the bar shows and has laid the titles out.
+    // Where each title sits on the bar, once the bar shows and has laid the titles out (traced
+    // again here even where they stand as before: the menus are new).
+    fTracedTitles.clear();
     QTimer::singleShot(0, this, [this] { traceMenuTitles(50); });
   }
   return 0;
 }
 
 void BRMenuView::traceMenuTitles(int attempts) {
-  bool traced = false;
+  QStringList lines;
+  QMenuBar* shownOn = nullptr;
   for (const auto& entry : fMenus) {
     QAction* title = entry.second->menuAction();
     for (QObject* owner : title->associatedObjects()) {
@@ -85,16 +89,40 @@ void BRMenuView::traceMenuTitles(int attempts) {
       const QRect rect = bar->actionGeometry(title);
       if (rect.isEmpty()) continue;
       const QPoint at = bar->mapToGlobal(rect.topLeft());
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: menu title %1 %2 %3 %4 %5")
-                                               .arg(entry.second->title().remove(QLatin1Char('&')))
-                                               .arg(at.x())
-                                               .arg(at.y())
-                                               .arg(rect.width())
-                                               .arg(rect.height()));
-      traced = true;
+      lines << QStringLiteral("browse: menu title %1 %2 %3 %4 %5")
+                   .arg(entry.second->title().remove(QLatin1Char('&')))
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(rect.width())
+                   .arg(rect.height());
+      shownOn = bar;
     }
   }
-  if (!traced && attempts > 1) QTimer::singleShot(100, this, [this, attempts] { traceMenuTitles(attempts - 1); });
+  if (!shownOn) {
+    if (attempts > 1) QTimer::singleShot(100, this, [this, attempts] { traceMenuTitles(attempts - 1); });
+    return;
+  }
+  // The bar and its window watched from now on (installing again keeps one filter).
+  shownOn->installEventFilter(this);
+  if (QWidget* window = shownOn->window()) window->installEventFilter(this);
+  const QString all = lines.join(QLatin1Char('\n'));
+  if (all == fTracedTitles) return;
+  fTracedTitles = all;
+  for (const QString& line : lines) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+bool BRMenuView::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && !fTitlesTracePending &&
+      HMUtils::startupTraceEnabled()) {
+    // Once the events of this layout are handled.
+    fTitlesTracePending = true;
+    QTimer::singleShot(0, this, [this] {
+      fTitlesTracePending = false;
+      traceMenuTitles(1);
+    });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 int BRMenuView::removeMenus() {

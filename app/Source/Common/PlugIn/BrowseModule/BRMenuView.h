@@ -327,8 +327,13 @@ class BRMenuView : public QObject {
   void traceShownMenu(QMenu* menu);
   void runValidation(QMenu* menu, void (BRMenuView::*validate)());
   // The trace of where each menu's title sits on the bar; tried again later (attempts in all)
-  // while the bar is not shown yet.
+  // while the bar is not shown yet. Traced again, where they moved, whenever the bar or its window
+  // moves or changes size (a window manager may place the window after the first layout), so
+  // that the newest line of a title is where it is on the screen.
   void traceMenuTitles(int attempts);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QString fTracedTitles;
+  bool fTitlesTracePending = false;
   // Whether the focus is in a text field.
   static bool typing();
 
