@@ -45,7 +45,12 @@ start_only
 before=$(windows_shown)
 greeting_click browse
 wait_windows_more "$before" 30
-sleep 0.5
+# The chooser: the program's shown window that is not the greeting, given the keyboard before the
+# folder is typed (on a loaded machine a window just mapped may not have it yet).
+greeting=$(windows --onlyvisible --name '^Getting Started$' | head -n 1)
+chooser=$(windows --onlyvisible --pid "$P" --name '.' | grep -vx "$greeting" | tail -n 1)
+[ -n "$chooser" ] || fail "no folder chooser after Browse Folder"
+window_active "$chooser"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$T/trip"
 xdotool key Return
