@@ -23,6 +23,7 @@
 #include "HMSettings.h"
 #include "SettingsTestSupport.h"
 #include "SourcesTestSupport.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -179,7 +180,15 @@ TEST_F(AddToCatalog, CopiesNeverReplaceWhatIsThere) {
   dialog.subfolderBox()->setChecked(false);
   dialog.setPath(QVQtPath(path("Shoots/2024"), true));
   BRAddToCatalogDlg::_Params again = paramsOf(dialog);
+  // A name taken there asks Keep Both or Stop: Stop copies nothing.
+  QStringList asked;
+  ZarvoMessageBox::setResponder([&asked](const ZarvoMessageBoxRecord& record) {
+    asked << record.text;
+    return QStringLiteral("Stop");
+  });
   EXPECT_NE(dialog.startCopyJob(again), 0);
+  ZarvoMessageBox::setResponder({});
+  EXPECT_EQ(asked.size(), 1) << asked.join('|').toStdString();
   EXPECT_TRUE(dialog.failureReason().contains("already exists")) << dialog.failureReason().toStdString();
   EXPECT_EQ(contents(path("Shoots/2024/a.jpg")), QByteArray("the user's own file"));
   EXPECT_EQ(entriesBelow(path("Shoots/2024")), (QStringList{"July", "June", "a.jpg"}));
