@@ -58,6 +58,23 @@ int UndoCmdTransfer(HMFileOpItemGroup& group, bool back, bool copy, QStringList*
   return 0;
 }
 
+// Each group in turn, stopping at the first that fails: its code (0 when all went).
+template <class Step>
+int UndoCmdEachGroup(QList<HMFileOpItemGroup>& groups, Step step) {
+  for (HMFileOpItemGroup& group : groups)
+    if (const int rc = step(group); rc != 0) return rc;
+  return 0;
+}
+
+// A rename turned round: each item to the name it came from (an undo, or a redo of the undo); a
+// failure leaves the message as it was.
+int UndoCmdRenameBack(QList<HMFileOpItemGroup>& groups, QString* reason) {
+  HMFileOpRename::flip(groups);
+  const int rc = HMFileOpRename::run(groups, reason);
+  if (rc != 0) HMFileOpRename::flip(groups);
+  return rc;
+}
+
 }  // namespace
 
 int HMFileOpUndoCmd::fileCount() const {
@@ -73,23 +90,15 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
       for (HMFileOpItemGroup& group : fMsg.groups)
         if (const int err = HMFileOpRestoreRecycle::run(group, notes, reason); err != 0 && rc == 0) rc = err;
       return rc;
-    case 8:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = HMFileOpDuplicate::undo(group, reason)) != 0) return rc;
-      return 0;
-    case 7:
-      HMFileOpRename::flip(fMsg.groups);
-      rc = HMFileOpRename::run(fMsg.groups, reason);
-      if (rc != 0) HMFileOpRename::flip(fMsg.groups);
-      return rc;
-    case 2:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = UndoCmdTransfer(group, true, false, notes, reason)) != 0) return rc;
-      return 0;
     case 1:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = HMFileOpDuplicate::undo(group, reason)) != 0) return rc;
-      return 0;
+    case 8:
+      return UndoCmdEachGroup(fMsg.groups,
+                              [&](HMFileOpItemGroup& group) { return HMFileOpDuplicate::undo(group, reason); });
+    case 7:
+      return UndoCmdRenameBack(fMsg.groups, reason);
+    case 2:
+      return UndoCmdEachGroup(
+          fMsg.groups, [&](HMFileOpItemGroup& group) { return UndoCmdTransfer(group, true, false, notes, reason); });
     default:
       return 1007;
   }
@@ -97,26 +106,20 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
 
 int HMFileOpUndoCmd::redo(QString* reason, QStringList* notes) {
   (void)notes;  // a redo goes where the operation went, under a free name when it is taken
-  int rc = 0;
   switch (fMsg.command) {
     case 3:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = HMFileOpRecycle::run(group, reason)) != 0) return rc;
-      return 0;
+      return UndoCmdEachGroup(fMsg.groups,
+                              [&](HMFileOpItemGroup& group) { return HMFileOpRecycle::run(group, reason); });
     case 8:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = HMFileOpDuplicate::run(group, reason)) != 0) return rc;
-      return 0;
+      return UndoCmdEachGroup(fMsg.groups,
+                              [&](HMFileOpItemGroup& group) { return HMFileOpDuplicate::run(group, reason); });
     case 7:
-      HMFileOpRename::flip(fMsg.groups);
-      rc = HMFileOpRename::run(fMsg.groups, reason);
-      if (rc != 0) HMFileOpRename::flip(fMsg.groups);
-      return rc;
+      return UndoCmdRenameBack(fMsg.groups, reason);
     case 1:
     case 2:
-      for (HMFileOpItemGroup& group : fMsg.groups)
-        if ((rc = UndoCmdTransfer(group, false, fMsg.command == 1, nullptr, reason)) != 0) return rc;
-      return 0;
+      return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
+        return UndoCmdTransfer(group, false, fMsg.command == 1, nullptr, reason);
+      });
     default:
       return 1007;
   }
