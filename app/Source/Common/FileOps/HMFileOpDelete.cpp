@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -13,12 +12,7 @@
 
 int HMFileOpDelete::run(HMFileOpItemGroup& group, QString* reason) {
   for (HMFileOpItem& item : group.items) {
-    if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty()) {
-      if (reason) *reason = problem;
-      return 1006;
-    }
-    const QFileInfo info(item.sourcePath);
-    item.folder = info.isDir() && !info.isSymLink();
+    if (const int rc = HMFileUtils::takeSource(item.sourcePath, &item.folder, reason)) return rc;
     item.exploreKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, item.folder);
   }
   QVExploreService* service = QVExploreService::sharedInstance();

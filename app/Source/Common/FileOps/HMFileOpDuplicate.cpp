@@ -22,12 +22,7 @@ int HMFileOpDuplicate::run(HMFileOpItemGroup& group, QString* reason) {
   if (group.items.isEmpty()) return 0;
   QStringList sources;
   for (HMFileOpItem& item : group.items) {
-    if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty()) {
-      if (reason) *reason = problem;
-      return 1006;
-    }
-    const QFileInfo info(item.sourcePath);
-    item.folder = info.isDir() && !info.isSymLink();
+    if (const int rc = HMFileUtils::takeSource(item.sourcePath, &item.folder, reason)) return rc;
     sources << item.sourcePath;
   }
   const QString folder = QFileInfo(sources.first()).absolutePath();

@@ -16,12 +16,8 @@
 int HMFileOpRecycle::run(HMFileOpItemGroup& group, QString* reason) {
   auto text = [](const char* s) { return QCoreApplication::translate("HMFileOpService", s); };
   for (HMFileOpItem& item : group.items) {
-    if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty()) {
-      if (reason) *reason = problem;
-      return 1006;
-    }
+    if (const int rc = HMFileUtils::takeSource(item.sourcePath, &item.folder, reason)) return rc;
     const QFileInfo info(item.sourcePath);
-    item.folder = info.isDir() && !info.isSymLink();
     item.record = std::make_shared<HMFileOpRecordSnapshot>();
     if (item.folder) {
       item.exploreKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, true);

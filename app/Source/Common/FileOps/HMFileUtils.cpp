@@ -77,6 +77,16 @@ QString HMFileUtils::kindProblem(const QString& path) {
   return QCoreApplication::translate("HMFileOpService", "\"%1\" is not a file or folder and is left alone.").arg(shown);
 }
 
+int HMFileUtils::takeSource(const QString& path, bool* folder, QString* reason) {
+  if (const QString problem = kindProblem(path); !problem.isEmpty()) {
+    if (reason) *reason = problem;
+    return 1006;
+  }
+  const QFileInfo info(path);
+  *folder = info.isDir() && !info.isSymLink();
+  return 0;
+}
+
 QStringList HMFileUtils::groupOf(const QString& given, bool forTrash) {
   const QString path = QDir::cleanPath(given);
   QStringList group{path};

@@ -20,6 +20,9 @@ class HMFileUtils {
   // Why the item at path cannot take part (a FIFO, socket or device, or nothing there): "" when
   // it can (a file, a folder or a symbolic link, which is never followed).
   static QString kindProblem(const QString& path);
+  // A source of an operation taken as it lies: 1006 with the reason (kindProblem's) when it is
+  // gone or no file, folder or link; else 0, with *folder true for a folder (a link is no folder).
+  static int takeSource(const QString& path, bool* folder, QString* reason);
   // Whether something (a dangling link too) lies at path.
   static bool taken(const QString& path);
   // The part of a file name the group shares (up to the last "."), and the rest.
