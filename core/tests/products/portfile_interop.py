@@ -30,21 +30,11 @@ def fields(output):
 
 
 def unused_pid():
-    """A process id that names no running process: delete removes a port file whose writer is gone,
-    and keeps one whose writer still runs, so a fixed id could name a live process."""
-    try:
-        with open("/proc/sys/kernel/pid_max") as f:
-            top = int(f.read())
-    except (OSError, ValueError):
-        top = 32768
-    for pid in range(top - 1, 1, -1):
-        try:
-            os.kill(pid, 0)
-        except ProcessLookupError:
-            return pid
-        except PermissionError:
-            pass
-    raise RuntimeError("no unused process id")
+    """A process id that names no process, now or later: delete removes a port file whose writer is
+    gone and keeps one whose writer still runs. An id the system may hand out could be given to a new
+    process between the choice and the check (a busy machine with the usual pid_max of 32768 wraps
+    its ids in seconds), so the id is the kernel's limit itself, which no process ever gets."""
+    return 1 << 22
 
 
 def main():
