@@ -38,20 +38,16 @@ def hmdoc(tool, home, *args, timeout=120):
                           env={**os.environ, "ZELK_HOME": home})
 
 
-def check_targets(tool, qvstack, home, work, failures):
-    """Every writer over every kind of name: a regular file keeps its mode; a read-only file, a
-    FIFO and a folder are refused with nothing written into them and nothing left beside them; a
-    link, live, dangling or to a device, is itself replaced by the new file, what it points to
-    untouched; the longest name a folder takes saves."""
-    photo = os.path.join(work, "photo.jpg")
-    Image.new("RGB", (64, 48), (40, 90, 160)).save(photo, quality=90)
-    kept = b"kept as it was"
-    pointed = os.path.join(work, "pointed.txt")
+KEPT = b"kept as it was"
 
+
+def target_cases(pointed, nowhere):
+    """Every kind of name a save may meet: (name, how it is made, saved, the mode a saved file keeps
+    (None: any)). A made regular file holds KEPT; "live" links to `pointed`, "dangling" to `nowhere`."""
     def regular(mode):
         def make(path):
             with open(path, "wb") as f:
-                f.write(kept)
+                f.write(KEPT)
             os.chmod(path, mode)
         return make
 
@@ -59,15 +55,26 @@ def check_targets(tool, qvstack, home, work, failures):
         regular(0o640)(pointed)
         os.symlink(pointed, path)
 
-    # name, how it is made, saved, the mode a saved file has (None: any)
-    cases = [("private", regular(0o600), True, 0o600), ("shared", regular(0o640), True, 0o640),
-             ("readonly", regular(0o444), False, 0o444),
-             ("fifo", lambda p: os.mkfifo(p, 0o644), False, None),
-             ("folder", lambda p: os.mkdir(p, 0o700), False, None),
-             ("null", lambda p: os.symlink("/dev/null", p), True, None),
-             ("dangling", lambda p: os.symlink(os.path.join(work, "nowhere"), p), True, None),
-             ("live", live_link, True, None),
-             ("long", lambda p: None, True, None)]
+    return [("private", regular(0o600), True, 0o600), ("shared", regular(0o640), True, 0o640),
+            ("readonly", regular(0o444), False, 0o444),
+            ("fifo", lambda p: os.mkfifo(p, 0o644), False, None),
+            ("folder", lambda p: os.mkdir(p, 0o700), False, None),
+            ("null", lambda p: os.symlink("/dev/null", p), True, None),
+            ("dangling", lambda p: os.symlink(nowhere, p), True, None),
+            ("live", live_link, True, None),
+            ("long", lambda p: None, True, None)]
+
+
+def check_targets(tool, qvstack, home, work, failures):
+    """Every writer over every kind of name: a regular file keeps its mode; a read-only file, a
+    FIFO and a folder are refused with nothing written into them and nothing left beside them; a
+    link, live, dangling or to a device, is itself replaced by the new file, what it points to
+    untouched; the longest name a folder takes saves."""
+    photo = os.path.join(work, "photo.jpg")
+    Image.new("RGB", (64, 48), (40, 90, 160)).save(photo, quality=90)
+    kept = KEPT
+    pointed = os.path.join(work, "pointed.txt")
+    cases = target_cases(pointed, os.path.join(work, "nowhere"))
     writers = [("hmdoc --save-as psd", ".psd", lambda out: hmdoc(tool, home, "open", photo, "--save-as", "psd", out)),
                ("hmdoc --save-as qvphoto", ".qvphoto",
                 lambda out: hmdoc(tool, home, "open", photo, "--save-as", "qvphoto", out)),
@@ -129,30 +136,10 @@ def check_export_targets(qvexport, home, work, failures):
     outside the folder."""
     photo = os.path.join(work, "export.jpg")
     Image.new("RGB", (64, 48), (160, 90, 40)).save(photo, quality=90)
-    kept = b"kept as it was"
+    kept = KEPT
     pointed = os.path.join(work, "pointed-export.txt")
-
-    def regular(mode):
-        def make(path):
-            with open(path, "wb") as f:
-                f.write(kept)
-            os.chmod(path, mode)
-        return make
-
-    def live_link(path):
-        regular(0o640)(pointed)
-        os.symlink(pointed, path)
-
     nowhere = os.path.join(work, "nowhere-export")
-    # name, how it is made, saved, the mode a saved archive keeps (None: any)
-    cases = [("private", regular(0o600), True, 0o600), ("shared", regular(0o640), True, 0o640),
-             ("readonly", regular(0o444), False, 0o444),
-             ("fifo", lambda p: os.mkfifo(p, 0o644), False, None),
-             ("folder", lambda p: os.mkdir(p, 0o700), False, None),
-             ("null", lambda p: os.symlink("/dev/null", p), True, None),
-             ("dangling", lambda p: os.symlink(nowhere, p), True, None),
-             ("live", live_link, True, None),
-             ("long", lambda p: None, True, None)]
+    cases = target_cases(pointed, nowhere)
 
     def run(preset, timeout=120):
         path = os.path.join(work, preset["name"] + ".json")
