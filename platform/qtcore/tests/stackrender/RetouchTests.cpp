@@ -17,15 +17,16 @@ namespace {
 constexpr int kRetouchW = 160, kRetouchH = 100;
 constexpr float kSpotX = 50.5f, kSpotY = 50.5f;
 
-// A horizontal gradient of display-encoded grey (0.25 to 0.75 across), 16 bits; with the dust
-// spot a dark disc of radius 4 about the spot's centre, with the block a bright square at the
+// A horizontal gradient of display-encoded grey (0.25 to 0.75 across), 16 bits; each dust spot a
+// dark disc of radius 4 on the spot's column at the given row, the block a bright square at the
 // right-hand edge.
-QVRef<QVStackSource> Photo(bool spot, bool block = false) {
+QVRef<QVStackSource> PhotoWithSpots(const std::vector<float>& spotRows, bool block) {
   std::vector<uint16_t> pixels(size_t(kRetouchW) * kRetouchH * 3);
   for (int y = 0; y < kRetouchH; ++y)
     for (int x = 0; x < kRetouchW; ++x) {
       double v = 0.25 + 0.5 * x / (kRetouchW - 1.0);
-      if (spot && std::hypot(x + 0.5 - kSpotX, y + 0.5 - kSpotY) < 4.0) v = 0.05;
+      for (const float cy : spotRows)
+        if (std::hypot(x + 0.5 - kSpotX, y + 0.5 - cy) < 4.0) v = 0.05;
       if (block && x >= 62 && y >= 30 && y < 72) v = 0.98;
       for (int c = 0; c < 3; ++c)
         pixels[(size_t(y) * kRetouchW + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(v * 65535));
@@ -36,6 +37,11 @@ QVRef<QVStackSource> Photo(bool spot, bool block = false) {
   EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
   QVImageRelease(image);
   return QVRef<QVStackSource>(made);
+}
+
+// The gradient with the one dust spot at the spot's centre, or clean.
+QVRef<QVStackSource> Photo(bool spot, bool block = false) {
+  return PhotoWithSpots(spot ? std::vector<float>{kSpotY} : std::vector<float>{}, block);
 }
 
 stackretouch::Stroke Spot(stackretouch::Stroke::Kind kind, float dx, float radius = 8.0f) {
@@ -179,21 +185,7 @@ TEST(Retouch, ABlemishSourceLiesOffTheSpotAndAwayFromWhatDiffersFromItsSurroundi
 TEST(Retouch, ABlemishSourceIsNoNeighbouringSpot) {
   constexpr float kAbove = kSpotY - 20.0f, kBelow = kSpotY + 20.0f;
   auto photo = [&](bool spots) {
-    std::vector<uint16_t> pixels(size_t(kRetouchW) * kRetouchH * 3);
-    for (int y = 0; y < kRetouchH; ++y)
-      for (int x = 0; x < kRetouchW; ++x) {
-        double v = 0.25 + 0.5 * x / (kRetouchW - 1.0);
-        for (const float cy : {kSpotY, kAbove, kBelow})
-          if (spots && std::hypot(x + 0.5 - kSpotX, y + 0.5 - cy) < 4.0) v = 0.05;
-        for (int c = 0; c < 3; ++c)
-          pixels[(size_t(y) * kRetouchW + size_t(x)) * 3 + size_t(c)] = uint16_t(std::lround(v * 65535));
-      }
-    QVImageRef image = nullptr;
-    EXPECT_EQ(QVImageCreateMemory({0, 0, kRetouchW, kRetouchH}, 16, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
-    QVStackSource* made = nullptr;
-    EXPECT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
-    QVImageRelease(image);
-    return QVRef<QVStackSource>(made);
+    return PhotoWithSpots(spots ? std::vector<float>{kSpotY, kAbove, kBelow} : std::vector<float>{}, false);
   };
   const QVRef<QVStackSource> dusty = photo(true), clean = photo(false);
   ASSERT_EQ(dusty->decode(QVStackSource::Decode::kFull, nullptr), 0);
