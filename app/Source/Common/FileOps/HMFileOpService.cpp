@@ -1,4 +1,4 @@
-// Stand-in of the file-operation service: its delegates, kept in order of addition and sorted
+// The file-operation service's delegates, kept in order of addition and sorted
 // by their order when asked.
 #include "HMFileOpService.h"
 
@@ -6,18 +6,6 @@
 #include <QMutexLocker>
 
 #include <algorithm>
-
-#include "QVStandInJournal.h"
-
-HMServicesBridgeFileOpServiceDelegate::HMServicesBridgeFileOpServiceDelegate() {
-  QVStandInJournal::started(QStringLiteral("HMServicesBridgeFileOpServiceDelegate"),
-                            QStringLiteral("HMServicesBridgeFileOpServiceDelegate"));
-}
-
-HMFileOpServiceDelegateShared::HMFileOpServiceDelegateShared() {
-  QVStandInJournal::started(QStringLiteral("HMFileOpServiceDelegateShared"),
-                            QStringLiteral("HMFileOpServiceDelegateShared"));
-}
 
 namespace {
 

@@ -10,30 +10,10 @@
 #include <memory>
 
 #include "HMFileOpMsg.h"
+#include "HMFileOpServiceDelegate.h"
 #include "QVExploreKey.h"
 
-class HMFileOpServiceDelegate {
- public:
-  virtual ~HMFileOpServiceDelegate() = default;
-  // Its place among the service's delegates (lower first).
-  virtual int order() const { return 0; }
-  // An operation about to begin, its completion (status and what was done) and its end: each 0
-  // or the delegate's failure (logged by the service; the operation goes on).
-  virtual int fileOperationBegin(HMFileOpMsg&) { return 0; }
-  virtual int fileOperationEnd(HMFileOpMsg&) { return 0; }
-  virtual int fileOperationComplete(HMFileOpMsg&) { return 0; }
-};
 class HMFileOpUndoCmd;
-// Stand-ins of the delegates the main window gives the service (the catalogue bridge's and the
-// shared one), until those are built.
-class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
- public:
-  HMServicesBridgeFileOpServiceDelegate();
-};
-class HMFileOpServiceDelegateShared : public HMFileOpServiceDelegate {
- public:
-  HMFileOpServiceDelegateShared();
-};
 class HMFileOpService {
  public:
   static HMFileOpService* sharedInstance();

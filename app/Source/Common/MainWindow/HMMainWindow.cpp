@@ -35,6 +35,8 @@
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "HMFileOpService.h"
+#include "HMFileOpServiceDelegateShared.h"
+#include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "HMPhotoSettingsLookup.h"

@@ -30,6 +30,8 @@
 #include "HMUtils.h"
 #include "PCStackCtrlr.h"
 #include "HMFileOpService.h"
+#include "HMFileOpServiceDelegateShared.h"
+#include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PendingStackTester.h"

@@ -1,0 +1,19 @@
+// The files of a file operation that go together (a photo and its companions) and how a name
+// collision at the destination was answered.
+#pragma once
+
+#include <QList>
+
+#include "HMFileOpItem.h"
+
+// The files that move together (a photo and its companions); the answer to a name collision
+// (1 keep both, 2 replace).
+struct HMFileOpItemGroup {
+  QList<HMFileOpItem> items;
+  int collision = 0;
+  const HMFileOpItem* primary() const {
+    for (const HMFileOpItem& item : items)
+      if (item.role == 1) return &item;
+    return nullptr;
+  }
+};
