@@ -41,9 +41,12 @@ class HMFileOpService {
   // Moves or copies each folder or file into destination, in order; stops at the first failure
   // (what was done before it stays done). A move across file systems copies then removes the
   // source only after the whole copy succeeded. A file goes with its companions (a raw's JPEG
-  // twin, its XMP and settings sidecars), refused (1026) when one of their names is taken there;
-  // a copy or move of files only is one step of the history (undo: moved back beside what took
-  // their places, or the copies to the Trash unless changed since).
+  // twin, its XMP and settings sidecars). Before anything moves, each group one of whose names is
+  // taken there is asked about (Keep Both, Replace where the destination has a Trash: what lies
+  // there goes to it first; Don't Replace for folders; Stop: 1007, nothing done; "Apply to all"
+  // with two or more names taken); a copy into the folder it lies in keeps both unasked. A copy or
+  // move of files only is one step of the history (undo: moved back beside what took their
+  // places, or the copies to the Trash unless changed since; what was replaced back at its place).
   int moveSelection(const QStringList& paths, const QString& destination, QString* outReason);
   int copySelection(const QStringList& paths, const QString& destination, QString* outReason);
   // Pastes the clipboard's local files and folders into the folder target (copies; anything

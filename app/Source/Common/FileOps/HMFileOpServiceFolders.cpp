@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <functional>
 
+#include "HMFileOpRecycle.h"
 #include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
 #include "HMUtils.h"
@@ -266,24 +268,126 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
 
 namespace {
 
-// The collision question of a copy or move: true for Keep Both.
-bool FileOpKeepBoth(bool copy, const QString& text) {
+// The answers to a name collision at the destination.
+enum class FileOpAnswer { Stop, KeepBoth, Replace, DontReplace };
+
+// The collision question of a copy or move about one group: Keep Both for files, Don't Replace
+// for folders when two or more names collide, Stop, and Replace where what lies there can go to the
+// Trash; "Apply to all" (into *applyToAll) when two or more names collide.
+FileOpAnswer FileOpAsk(bool copy, const QString& text, bool folder, int count, bool replaceable, bool* applyToAll) {
   ZarvoMessageBox box(copy ? FileOpText("Copy") : FileOpText("Move"), text, ZarvoMainWindow::activeWindow());
   box.setIcon(QMessageBox::Warning);
-  box.setInformativeText(FileOpText("Keep both, with a new name for the one arriving, or stop?"));
-  QPushButton* both = box.addButton(FileOpText("Keep Both"), QMessageBox::AcceptRole);
+  QString choices = folder ? FileOpText("Leave it out or stop?") : FileOpText("Keep both, with a new name for the one arriving, or stop?");
+  if (replaceable)
+    choices = folder ? FileOpText("Leave it out, replace the one there (it goes to the Trash) or stop?")
+                     : FileOpText("Keep both, with a new name for the one arriving, replace the one there (it goes to the Trash) or stop?");
+  box.setInformativeText(choices);
+  QCheckBox* all = nullptr;
+  if (count >= 2) {
+    all = new QCheckBox(FileOpText("Apply to all"));
+    // Ticking it must not close the box.
+    all->blockSignals(true);
+    box.setCheckBox(all);
+  }
+  QPushButton* both = folder ? nullptr : box.addButton(FileOpText("Keep Both"), QMessageBox::AcceptRole);
+  QPushButton* leave = folder && count >= 2 ? box.addButton(FileOpText("Don't Replace"), QMessageBox::AcceptRole) : nullptr;
   QPushButton* stop = box.addButton(FileOpText("Stop"), QMessageBox::RejectRole);
-  box.setDefaultButton(both);
+  QPushButton* replace = replaceable ? box.addButton(FileOpText("Replace"), QMessageBox::AcceptRole) : nullptr;
+  box.setDefaultButton(both ? both : leave ? leave : stop);
   box.setEscapeButton(stop);
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown ZarvoMessageBox collision"));
   box.exec();
-  return box.clickedButton() == both;
+  if (applyToAll) *applyToAll = all && all->isChecked();
+  const QAbstractButton* pressed = box.clickedButton();
+  if (pressed && pressed == both) return FileOpAnswer::KeepBoth;
+  if (pressed && pressed == leave) return FileOpAnswer::DontReplace;
+  if (pressed && pressed == replace) return FileOpAnswer::Replace;
+  return FileOpAnswer::Stop;
+}
+
+// The first name of the group taken in the destination by something else ("" when none is).
+QString FileOpTakenName(const HMFileOpItemGroup& group) {
+  for (const HMFileOpItem& item : group.items)
+    if (item.finalPath != item.sourcePath && HMFileUtils::taken(item.finalPath)) return QFileInfo(item.finalPath).fileName();
+  return QString();
+}
+
+// A hidden free name beside path, where a newcomer waits until what lies at path is gone.
+QString FileOpBeside(const QString& path) {
+  const QFileInfo info(path);
+  const QString base = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".arriving");
+  QString candidate = base;
+  for (int n = 2; HMFileUtils::taken(candidate) && n < 10000; ++n) candidate = base + QString::number(n);
+  return candidate;
+}
+
+// A group put in place of what lies at its names in the destination: each file first beside its
+// place under a hidden name (a copy written whole, a move renamed or copied, compared and flushed),
+// then what lies at the names into the Trash with its catalogue records (group.replaced), then the
+// newcomers renamed into place by renames that never replace. A failure before the last step
+// leaves the destination as it was and the sources where they were.
+int FileOpReplaceGroup(HMFileOpItemGroup& group, bool copy, QString* outReason) {
+  QStringList waiting;
+  auto takeBack = [&]() {
+    for (qsizetype i = 0; i < waiting.size(); ++i) {
+      const int err = copy ? HMFileUtils::removeForGood(waiting[i]) : HMFileUtils::moveNoReplace(waiting[i], group.items[i].sourcePath);
+      if (err != 0) QVLogEvent(1003, __FILE__, __LINE__);
+    }
+  };
+  QList<QVExploreKey> known;
+  for (const HMFileOpItem& item : std::as_const(group.items)) {
+    const QString beside = FileOpBeside(item.finalPath);
+    known << (copy ? QVExploreKey() : FileOpCatalogueKey(item.sourcePath, item.folder));
+    const int err = copy ? HMFileUtils::copyNoReplace(item.sourcePath, beside) : HMFileUtils::moveNoReplace(item.sourcePath, beside);
+    if (err != 0) {
+      takeBack();
+      return FileOpFail(1003,
+                        (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
+                            .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err))),
+                        outReason, __FILE__, __LINE__);
+    }
+    waiting << beside;
+  }
+  auto old = std::make_shared<HMFileOpItemGroup>();
+  for (const HMFileOpItem& item : std::as_const(group.items)) {
+    if (!HMFileUtils::taken(item.finalPath)) continue;
+    HMFileOpItem there;
+    there.role = old->items.isEmpty() ? 1 : 2;
+    there.sourcePath = item.finalPath;
+    old->items.append(there);
+  }
+  if (!old->items.isEmpty()) {
+    QString reason;
+    if (const int rc = HMFileOpRecycle::run(*old, &reason); rc != 0) {
+      takeBack();
+      return FileOpFail(rc, reason, outReason, __FILE__, __LINE__);
+    }
+    group.replaced = old;
+  }
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    HMFileOpItem& item = group.items[i];
+    if (const int err = HMFileUtils::moveNoReplace(waiting[i], item.finalPath); err != 0) {
+      // Something took the name in between: the newcomers stay beside it under their hidden names.
+      return FileOpFail(1003,
+                        FileOpText("\"%1\" could not be put in place: %2")
+                            .arg(QFileInfo(item.finalPath).fileName(), QString::fromLocal8Bit(std::strerror(err))),
+                        outReason, __FILE__, __LINE__);
+    }
+    if (copy)
+      HMFileUtils::stamp(item.finalPath, &item.finalSize, &item.finalModifiedNs);
+    else
+      FileOpCatalogueFollows(known[i], item.finalPath, item.folder);
+  }
+  return 0;
 }
 
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
-// twin, its sidecars), each group only when none of its names is taken in the destination; a copy
-// keeps the size and time of each file it made (*done: what was done).
+// twin, its sidecars). Before anything begins, a group one of whose names is taken in the
+// destination is asked about (Keep Both: under the first free name; Replace: what lies there to
+// the Trash; Don't Replace: left out; Stop: nothing done); a group copied into its own folder is
+// kept beside itself without a question. A copy keeps the size and time of each file it made
+// (*done: what was done).
 int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QString& destination, bool copy,
                    QString* outReason, HMFileOpMsg* done) {
   HMFileOpMsg msg;
@@ -311,38 +415,75 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     }
     msg.groups.append(group);
   }
+  // The questions, before anything is done.
+  int count = 0;
+  for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+    for (const HMFileOpItem& item : group.items)
+      if (item.finalPath != item.sourcePath && HMFileUtils::taken(item.finalPath)) ++count;
+  const bool replaceable = HMFileUtils::canTrash(into);
+  bool applyToAll = false;
+  FileOpAnswer applied = FileOpAnswer::Stop;
+  for (HMFileOpItemGroup& group : msg.groups) {
+    if (group.items.isEmpty()) continue;
+    const bool folder = group.items.first().folder;
+    const bool ownFolder = QFileInfo(group.items.first().sourcePath).absolutePath() == into;
+    if (ownFolder) {
+      // Copied into the folder it lies in: kept beside itself; moved there: nothing to do.
+      if (copy && !folder) group.collision = 1;
+      continue;
+    }
+    const QString taken = FileOpTakenName(group);
+    if (taken.isEmpty()) continue;
+    FileOpAnswer answer = applied;
+    if (!applyToAll) {
+      const QString text =
+          FileOpText("An item named \"%1\" already exists in \"%2\".").arg(taken, QDir::toNativeSeparators(into));
+      answer = FileOpAsk(copy, text, folder, count, replaceable, &applyToAll);
+      if (answer == FileOpAnswer::Stop) return FileOpFail(1007, text, outReason, __FILE__, __LINE__);
+      if (applyToAll) applied = answer;
+    }
+    // A Keep Both applied to a folder leaves it out (folders are never renamed on the way).
+    if (answer == FileOpAnswer::Replace)
+      group.collision = 2;
+    else if (answer == FileOpAnswer::KeepBoth && !folder)
+      group.collision = 1;
+    else
+      group.skip = true;
+    for (const HMFileOpItem& item : std::as_const(group.items))
+      if (item.finalPath != item.sourcePath && HMFileUtils::taken(item.finalPath)) --count;
+  }
+  msg.groups.removeIf([](const HMFileOpItemGroup& group) { return group.skip || group.items.isEmpty(); });
+  if (msg.groups.isEmpty()) {
+    if (done) *done = msg;
+    return 0;
+  }
   const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
     int failed = 0;
     qsizetype went = 0;
     for (; went < result.groups.size() && failed == 0; ++went) {
       HMFileOpItemGroup& group = result.groups[went];
-      // A photo whose name, or a companion's, is taken there: one question, Keep Both (the group
-      // under the first free name) or Stop; nothing there is ever replaced. Folders are refused.
-      QString taken;
-      for (const HMFileOpItem& item : std::as_const(group.items))
-        if (taken.isEmpty() && item.finalPath != item.sourcePath && HMFileUtils::taken(item.finalPath))
-          taken = QFileInfo(item.finalPath).fileName();
+      if (group.collision == 2) {
+        failed = FileOpReplaceGroup(group, copy, outReason);
+        if (failed != 0) break;
+        continue;
+      }
       QStringList names;
-      if (!taken.isEmpty() && !group.items.first().folder) {
-        const QString text = FileOpText("An item named \"%1\" already exists in \"%2\".")
-                                 .arg(taken, QDir::toNativeSeparators(into));
-        if (!FileOpKeepBoth(copy, text)) {
-          failed = FileOpFail(1007, text, outReason, __FILE__, __LINE__);
-          break;
-        }
+      if (group.collision == 1) {
         QStringList wanted;
         for (const HMFileOpItem& item : std::as_const(group.items)) wanted << item.finalPath;
+        QStringList avoid;
+        for (const HMFileOpItem& item : std::as_const(group.items)) avoid << item.sourcePath;
         const QStringList free = HMFileUtils::freeNames(
-            wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString());
+            wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
         if (free.size() != wanted.size()) {
-          failed = FileOpFail(1026, text, outReason, __FILE__, __LINE__);
+          failed = FileOpFail(1026, FileOpText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
+                              outReason, __FILE__, __LINE__);
           break;
         }
         for (qsizetype i = 0; i < group.items.size(); ++i) {
           group.items[i].finalPath = free[i];
           names << QFileInfo(free[i]).fileName();
         }
-        group.collision = 1;
       }
       for (qsizetype i = 0; i < group.items.size() && failed == 0; ++i) {
         failed = FileOpTransfer(group.items[i].sourcePath, destination, copy, outReason, names.value(i));
@@ -393,7 +534,7 @@ int HMFileOpService::transferred(const QStringList& paths, const QString& destin
                                              .arg(files)
                                              .arg(clock.elapsed()));
   }
-  if (rc == 0 && step) finished(std::make_unique<HMFileOpUndoCmd>(done));
+  if (rc == 0 && step && !done.groups.isEmpty()) finished(std::make_unique<HMFileOpUndoCmd>(done));
   return rc;
 }
 

@@ -75,6 +75,12 @@ int UndoCmdRenameBack(QList<HMFileOpItemGroup>& groups, QString* reason) {
   return rc;
 }
 
+// What a group replaced at its destination comes back from the Trash once the group has left its
+// place (beside whatever took the place since).
+int UndoCmdPutBackReplaced(HMFileOpItemGroup& group, QStringList* notes, QString* reason) {
+  return group.replaced ? HMFileOpRestoreRecycle::run(*group.replaced, notes, reason) : 0;
+}
+
 }  // namespace
 
 int HMFileOpUndoCmd::fileCount() const {
@@ -92,13 +98,17 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
       return rc;
     case 1:
     case 8:
-      return UndoCmdEachGroup(fMsg.groups,
-                              [&](HMFileOpItemGroup& group) { return HMFileOpDuplicate::undo(group, reason); });
+      return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
+        const int err = HMFileOpDuplicate::undo(group, reason);
+        return err != 0 ? err : UndoCmdPutBackReplaced(group, notes, reason);
+      });
     case 7:
       return UndoCmdRenameBack(fMsg.groups, reason);
     case 2:
-      return UndoCmdEachGroup(
-          fMsg.groups, [&](HMFileOpItemGroup& group) { return UndoCmdTransfer(group, true, false, notes, reason); });
+      return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
+        const int err = UndoCmdTransfer(group, true, false, notes, reason);
+        return err != 0 ? err : UndoCmdPutBackReplaced(group, notes, reason);
+      });
     default:
       return 1007;
   }
@@ -118,6 +128,9 @@ int HMFileOpUndoCmd::redo(QString* reason, QStringList* notes) {
     case 1:
     case 2:
       return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
+        // What the group replaced goes to the Trash again first.
+        if (group.replaced)
+          if (const int err = HMFileOpRecycle::run(*group.replaced, reason); err != 0) return err;
         return UndoCmdTransfer(group, false, fMsg.command == 1, nullptr, reason);
       });
     default:

@@ -14,7 +14,8 @@ class HMFileOpUndoCmd {
   // it can be). Trash: the groups put back (never over what lies there: *notes names what came
   // back under a new name); duplicate: the copies to the Trash unless changed since (516);
   // rename: the old names again; move: back where the files came from (beside what took their
-  // places); copy: the copies to the Trash unless changed since.
+  // places); copy: the copies to the Trash unless changed since. What a copy or move replaced comes
+  // back from the Trash to its place after the group has left it (and goes there again on redo).
   int undo(QString* reason, QStringList* notes);
   int redo(QString* reason, QStringList* notes);
   int command() const { return fMsg.command; }

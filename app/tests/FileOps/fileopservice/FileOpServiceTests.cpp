@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 
 #include <sys/stat.h>
 
@@ -36,6 +38,11 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList Sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
 bool WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -54,6 +61,8 @@ class FileOpService : public apptest::CatalogueSuite {
     service->dropHistory();
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       boxes << record.title + ": " + record.text;
+      records << record;
+      if (record.checkBox && tickAll) record.checkBox->setChecked(true);
       return answer;
     });
   }
@@ -158,7 +167,10 @@ class FileOpService : public apptest::CatalogueSuite {
   HMFileOpService* service = nullptr;
   QString fHome, fShoot;
   QStringList boxes;
+  QList<ZarvoMessageBoxRecord> records;
   QString answer = QStringLiteral("Move to Trash");
+  // Whether the responder ticks a box's check box ("Apply to all") before it answers.
+  bool tickAll = false;
 };
 
 // A photo's companions by name: a raw takes its JPEG twin and both sidecars, a JPEG alone its
@@ -433,6 +445,137 @@ TEST_F(FileOpService, MoveAndCopyIntoAFolderWithCompanions) {
   ASSERT_EQ(service->undo(), 0);
   EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), bytes);
   EXPECT_FALSE(QFile::exists(fShoot + "/Sub/a 2 2.jpg"));
+}
+
+// Three photos moved into a folder where the middle one's name (and its XMP's) is taken, answered
+// Replace: the one there goes to the Trash, the newcomer takes its place; undo brings both back
+// byte for byte, redo replaces again.
+TEST_F(FileOpService, ReplaceInTheMiddleOfABatchAndItsUndo) {
+  QMap<QString, QByteArray> bytes;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) bytes[name] = photo(name);
+  const QString sub = fShoot + "/Sub";
+  ASSERT_TRUE(QDir().mkpath(sub));
+  const QByteArray older = [&] {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_TRUE(image.save(sub + "/b.jpg", "JPEG"));
+    return ReadAll(sub + "/b.jpg");
+  }();
+  ASSERT_TRUE(WriteAll(sub + "/b.xmp", "the older XMP"));
+  catalogue();
+  const QVExploreKey moving = keyOf(fShoot + "/b.jpg");
+  ASSERT_TRUE(moving.isValid());
+  answer = "Replace";
+  QString reason;
+  ASSERT_EQ(service->moveSelection({fShoot + "/a.jpg", fShoot + "/b.jpg", fShoot + "/c.jpg"}, sub, &reason), 0)
+      << reason.toStdString();
+  ASSERT_EQ(records.size(), 1) << "one question for the one colliding photo";
+  EXPECT_EQ(Sorted(records[0].buttons), QStringList({"Keep Both", "Replace", "Stop"}));
+  EXPECT_NE(records[0].checkBox, nullptr) << "two names collide: Apply to all is offered";
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    EXPECT_EQ(ReadAll(sub + "/" + name), bytes[name]) << name;
+    EXPECT_FALSE(QFile::exists(fShoot + "/" + name)) << name;
+  }
+  EXPECT_EQ(ReadAll(sub + "/b.xmp"), "<x:xmpmeta>b.jpg</x:xmpmeta>");
+  EXPECT_EQ(keyOf(sub + "/b.jpg"), moving) << "the catalogue's row follows the newcomer";
+  ASSERT_EQ(trashed("b.jpg").size(), 1);
+  EXPECT_EQ(ReadAll(trashed("b.jpg").first()), older) << "the one replaced is in the Trash";
+  EXPECT_EQ(ReadAll(trashed("b.xmp").first()), "the older XMP");
+  EXPECT_TRUE(QDir(sub).entryList({".*arriving*"}, QDir::Files | QDir::Hidden).isEmpty()) << "nothing left beside";
+
+  ASSERT_TRUE(service->canUndo());
+  ASSERT_EQ(service->undo(), 0) << service->lastReport.toStdString();
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_EQ(ReadAll(fShoot + "/" + name), bytes[name]) << name;
+  EXPECT_EQ(ReadAll(sub + "/b.jpg"), older) << "the replaced photo is back at its place";
+  EXPECT_EQ(ReadAll(sub + "/b.xmp"), "the older XMP");
+  EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), QStringList({"b.jpg", "b.xmp"}));
+  EXPECT_EQ(keyOf(fShoot + "/b.jpg"), moving);
+
+  ASSERT_EQ(service->redo(), 0) << service->lastReport.toStdString();
+  EXPECT_EQ(ReadAll(sub + "/b.jpg"), bytes["b.jpg"]);
+  EXPECT_EQ(trashed("b.jpg").size(), 1);
+}
+
+// The answers to two colliding photos among three, with and without "Apply to all": Keep Both
+// numbers the newcomers, Replace trashes what lies there, Stop does nothing at all; a box is asked
+// for each colliding photo unless the first is applied to all. A copy into the folder the photo
+// lies in keeps both without a question; a volume without a Trash offers no Replace.
+TEST_F(FileOpService, CollisionAnswersForTheRestOfTheBatch) {
+  struct Case {
+    const char* answer;
+    bool all;
+    int questions;
+    int rc;
+    const char* bLands;  // where the moved b lands in Sub ("" nowhere)
+    const char* cLands;
+  } cases[] = {
+      {"Keep Both", true, 1, 0, "b 2.jpg", "c 2.jpg"},
+      {"Keep Both", false, 2, 0, "b 2.jpg", "c 2.jpg"},
+      {"Replace", true, 1, 0, "b.jpg", "c.jpg"},
+      {"Stop", false, 1, 1007, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + (c.all ? " to all" : ""));
+    QDir(fShoot).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(fShoot + "/Sub"));
+    QMap<QString, QByteArray> bytes;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) bytes[name] = photo(name, false);
+    for (const char* name : {"b.jpg", "c.jpg"}) ASSERT_TRUE(WriteAll(fShoot + "/Sub/" + name, "there before"));
+    records.clear();
+    answer = c.answer;
+    tickAll = c.all;
+    QString reason;
+    EXPECT_EQ(service->moveSelection({fShoot + "/a.jpg", fShoot + "/b.jpg", fShoot + "/c.jpg"}, fShoot + "/Sub",
+                                     &reason),
+              c.rc);
+    EXPECT_EQ(records.size(), c.questions);
+    EXPECT_EQ(QFile::exists(fShoot + "/Sub/a.jpg"), c.rc == 0) << "the photo without a collision";
+    if (*c.bLands) EXPECT_EQ(ReadAll(fShoot + "/Sub/" + c.bLands), bytes["b.jpg"]);
+    if (*c.cLands) EXPECT_EQ(ReadAll(fShoot + "/Sub/" + c.cLands), bytes["c.jpg"]);
+    if (c.rc != 0)
+      for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_EQ(ReadAll(fShoot + "/" + name), bytes[name]);
+  }
+  tickAll = false;
+
+  // Into its own folder: a copy beside it, no question.
+  records.clear();
+  QString reason;
+  ASSERT_EQ(service->copySelection({fShoot + "/a.jpg"}, fShoot, &reason), 0) << reason.toStdString();
+  EXPECT_TRUE(records.isEmpty());
+  EXPECT_EQ(ReadAll(fShoot + "/a 2.jpg"), ReadAll(fShoot + "/a.jpg"));
+
+  // One name taken on a volume without a Trash: Keep Both or Stop only, no Apply to all.
+  HMFileUtils::setCanTrashForTesting([](const QString&) { return false; });
+  photo("d.jpg", false);
+  ASSERT_TRUE(WriteAll(fShoot + "/Sub/d.jpg", "there before"));
+  answer = "Stop";
+  EXPECT_EQ(service->copySelection({fShoot + "/d.jpg"}, fShoot + "/Sub", &reason), 1007);
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(Sorted(records[0].buttons), QStringList({"Keep Both", "Stop"}));
+  EXPECT_EQ(records[0].checkBox, nullptr);
+  EXPECT_EQ(ReadAll(fShoot + "/Sub/d.jpg"), "there before");
+}
+
+// Two folders whose names are taken in the destination and a photo: "Don't Replace" applied to
+// all leaves both folders (and what lies there) alone and moves the photo; a folder is never
+// offered Keep Both.
+TEST_F(FileOpService, DontReplaceLeavesCollidingFoldersOut) {
+  photo("a.jpg", false);
+  for (const char* folder : {"/F1", "/F2", "/Sub/F1", "/Sub/F2"}) ASSERT_TRUE(QDir().mkpath(fShoot + folder));
+  ASSERT_TRUE(WriteAll(fShoot + "/F1/mine.txt", "mine"));
+  ASSERT_TRUE(WriteAll(fShoot + "/Sub/F1/theirs.txt", "theirs"));
+  answer = "Don't Replace";
+  tickAll = true;
+  QString reason;
+  ASSERT_EQ(service->moveSelection({fShoot + "/F1", fShoot + "/F2", fShoot + "/a.jpg"}, fShoot + "/Sub", &reason), 0)
+      << reason.toStdString();
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(Sorted(records[0].buttons), QStringList({"Don't Replace", "Replace", "Stop"}));
+  EXPECT_EQ(ReadAll(fShoot + "/F1/mine.txt"), "mine");
+  EXPECT_EQ(ReadAll(fShoot + "/Sub/F1/theirs.txt"), "theirs");
+  EXPECT_FALSE(QFile::exists(fShoot + "/Sub/F1/mine.txt"));
+  EXPECT_TRUE(QFile::exists(fShoot + "/Sub/a.jpg"));
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
 }
 
 // A step of the browse history acts only for its own operation: after a newer one it does

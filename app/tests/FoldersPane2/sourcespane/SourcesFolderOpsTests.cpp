@@ -92,7 +92,7 @@ TEST_F(FolderOps, RenameChecksTheNameAndNeverReplaces) {
 }
 
 // A drop moves the folder (the catalogue following), a copy drop copies it; a folder dropped
-// into itself or onto a folder holding its name is refused and said, nothing overwritten.
+// into itself is refused and said; onto a folder holding its name asks first, nothing overwritten.
 TEST_F(FolderOps, ADropMovesOrCopiesAndRefusesWhatWouldOverwrite) {
   catalogue("Shoots");
   const QString other = catalogue("Other");
@@ -110,14 +110,15 @@ TEST_F(FolderOps, ADropMovesOrCopiesAndRefusesWhatWouldOverwrite) {
   EXPECT_EQ(ReadFile(path("Shoots/2025/a.txt")), "first");
   EXPECT_EQ(ReadFile(path("Other/2025/a.txt")), "first") << "a copy keeps its source";
 
-  // The same name in the target: refused, both left as they are.
+  // The same name in the target: the collision question, closed (Stop): both left as they are.
   ASSERT_TRUE(WriteFile(path("Shoots/2025/a.txt"), "second"));
-  EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2025")}, false), 1026);
+  EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2025")}, false), 1007);
   EXPECT_EQ(ReadFile(path("Shoots/2025/a.txt")), "second");
   EXPECT_EQ(ReadFile(path("Other/2025/a.txt")), "first");
   ASSERT_EQ(fTold.size(), 1);
   EXPECT_TRUE(fTold[0].startsWith("Move: ")) << fTold[0].toStdString();
-  EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2025")}, true), 1026) << "a copy neither";
+  EXPECT_EQ(fPane.dropEvent(other, {path("Shoots/2025")}, true), 1007) << "a copy neither";
+  EXPECT_EQ(ReadFile(path("Other/2025/a.txt")), "first");
   // A folder holding a pipe is not copied (a copy would wait on the pipe for ever); what the
   // copy had written is taken away again.
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("Shoots/2024/July/pipe")).constData(), 0600), 0);
