@@ -2,7 +2,8 @@
 // controller: opening synchronously and asynchronously, every visible cell reaching a current
 // picture, a deleted photo, priorities, stale resizes and the trace's resize signal, the delayed
 // grid update, the memory-based preview count, the visible-key cache, item counts, filters over
-// the unfiltered result, and the idle rule (no timer or preview-thread wake-ups while nothing
+// the unfiltered result, the search command's window and its turns (the newest search asked while
+// one runs replaces the next and stops the running one), and the idle rule (no timer or preview-thread wake-ups while nothing
 // changes).
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 #include <QDir>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -23,17 +28,20 @@
 #include "BRInitGridJob.h"
 #include "BRModelAdapterPreviewThread.h"
 #include "BRModelAdaptor.h"
+#include "BRSearchAdvancedCmd.h"
 #include "BRViewLocation.h"
 #include "BrowseFixtures.h"
 #include "BrowseGridSupport.h"
 #include "IBRController.h"
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
+#include "QVExploreService.h"
 #include "QVPreviewSvcParams.h"
 #include "ZarvoBrowserCache.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoGraphicsView.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -406,6 +414,153 @@ TEST_F(GridController, IdleGridDoesNotWakeUntilANewPreviewIsAnnounced) {
   EXPECT_EQ(fAdaptor->previewThread()->wakeupsForTesting(), thread);
   fGrid->addPreviewUpdateAvailable(keyOf(jpeg(2)), std::string());
   EXPECT_TRUE(browsetest::WaitFor([&] { return fGrid->previewQualityTicks() > quality; }, 2000));
+}
+
+
+// The search command's thread held at its search until the test lets it go; each search it
+// reaches is counted. Removed with the object.
+class HeldSearches {
+ public:
+  HeldSearches() {
+    BRSearchAdvancedCmd::setBeforeSearchForTesting([this] {
+      const int index = reached.fetch_add(1);
+      QElapsedTimer clock;
+      clock.start();
+      while (released.load() <= index && clock.elapsed() < 60000) QThread::msleep(2);
+    });
+  }
+  ~HeldSearches() { BRSearchAdvancedCmd::setBeforeSearchForTesting(nullptr); }
+  std::atomic<int> reached{0};
+  std::atomic<int> released{0};
+};
+
+QVRef<QVExploreSearchNode> RatedAtLeast(int rating) {
+  QVRef<QVExploreSearchNode> node(new QVExploreSearchNode());
+  node->leftParams().setRating({rating}, kSearchOpGreaterThanOrEqual);
+  return node;
+}
+
+QList<QVExploreKey> SortedKeys(QVExploreResultView* view) {
+  QList<QVExploreKey> keys = view ? view->keys() : QList<QVExploreKey>();
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+QList<QVExploreKey> SearchedDirectly(QVExploreSearchNode* node) {
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(QVExploreService::sharedInstance()->searchAdvancedSync(node, nullptr, &view), 0);
+  const QList<QVExploreKey> keys = SortedKeys(view);
+  if (view) view->Release();
+  return keys;
+}
+
+// A search that takes long shows the "Searching" window with its stage and no Cancel, over a loop
+// that returns with the search's result; the grid then shows that result.
+TEST_F(GridController, ASearchCommandShowsSearchingAndHandsBackItsResult) {
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const int delay = progress->delay();
+  progress->setDelay(0);
+  HeldSearches held;
+  QStringList texts;
+  bool cancelShown = true;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* window = progress->progressWindow();
+    if (!window || held.reached.load() < 1 || held.released.load() > 0) return;
+    QApplication::processEvents();
+    for (QLabel* label : window->findChildren<QLabel*>()) texts << label->text();
+    cancelShown = false;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) cancelShown |= button->isVisible();
+    held.released.store(1);
+  });
+  look.start(5);
+  QVRef<QVExploreSearchNode> node = RatedAtLeast(3);
+  IBRGridSearches::SearchParams_t params;
+  params.searchNode = node.get();
+  params.useSearchCommand = true;
+  QVExploreResultView* view = nullptr;
+  const int rc = fGrid->searchAdvanced(params, view);
+  look.stop();
+  progress->setDelay(delay);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Searching"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Searching..."))) << texts.join('|').toStdString();
+  EXPECT_FALSE(cancelShown) << "the search cannot be cancelled from its window";
+  EXPECT_FALSE(progress->progressRunning());
+  const QList<QVExploreKey> expected = SearchedDirectly(node.get());
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(SortedKeys(view), expected);
+  EXPECT_EQ(SortedKeys(fGrid->resultView()), expected);
+  if (view) view->Release();
+}
+
+// Searches asked while one runs (as typing asks them from inside its window's loop) start no loop
+// of their own: each returns at once, the newest replaces the one waiting, the running one stops,
+// and the first call comes back with the newest's result. Only the first and the newest search.
+TEST_F(GridController, TheNewestSearchAskedWhileOneRunsWinsAndStopsIt) {
+  HeldSearches held;
+  QVRef<QVExploreSearchNode> first = RatedAtLeast(1);
+  QVRef<QVExploreSearchNode> middle = RatedAtLeast(3);
+  QVRef<QVExploreSearchNode> newest = RatedAtLeast(5);
+  std::vector<int> nestedCodes;
+  int nestedViews = 0;
+  bool heldWhileAsked = true;
+  QTimer ask;
+  QObject::connect(&ask, &QTimer::timeout, [&] {
+    if (held.reached.load() < 1 || !nestedCodes.empty()) return;
+    for (QVExploreSearchNode* node : {middle.get(), newest.get()}) {
+      IBRGridSearches::SearchParams_t params;
+      params.searchNode = node;
+      params.useSearchCommand = true;
+      QVExploreResultView* view = nullptr;
+      nestedCodes.push_back(fGrid->searchAdvanced(params, view));
+      if (view) {
+        ++nestedViews;
+        view->Release();
+      }
+      // Had it run a loop of its own it would have waited for the held search.
+      heldWhileAsked &= held.released.load() == 0;
+    }
+    held.released.store(1000);
+  });
+  ask.start(5);
+  IBRGridSearches::SearchParams_t params;
+  params.searchNode = first.get();
+  params.useSearchCommand = true;
+  QVExploreResultView* view = nullptr;
+  const int rc = fGrid->searchAdvanced(params, view);
+  ask.stop();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(nestedCodes, (std::vector<int>{1007, 1007}));
+  EXPECT_EQ(nestedViews, 0);
+  EXPECT_TRUE(heldWhileAsked);
+  EXPECT_EQ(held.reached.load(), 2) << "the first search, stopped, then the newest; the middle one never ran";
+  const QList<QVExploreKey> expected = SearchedDirectly(newest.get());
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_NE(expected, SearchedDirectly(first.get()));
+  EXPECT_EQ(SortedKeys(view), expected);
+  EXPECT_EQ(SortedKeys(fGrid->resultView()), expected);
+  EXPECT_FALSE(fGrid->searchTurnRunning());
+  if (view) view->Release();
+}
+
+// Inside another progress window's loop a search asked for the command runs without a window and
+// loop of its own, and is not skipped.
+TEST_F(GridController, ASearchInsideAnotherProgressRunsWithoutAWindowOfItsOwn) {
+  HeldSearches held;
+  held.released.store(1000);
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const int other = progress->beginProgress(nullptr, 0);
+  QVRef<QVExploreSearchNode> node = RatedAtLeast(3);
+  IBRGridSearches::SearchParams_t params;
+  params.searchNode = node.get();
+  params.useSearchCommand = true;
+  QVExploreResultView* view = nullptr;
+  EXPECT_EQ(fGrid->searchAdvanced(params, view), 0);
+  progress->endProgress(other);
+  EXPECT_EQ(held.reached.load(), 0) << "no search command ran";
+  EXPECT_EQ(SortedKeys(view), SearchedDirectly(node.get()));
+  if (view) view->Release();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVProcess.h"
+#include "QVProgress.h"
 #include "QVProduct.h"
 #include "QVProductNames.h"
 #include "QVQtPathUtils.h"
@@ -36,7 +37,6 @@
 #include "ZarvoBrowserModelItemAlbum.h"
 #include "ZarvoBrowserModelItemFile.h"
 #include "ZarvoBrowserModelItemFolder.h"
-#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -346,9 +346,52 @@ int BRGridController::filterAdvanced(QVExploreSearchNode* filter, QVExploreResul
 
 int BRGridController::searchAdvanced(SearchParams_t& params, QVExploreResultView*& out) {
   out = nullptr;
-  if (params.useSearchCommand && ZarvoProgressMgr::sharedInstance() &&
-      ZarvoProgressMgr::sharedInstance()->progressRunning())
-    return 0;
+  if (!params.useSearchCommand || QThread::currentThread() != thread()) return searchAdvancedOnce(params, out);
+  if (fSearchTurn.running) {
+    // Asked from inside the running search's window loop: no second loop piles up. The newest
+    // waits as the next search (one asked before it is dropped) and the running one stops.
+    if (params.searchNode) params.searchNode->AddRef();
+    if (params.filterNode) params.filterNode->AddRef();
+    if (fSearchTurn.nextSearch) fSearchTurn.nextSearch->Release();
+    if (fSearchTurn.nextFilter) fSearchTurn.nextFilter->Release();
+    fSearchTurn.nextSearch = params.searchNode;
+    fSearchTurn.nextFilter = params.filterNode;
+    fSearchTurn.hasNext = true;
+    if (fSearchTurn.stop) QVProgressSetCancel(fSearchTurn.stop, true);
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: search superseded"));
+    return 1007;
+  }
+  fSearchTurn.running = true;
+  SearchParams_t current = params;
+  QVRef<QVExploreSearchNode> heldSearch;
+  QVRef<QVExploreSearchNode> heldFilter;
+  QVExploreResultView* view = nullptr;
+  int rc = 0;
+  for (;;) {
+    QVProgressRef stop = QVProgressCreate();
+    fSearchTurn.stop = stop;
+    current.progress = stop;
+    rc = searchAdvancedOnce(current, view);
+    fSearchTurn.stop = nullptr;
+    QVProgressRelease(stop);
+    if (!fSearchTurn.hasNext) break;
+    // The newest search asked meanwhile runs in this turn, under a window of its own.
+    if (view) view->Release();
+    view = nullptr;
+    heldSearch = QVRef<QVExploreSearchNode>(fSearchTurn.nextSearch);
+    heldFilter = QVRef<QVExploreSearchNode>(fSearchTurn.nextFilter);
+    fSearchTurn = SearchTurn();
+    fSearchTurn.running = true;
+    current.searchNode = heldSearch.get();
+    current.filterNode = heldFilter.get();
+  }
+  fSearchTurn.running = false;
+  out = view;
+  return rc;
+}
+
+int BRGridController::searchAdvancedOnce(SearchParams_t& params, QVExploreResultView*& out) {
+  out = nullptr;
   QVExploreResultView* view = nullptr;
   int rc = searchAdvancedImpl(params, view);
   if (rc != 0) {

@@ -72,7 +72,14 @@ class BRGridController : public BRGridControllerBase, public IBRGridSearches {
   int openContainer(const ZarvoBrowserOpenParams_t& request);
   void asyncSearchDone(BRInitGridJob* job);
   int initGridWithResults(QVExploreResultView* view, const ZarvoBrowserOpenParams_t* request);
+  // The search and its filter; the result also becomes the grid's (one reference for the caller).
+  // With useSearchCommand, on the user-interface thread, searches take turns: one asked while a
+  // search command's window runs its loop starts no loop of its own but becomes the next search
+  // (in place of any asked before it), the running one stops, and the call that started the turn
+  // runs the newest and returns its result; the call asked meanwhile returns 1007 with none.
   int searchAdvanced(SearchParams_t& params, QVExploreResultView*& out);
+  // Whether a turn of search commands runs (user-interface thread).
+  bool searchTurnRunning() const { return fSearchTurn.running; }
   int searchAdvancedImpl(SearchParams_t& params, QVExploreResultView*& out) const;
   int filterAdvanced(QVExploreSearchNode* filter, QVExploreResultView* view, QVExploreResultView*& out) const;
   int performSearchAdvanced(SearchParams_t& params) override;
@@ -261,4 +268,16 @@ class BRGridController : public BRGridControllerBase, public IBRGridSearches {
   // thread: from another it is queued to the grid's by name.
   Q_INVOKABLE void watchFirstScreenForCataloger();
   QTimer* mCatalogerHoldPoll = nullptr;
+  // One search of searchAdvanced without turns.
+  int searchAdvancedOnce(SearchParams_t& params, QVExploreResultView*& out);
+  // The turn of search commands (user-interface thread only): the newest search asked while one
+  // ran, its nodes held with a reference each, and the stop flag of the search running.
+  struct SearchTurn {
+    bool running = false;
+    bool hasNext = false;
+    QVExploreSearchNode* nextSearch = nullptr;
+    QVExploreSearchNode* nextFilter = nullptr;
+    __QVProgress* stop = nullptr;
+  };
+  SearchTurn fSearchTurn;
 };

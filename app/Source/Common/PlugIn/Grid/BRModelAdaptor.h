@@ -280,6 +280,9 @@ class BRModelAdaptor : public ZarvoBrowserModel {
 
   // ---- searches, scenes and files ----
   // Runs the query in the model's sort order and primes the per-key caches; 0 or the error.
+  // useSearchCommand: on the user-interface thread, with no progress window running, the query
+  // runs on a thread of its own under the "Searching" window (BRSearchAdvancedCmd). progress:
+  // its cancel flag stops the query (1007).
   int searchAdvanced(QVExploreSearchNode* node, bool useSearchCommand, __QVProgress* progress,
                      QVExploreResultView*& view);
   void resetInternalState();

@@ -1,13 +1,16 @@
 // The grid model's searches, scenes and files: runs a query or builds a container's scene while
 // priming the per-key caches, catalogues single files and explores folders into the catalogue.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
 
 #include "BRListingChanges.h"
 #include "BRModelAdaptor.h"
+#include "BRSearchAdvancedCmd.h"
 #include "HMAssetMgr.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreResultView.h"
@@ -19,6 +22,7 @@
 #include "QVProcess.h"
 #include "QVProgress.h"
 #include "QVStorageVolumes.h"
+#include "ZarvoProgressMgr.h"
 #include "ZarvoBrowserControllerScene.h"
 #include "ZarvoBrowserModelItemAlbum.h"
 #include "ZarvoBrowserModelItemFile.h"
@@ -68,7 +72,7 @@ void BRModelAdaptor::setSortParams(const QVExploreSortParams& params) {
   setSortParams(kit);
 }
 
-int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress* progress,
+int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool useSearchCommand, __QVProgress* progress,
                                    QVExploreResultView*& view) {
   view = nullptr;
   if (!node) {
@@ -82,9 +86,20 @@ int BRModelAdaptor::searchAdvanced(QVExploreSearchNode* node, bool, __QVProgress
   node->setThreadCount(QVProcessGetNumProcessors());
   std::function<bool()> cancelled;
   if (progress) cancelled = [progress] { return QVProgressGetCancel(progress); };
-  int rc = mExploreSvc->searchAdvancedSync(node, sort.get(), &view, cancelled);
+  // The search command's window runs a modal loop of its own: only on the user-interface thread,
+  // and never inside another progress window's loop (that window already says the program works).
+  const bool command = useSearchCommand && QCoreApplication::instance() &&
+                       QThread::currentThread() == QCoreApplication::instance()->thread() &&
+                       !ZarvoProgressMgr::sharedInstance()->progressRunning();
+  int rc = 0;
+  if (command) {
+    BRSearchAdvancedCmd search;
+    rc = search.searchAdvanced(node, *sort.get(), view, nullptr, cancelled);
+  } else {
+    rc = mExploreSvc->searchAdvancedSync(node, sort.get(), &view, cancelled);
+  }
   if (rc != 0) {
-    if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    if (rc != 1007 && !command) QVLogEvent(rc, __FILE__, __LINE__);  // the command logs its own
     if (view) view->Release();
     view = nullptr;
     return rc;
