@@ -14,6 +14,8 @@
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleFilmGrain.h"
 #include "GDStackBundleSharpening.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDStackGroupResize.h"
 #include "GDStackLayer.h"
@@ -91,7 +93,9 @@ TEST(ResizeStack, TheModelMakesTheResizeGroupOfSixBundlesInOrder) {
   EXPECT_EQ(stack->algorithmBundle()->parentBundle(), stack->documentSizeBundle());
   for (QVCoreStackBundle* off :
        {static_cast<QVCoreStackBundle*>(stack->sharpeningBundle()),
-        static_cast<QVCoreStackBundle*>(stack->filmGrainBundle()), stack->tilingBundle(), stack->galleryWrapBundle()}) {
+        static_cast<QVCoreStackBundle*>(stack->filmGrainBundle()),
+        static_cast<QVCoreStackBundle*>(stack->tilingBundle()),
+        static_cast<QVCoreStackBundle*>(stack->galleryWrapBundle())}) {
     ASSERT_NE(off, nullptr);
     EXPECT_FALSE(off->enabled()) << qPrintable(off->classID());
     EXPECT_TRUE(off->permanent()) << qPrintable(off->classID());

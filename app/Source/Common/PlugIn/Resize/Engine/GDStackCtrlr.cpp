@@ -12,7 +12,9 @@
 #include "GDStackBundleChildAlgorithm.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleFilmGrain.h"
+#include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleSharpening.h"
+#include "GDStackBundleTiling.h"
 #include "GDStackDocBuilder.h"
 #include "GDStackGroupResize.h"
 #include "GDStackMips.h"
@@ -64,7 +66,9 @@ int RegisterResizeKinds() {
   const ResizeNodeKind kinds[] = {{GDModel::kBundleDocumentSize, &GDStackBundleDocumentSize::create},
                                   {GDModel::kBundleAlgorithm, &GDStackBundleChildAlgorithm::create},
                                   {GDModel::kBundleSharpening, &GDStackBundleSharpening::create},
-                                  {GDModel::kBundleFilmGrain, &GDStackBundleFilmGrain::create}};
+                                  {GDModel::kBundleFilmGrain, &GDStackBundleFilmGrain::create},
+                                  {GDModel::kBundleTiling, &GDStackBundleTiling::create},
+                                  {GDModel::kBundleGalleryWrap, &GDStackBundleGalleryWrap::create}};
   if (int err = QVCoreStackNode::registerNode(QVCoreStackNode::kNodeGroup, GDModel::kGroupResize,
                                               &GDStackGroupResize::create))
     return err;
@@ -133,8 +137,23 @@ GDStackBundleSharpening* GDStackCtrlr::sharpeningBundle() const {
 GDStackBundleFilmGrain* GDStackCtrlr::filmGrainBundle() const {
   return dynamic_cast<GDStackBundleFilmGrain*>(bundleOfGroup(GDModel::kBundleFilmGrain));
 }
-QVCoreStackBundle* GDStackCtrlr::tilingBundle() const { return bundleOfGroup(GDModel::kBundleTiling); }
-QVCoreStackBundle* GDStackCtrlr::galleryWrapBundle() const { return bundleOfGroup(GDModel::kBundleGalleryWrap); }
+GDStackBundleTiling* GDStackCtrlr::tilingBundle() const {
+  return dynamic_cast<GDStackBundleTiling*>(bundleOfGroup(GDModel::kBundleTiling));
+}
+GDStackBundleGalleryWrap* GDStackCtrlr::galleryWrapBundle() const {
+  return dynamic_cast<GDStackBundleGalleryWrap*>(bundleOfGroup(GDModel::kBundleGalleryWrap));
+}
+
+bool GDStackCtrlr::wrapApplies() const {
+  const GDStackBundleGalleryWrap* wrap = galleryWrapBundle();
+  const GDStackBundleTiling* tiling = tilingBundle();
+  return wrap && wrap->enabled() && wrap->showWrap() && !(tiling && tiling->enabled());
+}
+
+void GDStackCtrlr::setShowOverlays(bool show) {
+  if (GDStackBundleTiling* tiling = tilingBundle()) tiling->setShowOverlay(show);
+  if (GDStackBundleGalleryWrap* wrap = galleryWrapBundle()) wrap->setShowWrap(show);
+}
 
 void GDStackCtrlr::linkAlgorithm() {
   if (GDStackBundleChildAlgorithm* algorithm = algorithmBundle()) algorithm->setParentBundle(documentSizeBundle());
@@ -346,7 +365,12 @@ _QVRectF GDStackCtrlr::croppedImageRectAt100() const {
   return {0.0f, 0.0f, float(out.width), float(out.height)};
 }
 
-_QVRectF GDStackCtrlr::filteredImageRectAt100() { return croppedImageRectAt100(); }
+_QVRectF GDStackCtrlr::filteredImageRectAt100() {
+  const _QVRectF cropped = croppedImageRectAt100();
+  if (!wrapApplies() || cropped.width <= 0 || cropped.height <= 0) return cropped;
+  const float t = float(galleryWrapBundle()->thicknessPixels());
+  return {0.0f, 0.0f, cropped.width + 2 * t, cropped.height + 2 * t};
+}
 
 // ---- size ----
 
@@ -425,7 +449,15 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   // The output is one image of its own size: blocks that the photo's decode and copies gave back
   // would only wait beside it.
   QVImageReleaseWaitingMemory();
-  return filter.outputImage(fBase, outImage, progress);
+  QVImageRef pixels = nullptr;
+  if (int err = filter.outputImage(fBase, &pixels, progress)) return err;
+  if (!wrapApplies()) {
+    *outImage = pixels;
+    return 0;
+  }
+  const int err = galleryWrapBundle()->wrapImage(pixels, outImage, extraScale);
+  QVImageRelease(pixels);
+  return err;
 }
 
 bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale) const {

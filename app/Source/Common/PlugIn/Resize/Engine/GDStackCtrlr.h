@@ -22,6 +22,8 @@ class GDBundleDocumentSize;
 class GDStackBundleChildAlgorithm;
 class GDStackBundleDocumentSize;
 class GDStackBundleFilmGrain;
+class GDStackBundleGalleryWrap;
+class GDStackBundleTiling;
 class GDStackBundleSharpening;
 class GDStackGroupResize;
 class GDStackMips;
@@ -49,7 +51,7 @@ class GDStackCtrlr : public PCStackCtrlr {
   int createImage(QVCoreStackCreateImageParams& params, QVCoreImage*& outImage) override;
   // The base rectangle at 100 % times the scale factor.
   _QVRectF origImageRectAt100() override;
-  // The cropped rectangle (gallery wrap has no bundle of its own yet).
+  // The cropped rectangle, with the gallery wrap's wings around it when they apply.
   _QVRectF filteredImageRectAt100() override;
   bool imageLoaded() override { return fBase != nullptr; }
   int primeBaseImages() override { return 0; }
@@ -107,8 +109,11 @@ class GDStackCtrlr : public PCStackCtrlr {
   GDStackBundleChildAlgorithm* algorithmBundle() const;
   GDStackBundleSharpening* sharpeningBundle() const;
   GDStackBundleFilmGrain* filmGrainBundle() const;
-  QVCoreStackBundle* tilingBundle() const;
-  QVCoreStackBundle* galleryWrapBundle() const;
+  GDStackBundleTiling* tilingBundle() const;
+  GDStackBundleGalleryWrap* galleryWrapBundle() const;
+  // Whether the render wraps the picture: the gallery wrap on and shown, tiling off (tiles are
+  // wrapped each on its own).
+  bool wrapApplies() const;
   // The resize group made when missing, with its bundles in their order: document size,
   // algorithm, sharpening, film grain, tiling, gallery wrap (the last four made off). 0; 1016 for
   // another class id (no group made); 1002 when the group is of another class.
@@ -154,8 +159,9 @@ class GDStackCtrlr : public PCStackCtrlr {
   int previewROIChanged(const QRectF& rect);
   void pausePreviewResizing();
   void resumePreviewResizing();
-  // No overlays without the tiling and gallery-wrap bundles' own classes: nothing shown.
-  void setShowOverlays(bool show) { (void)show; }
+  // The tile grid and the gallery wrap shown or not (the wrap is left out while the crop tool
+  // is active).
+  void setShowOverlays(bool show);
 
   // --- Settings, resets and snapshots ---
   // Which settings the stack holds beyond the defaults, and its rectangles.
@@ -186,7 +192,7 @@ class GDStackCtrlr : public PCStackCtrlr {
 
   // The render of the whole layer at the group's size times extraScale, as core pixels (one
   // reference): the crop cut from the base, then the resize filter the algorithm and the scale
-  // pick. 0; 1007 when cancelled; 1002 when it cannot be made; 1005 for an empty crop; the
+  // pick, then the gallery wrap when it applies. 0; 1007 when cancelled; 1002 when it cannot be made; 1005 for an empty crop; the
   // engine's code.
   int renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale = 1.0) const;
   // What that render does: the crop of the base it scales, its resize filter and its output size;

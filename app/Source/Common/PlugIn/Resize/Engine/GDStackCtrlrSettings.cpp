@@ -8,6 +8,8 @@
 #include "GDStackBundleChildAlgorithm.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleFilmGrain.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
 #include "GDStackBundleSharpening.h"
 #include "GDStackCtrlr.h"
 #include "GDStackGroupResize.h"

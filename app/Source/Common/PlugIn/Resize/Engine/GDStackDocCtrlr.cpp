@@ -1,6 +1,8 @@
 // The resize document: its layers' resize controllers, the document-wide settings and commands
 // fanned out to them, the render of its target layer, and an archive evaluated without pixels.
 #include "GDStackDocCtrlr.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
 
 #include "GDResizeBroadcaster.h"
 #include "GDStackDocBuilder.h"

@@ -8,6 +8,9 @@
 
 #include <QRectF>
 
+#include <functional>
+#include <vector>
+
 #include "GDBundleDocumentSize.h"
 #include "GDResizeTypes.h"
 #include "GDStackArchivePart.h"
@@ -17,7 +20,9 @@
 #include "QVColorProfile.h"
 #include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocGroupIDs.h"
+#include "QVDoc.h"
 #include "QVImage.h"
+#include "QVMetaData.h"
 #include "QVProgress.h"
 
 class GDResizeBroadcaster;
@@ -159,6 +164,36 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // What the target layer's settings hold (the index is not consulted): 0, nothing filled
   // without a target layer; 1026 for a target layer without resize controller.
   int availableSettings(int layerIndex, GDStackSettings& settings) const;
+
+  // --- Tiles ---
+  // One tile's document: its zero-based row and column and the document (one reference, the
+  // holder's to release).
+  struct TileDocInfo {
+    int32_t row = 0;
+    int32_t column = 0;
+    QVDocRef document = nullptr;
+  };
+  // Receives each tile's document as it is made (borrowed for the call); a code other than 0
+  // ends the cut with it.
+  using TileSink = std::function<int(int32_t row, int32_t column, QVDocRef document)>;
+  // The picture cut into its tiles, one document per tile in row-major order: the whole picture
+  // composed once without the gallery wrap (its state restored on every exit), each tile cut to
+  // the picture (tiles wholly outside it are absent), wrapped on its own when the gallery wrap is
+  // on, rendered in profile (null: the working space) and tagged with it, the metadata and the
+  // document's resolution. The progress gets a stage "Tile" of rows x columns steps. 0; 1005 for a
+  // document without exactly one layer or a grid of more than kMaxTiles tiles (logged); 1026
+  // without a resize controller, tiling or gallery-wrap bundle; 1007 when cancelled between tiles
+  // or while rendering; the render's, the wrap's, the document's and the sink's codes.
+  int cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData, QVProgressRef progress, const TileSink& sink);
+  // The same into a list, which first releases and drops what it held; a failure leaves it empty.
+  int createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
+                     QVMetaDataRef metaData = nullptr);
+  static void releaseTileDocs(std::vector<TileDocInfo>& list);
+  // One tile's pixels (working space) made into a one-layer document in profile (null: the
+  // working space, no conversion) with the metadata and a resolution (one reference in out). 0;
+  // 1005 for no image; 1002 when it cannot be made; the conversion's code.
+  static int createTileDoc(QVImageRef image, QVMetaDataRef metaData, QVColorProfileRef profile, QVProgressRef progress,
+                           QVDocRef& outDoc, double resolution = 300.0, QVDensityUnits units = kQVDensityPerInch);
 
   // --- Document snapshots for undo (PCStackDocSnapShot; handed out with one reference) ---
   // The class ids of a layer's groups, in order (empty for a layer without resize controller).

@@ -3,6 +3,8 @@
 // has finished, on worker threads beside the decoding thread and the writer's.
 #include "GDStackStreamRender.h"
 
+#include "GDStackBundleGalleryWrap.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -507,7 +509,9 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
   if (err == 0 && !stack) err = 1026;
   if (err == 0) err = stack->renderPlan(crop, filter, planned);
   // The settings may turn the layer (a copy of the base then): only the filled base streams.
-  bool streams = err == 0 && stack->baseImage() == working && !filter.passThrough &&
+  // A wrapped or tiled picture is made whole.
+  bool streams = err == 0 && stack->baseImage() == working && !filter.passThrough && !resize->tilingEnabled() &&
+                 !(stack->galleryWrapBundle() && stack->galleryWrapBundle()->enabled()) &&
                  filter.trueAlgorithm() == kGDAlgorithmBicubic && filter.outputRect(working, outRect);
   QVImageRef output = nullptr;
   uint8_t* outputRows = nullptr;

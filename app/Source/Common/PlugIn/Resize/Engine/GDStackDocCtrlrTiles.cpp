@@ -1,0 +1,168 @@
+// The resize document cut into tile documents: the picture composed once without the gallery
+// wrap, each tile cut to it, wrapped on its own and made into a document of its own.
+#include <cmath>
+
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
+#include "GDStackCtrlr.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackDocCtrlr.h"
+#include "QVLayer.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+
+namespace {
+// The wrap's switch set back on every exit.
+class WrapOff {
+ public:
+  explicit WrapOff(GDStackBundleGalleryWrap* wrap) : fWrap(wrap), fWas(wrap->enabled()) { wrap->setEnabled(false); }
+  ~WrapOff() { restore(); }
+  void restore() {
+    if (fWrap) fWrap->setEnabled(fWas);
+    fWrap = nullptr;
+  }
+  bool was() const { return fWas; }
+
+ private:
+  GDStackBundleGalleryWrap* fWrap;
+  bool fWas;
+};
+
+// A tile's rectangle in whole pixels cut to the picture; empty when it lies wholly outside.
+_QVRect TilePixels(_QVRectF tile, _QVRect picture) {
+  const int64_t left = std::max<int64_t>(picture.x, std::llround(tile.x));
+  const int64_t top = std::max<int64_t>(picture.y, std::llround(tile.y));
+  const int64_t right = std::min<int64_t>(int64_t(picture.x) + picture.width, std::llround(tile.x + tile.width));
+  const int64_t bottom = std::min<int64_t>(int64_t(picture.y) + picture.height, std::llround(tile.y + tile.height));
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+}
+}  // namespace
+
+void GDStackDocCtrlr::releaseTileDocs(std::vector<TileDocInfo>& list) {
+  for (TileDocInfo& info : list)
+    if (info.document) QVDocRelease(info.document);
+  list.clear();
+}
+
+int GDStackDocCtrlr::createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
+                                    QVMetaDataRef metaData) {
+  releaseTileDocs(list);
+  const int err = cutTiles(profile, metaData, progress, [&list](int32_t row, int32_t column, QVDocRef doc) {
+    list.push_back(TileDocInfo{row, column, QVDocRetain(doc)});
+    return 0;
+  });
+  if (err) releaseTileDocs(list);
+  return err;
+}
+
+int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData, QVProgressRef progress,
+                              const TileSink& sink) {
+  if (numLayers() != 1) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  GDStackCtrlr* stack = localImageStackCtrlr(0);
+  GDStackBundleTiling* tiling = stack ? stack->tilingBundle() : nullptr;
+  GDStackBundleGalleryWrap* wrap = stack ? stack->galleryWrapBundle() : nullptr;
+  if (!tiling || !wrap) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  const int rows = tiling->tileRows(), columns = tiling->tileCols();
+  if (int64_t(rows) * columns > GDStackBundleTiling::kMaxTiles) {
+    QVLogUTF8("Resize: a grid of %d x %d tiles is more than the %d tiles a picture may be cut into", columns, rows,
+              GDStackBundleTiling::kMaxTiles);
+    return 1005;
+  }
+  // The whole picture without wrap borders, rendered once.
+  WrapOff off(wrap);
+  QVImageRef picture = nullptr;
+  int err = stack->renderImage(&picture, progress);
+  off.restore();
+  if (err) return err;
+  const bool wrapped = wrap->enabled();
+  const double resolution = docResolutionX();
+  const QVDensityUnits units = docDensityUnits();
+  const _QVRect bounds = QVImageGetBounds(picture);
+  const int32_t stage = progress ? QVProgressGetStage(progress) + 1 : 0;
+  QVQtCF::Ref<CFStringRef> stageName(QVQtCF::createString(QStringLiteral("Tile")));
+  if (progress) QVProgressDoProgressBeginStage(progress, stage, stageName.get(), rows * columns);
+  for (int row = 0; row < rows && err == 0; ++row)
+    for (int column = 0; column < columns && err == 0; ++column) {
+      const _QVRect cut = TilePixels(tiling->rectForTile(row, column), bounds);
+      if (progress && QVProgressGetCancel(progress)) {
+        err = 1007;
+        break;
+      }
+      if (cut.width <= 0 || cut.height <= 0) continue;
+      QVImageRef tile = nullptr;
+      err = QVImageCreateWithParams2({0, 0, cut.width, cut.height}, QVImageGetDepth(picture),
+                                     QVImageGetNumPlanes(picture), QVImageGetColorSpaceType(picture),
+                                     QVImageGetTransparency(picture), kQVImageDataSourceMemory, &tile);
+      if (err == 0) err = QVImageBlit(picture, cut, tile, {0, 0, cut.width, cut.height}, QVBlitMode(0));
+      if (err == 0 && wrapped) {
+        QVImageRef around = nullptr;
+        err = wrap->wrapImage(tile, &around);
+        QVImageRelease(tile);
+        tile = around;
+      }
+      QVDocRef doc = nullptr;
+      if (err == 0) err = createTileDoc(tile, metaData, profile, progress, doc, resolution, units);
+      if (tile) QVImageRelease(tile);
+      if (err == 0) err = sink(row, column, doc);
+      if (doc) QVDocRelease(doc);
+      if (err == 0 && progress) QVProgressDoProgressUpdateStage(progress, row * columns + column + 1);
+    }
+  if (progress) QVProgressDoProgressEndStage(progress);
+  QVImageRelease(picture);
+  if (err && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+int GDStackDocCtrlr::createTileDoc(QVImageRef image, QVMetaDataRef metaData, QVColorProfileRef profile,
+                                   QVProgressRef progress, QVDocRef& outDoc, double resolution, QVDensityUnits units) {
+  (void)progress;
+  outDoc = nullptr;
+  if (!image) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  QVImageRef pixels = image;
+  QVImageRetain(pixels);
+  int err = 0;
+  if (profile && working && QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working)) {
+    QVImageRef converted = nullptr;
+    const _QVRect b = QVImageGetBounds(image);
+    err = QVImageCreateWithParams2({0, 0, b.width, b.height}, QVImageGetDepth(image), QVImageGetNumPlanes(image),
+                                   QVImageGetColorSpaceType(image), QVImageGetTransparency(image),
+                                   kQVImageDataSourceMemory, &converted);
+    if (err == 0)
+      err = GDStackDocBuilder::convertProfile(working, profile, image, converted, QVProcessGetNumProcessors());
+    QVImageRelease(pixels);
+    pixels = converted;
+  }
+  QVColorProfileRef tag = profile ? profile : working;
+  const _QVRect bounds{0, 0, pixels ? QVImageGetWidth(pixels) : 0, pixels ? QVImageGetHeight(pixels) : 0};
+  const bool resolved = (units == 1 || units == 2) && resolution > 0;
+  QVDocRef doc = err == 0 ? QVDocCreateWithParams(bounds, kQVColorSpaceRGB, QVImageGetDepth(pixels),
+                                                  QVImageGetNumPlanes(pixels), resolved ? units : 1,
+                                                  resolved ? resolution : 300.0, resolved ? resolution : 300.0)
+                          : nullptr;
+  QVLayerRef layer = doc ? QVDocAddLayerParams(doc, CFSTR("Background"), bounds, true, 0, 0, -1) : nullptr;
+  if (err == 0 && !layer) err = 1002;
+  if (err == 0) {
+    QVLayerSetImage(layer, pixels);
+    QVDocSetColorProfile(doc, tag);
+    if (metaData) QVDocSetMetaData(doc, metaData);
+    outDoc = doc;
+    doc = nullptr;
+  }
+  if (doc) QVDocRelease(doc);
+  if (pixels) QVImageRelease(pixels);
+  if (working) QVColorProfileRelease(working);
+  if (err && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
