@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 
+#include "HMFileOp.h"
 #include "HMFileOpRecycle.h"
 #include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
@@ -381,6 +382,46 @@ int FileOpReplaceGroup(HMFileOpItemGroup& group, bool copy, QString* outReason) 
   return 0;
 }
 
+// One group copied or moved into the folder into as its collision was answered: under the first
+// free names (Keep Both), in place of what lies there (Replace) or under its own names. A failure
+// takes back what the group had done (the copies removed, the moved files returned).
+int FileOpTransferGroup(HMFileOpItemGroup& group, const QString& into, bool copy, QString* reason) {
+  if (group.collision == 2) return FileOpReplaceGroup(group, copy, reason);
+  QStringList names;
+  if (group.collision == 1) {
+    QStringList wanted, avoid;
+    for (const HMFileOpItem& item : std::as_const(group.items)) {
+      wanted << item.finalPath;
+      avoid << item.sourcePath;
+    }
+    const QStringList free = HMFileUtils::freeNames(
+        wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
+    if (free.size() != wanted.size())
+      return FileOpFail(1026, FileOpText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
+                        reason, __FILE__, __LINE__);
+    for (qsizetype i = 0; i < group.items.size(); ++i) {
+      group.items[i].finalPath = free[i];
+      names << QFileInfo(free[i]).fileName();
+    }
+  }
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    HMFileOpItem& item = group.items[i];
+    if (const int failed = FileOpTransfer(item.sourcePath, into, copy, reason, names.value(i)); failed != 0) {
+      for (qsizetype back = i - 1; back >= 0; --back) {
+        const HMFileOpItem& went = group.items[back];
+        if (went.finalPath == went.sourcePath) continue;
+        const QVExploreKey key = copy ? QVExploreKey() : FileOpCatalogueKey(went.finalPath, went.folder);
+        const int err = copy ? HMFileUtils::removeForGood(went.finalPath) : HMFileUtils::moveNoReplace(went.finalPath, went.sourcePath);
+        if (err != 0) QVLogEvent(1003, __FILE__, __LINE__);
+        else if (!copy) FileOpCatalogueFollows(key, went.sourcePath, went.folder);
+      }
+      return failed;
+    }
+    if (copy) HMFileUtils::stamp(item.finalPath, &item.finalSize, &item.finalModifiedNs);
+  }
+  return 0;
+}
+
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
 // twin, its sidecars). Before anything begins, a group one of whose names is taken in the
@@ -458,41 +499,12 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     return 0;
   }
   const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
-    int failed = 0;
-    qsizetype went = 0;
-    for (; went < result.groups.size() && failed == 0; ++went) {
-      HMFileOpItemGroup& group = result.groups[went];
-      if (group.collision == 2) {
-        failed = FileOpReplaceGroup(group, copy, outReason);
-        if (failed != 0) break;
-        continue;
-      }
-      QStringList names;
-      if (group.collision == 1) {
-        QStringList wanted;
-        for (const HMFileOpItem& item : std::as_const(group.items)) wanted << item.finalPath;
-        QStringList avoid;
-        for (const HMFileOpItem& item : std::as_const(group.items)) avoid << item.sourcePath;
-        const QStringList free = HMFileUtils::freeNames(
-            wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
-        if (free.size() != wanted.size()) {
-          failed = FileOpFail(1026, FileOpText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
-                              outReason, __FILE__, __LINE__);
-          break;
-        }
-        for (qsizetype i = 0; i < group.items.size(); ++i) {
-          group.items[i].finalPath = free[i];
-          names << QFileInfo(free[i]).fileName();
-        }
-      }
-      for (qsizetype i = 0; i < group.items.size() && failed == 0; ++i) {
-        failed = FileOpTransfer(group.items[i].sourcePath, destination, copy, outReason, names.value(i));
-        if (failed == 0 && copy)
-          HMFileUtils::stamp(group.items[i].finalPath, &group.items[i].finalSize, &group.items[i].finalModifiedNs);
-      }
-      if (failed != 0) break;
-    }
-    result.groups = result.groups.mid(0, went);
+    HMFileOp op(result.command, result.groups, [&](HMFileOpItemGroup& group, QString* reason) {
+      return FileOpTransferGroup(group, into, copy, reason);
+    }, true);
+    const int failed = op.apply();
+    if (failed != 0 && failed != 1007 && outReason) *outReason = op.failures().value(0);
+    result.groups = op.processed();
     for (HMFileOpItemGroup& group : result.groups)
       for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
     return failed;
@@ -534,7 +546,8 @@ int HMFileOpService::transferred(const QStringList& paths, const QString& destin
                                              .arg(files)
                                              .arg(clock.elapsed()));
   }
-  if (rc == 0 && step && !done.groups.isEmpty()) finished(std::make_unique<HMFileOpUndoCmd>(done));
+  // A cancelled run's step covers what it did.
+  if ((rc == 0 || rc == 1007) && step && !done.groups.isEmpty()) finished(std::make_unique<HMFileOpUndoCmd>(done));
   return rc;
 }
 
@@ -562,7 +575,8 @@ int HMFileOpService::announced(HMFileOpMsg& msg, const std::function<int(HMFileO
   for (HMFileOpServiceDelegate* delegate : told) FileOpDelegateFailed(delegate->fileOperationBegin(msg), __FILE__, __LINE__);
   msg.status = work(msg);
   // What changed the disk without a step of its own leaves nothing older to undo.
-  if (msg.status == 0 && !fKeepHistory) dropHistory();
+  // (A cancelled run changed what it reached.)
+  if ((msg.status == 0 || (msg.status == 1007 && !msg.groups.isEmpty())) && !fKeepHistory) dropHistory();
   for (HMFileOpServiceDelegate* delegate : told)
     FileOpDelegateFailed(delegate->fileOperationComplete(msg), __FILE__, __LINE__);
   for (HMFileOpServiceDelegate* delegate : told) FileOpDelegateFailed(delegate->fileOperationEnd(msg), __FILE__, __LINE__);

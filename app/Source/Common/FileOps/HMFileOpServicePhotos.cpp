@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSet>
 
+#include "HMFileOp.h"
 #include "HMFileOpDelete.h"
 #include "HMFileOpDuplicate.h"
 #include "HMFileOpRecycle.h"
@@ -126,6 +127,16 @@ int PhotoOpFiles(const HMFileOpMsg& msg) {
   return count;
 }
 
+// Runs the operation on the groups of done, which then holds the groups that went: 0 when one at
+// least went (the others' reasons in *failures), 1007 when cancelled, else the first failure.
+int PhotoOpRan(HMFileOp& op, HMFileOpMsg& done, QStringList* failures) {
+  const int rc = op.apply();
+  done.groups = op.processed();
+  *failures << op.failures();
+  if (rc == 1007) return 1007;
+  return done.groups.isEmpty() ? (op.firstFailure() ? op.firstFailure() : 1003) : 0;
+}
+
 }  // namespace
 
 HMFileOpService::HMFileOpService() = default;
@@ -171,27 +182,19 @@ int HMFileOpService::recycleSelection(const QStringList& paths) {
   QStringList failures;
   fKeepHistory = true;
   const int rc = announced(msg, [&](HMFileOpMsg& done) {
-    QList<HMFileOpItemGroup> went;
-    int first = 0;
-    for (HMFileOpItemGroup& group : done.groups) {
-      QString reason;
-      const int err = trashable ? HMFileOpRecycle::run(group, &reason) : HMFileOpDelete::run(group, &reason);
-      if (err == 0) {
-        went.append(group);
-      } else {
-        failures << reason;
-        if (first == 0) first = err;
-      }
-    }
-    done.groups = went;
-    return went.isEmpty() ? (first ? first : 1003) : 0;
+    HMFileOp op(done.command, done.groups, [&](HMFileOpItemGroup& group, QString* reason) {
+      return trashable ? HMFileOpRecycle::run(group, reason) : HMFileOpDelete::run(group, reason);
+    }, false);
+    return PhotoOpRan(op, done, &failures);
   });
   fKeepHistory = false;
   PhotoOpTrace(QStringLiteral("done %1 %2 %3 %4 ms").arg(PhotoOpName(msg.command)).arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
-  // Only the Trash can be undone; a permanent delete leaves nothing to undo.
-  if (rc == 0 && trashable)
+  // Only the Trash can be undone; a permanent delete leaves nothing to undo. A cancelled run's
+  // undo covers what it did.
+  const bool went = rc == 0 || (rc == 1007 && !msg.groups.isEmpty());
+  if (went && trashable)
     finished(std::make_unique<HMFileOpUndoCmd>(msg));
-  else if (rc == 0)
+  else if (went)
     finished(nullptr);
   lastReport = failures.join(QLatin1Char('\n'));
   PhotoOpTell(PhotoOpText("Delete Item(s)"), lastReport);
@@ -215,23 +218,14 @@ int HMFileOpService::duplicateSelection(const QStringList& paths) {
   QStringList failures;
   fKeepHistory = true;
   const int rc = announced(msg, [&](HMFileOpMsg& done) {
-    QList<HMFileOpItemGroup> made;
-    int first = 0;
-    for (HMFileOpItemGroup& group : done.groups) {
-      QString reason;
-      if (const int err = HMFileOpDuplicate::run(group, &reason); err == 0) {
-        made.append(group);
-      } else {
-        failures << reason;
-        if (first == 0) first = err;
-      }
-    }
-    done.groups = made;
-    return made.isEmpty() ? (first ? first : 1003) : 0;
+    HMFileOp op(done.command, done.groups, [](HMFileOpItemGroup& group, QString* reason) {
+      return HMFileOpDuplicate::run(group, reason);
+    }, false);
+    return PhotoOpRan(op, done, &failures);
   });
   fKeepHistory = false;
   PhotoOpTrace(QStringLiteral("done duplicate %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
-  if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
+  if (rc == 0 || (rc == 1007 && !msg.groups.isEmpty())) finished(std::make_unique<HMFileOpUndoCmd>(msg));
   lastReport = failures.join(QLatin1Char('\n'));
   PhotoOpTell(PhotoOpText("Duplicate"), lastReport);
   return rc;

@@ -1,0 +1,65 @@
+// The file-operation engine: the groups of one operation handed in order to the step of its kind
+// on a worker thread of its own under the application's progress window, Cancel honoured there.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+
+#include "HMFileOpItemGroup.h"
+#include "QVProgress.h"
+
+class HMFileOp : public QThread {
+  Q_OBJECT
+
+ public:
+  // What is done to one group: 0, or the failure with its reason for the user. A step that fails
+  // leaves its group as it found it (what it had done to the group undone).
+  using Step = std::function<int(HMFileOpItemGroup& group, QString* reason)>;
+  // command: the message's command (the window's title); stopAtFailure: the first failing group
+  // ends the run (a copy or move), else the run goes on with the next.
+  HMFileOp(int command, QList<HMFileOpItemGroup> groups, Step step, bool stopAtFailure);
+  ~HMFileOp() override;
+
+  // Run on the calling thread, without the progress window (a tool, or nothing to show).
+  void setQuiet(bool quiet) { fQuiet = quiet; }
+  // Runs the groups, on the calling thread (the user-interface thread unless quiet), which meanwhile
+  // runs the progress window's modal loop. Cancel is honoured between groups: the groups done stay
+  // done, the rest are not touched. 0 when every group went; 1007 cancelled; else the first failure.
+  int apply();
+  // The groups that went, in order (as the steps left them), and the reasons of those that did not.
+  const QList<HMFileOpItemGroup>& processed() const { return fDone; }
+  const QStringList& failures() const { return fFailures; }
+  // The first failure's code (0 when none failed; a cancel is not a failure).
+  int firstFailure() const { return fFirstFailure; }
+  int numFilesProcessed() const { return fFiles; }
+  // The progress window's title for the command ("" for those without one).
+  static QString operationText(int command);
+  // Tests: called on the thread that runs the steps after each group that went (its index in
+  // the operation), e.g. to press Cancel; null: nothing.
+  static void setAfterGroupForTesting(std::function<void(int)> hook);
+
+ protected:
+  void run() override;
+
+ private:
+  int steps();
+
+  const int fCommand;
+  QList<HMFileOpItemGroup> fGroups;
+  const Step fStep;
+  const bool fStopAtFailure;
+  bool fQuiet = false;
+  // Set before the worker starts and read after it ended (the thread's start and its end order
+  // them); the worker alone writes them while it runs.
+  QVProgressRef fProgress = nullptr;
+  int fHandle = 0;
+  int fResult = 0;
+  int fFirstFailure = 0;
+  int fFiles = 0;
+  QList<HMFileOpItemGroup> fDone;
+  QStringList fFailures;
+};
