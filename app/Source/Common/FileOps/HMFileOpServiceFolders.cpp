@@ -456,6 +456,15 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     }
     msg.groups.append(group);
   }
+  // What would be refused is refused before a byte moves.
+  QStringList sources;
+  for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
+    for (const HMFileOpItem& item : group.items) sources << item.sourcePath;
+  {
+    QString reason;
+    if (const int refused = HMFileUtils::preflight(sources, into, copy, !copy, &reason); refused != 0)
+      return FileOpFail(refused, reason, outReason, __FILE__, __LINE__);
+  }
   // The questions, before anything is done.
   int count = 0;
   for (const HMFileOpItemGroup& group : std::as_const(msg.groups))

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 #include <QSet>
 
@@ -127,6 +128,17 @@ int PhotoOpFiles(const HMFileOpMsg& msg) {
   return count;
 }
 
+// The preflight of the groups' files, folder by folder (where they lie is where they are written
+// or removed from): 0, else the first refusal with its reason.
+int PhotoOpPreflight(const QList<HMFileOpItemGroup>& groups, bool copies, bool removes, QString* reason) {
+  QMap<QString, QStringList> byFolder;
+  for (const HMFileOpItemGroup& group : groups)
+    for (const HMFileOpItem& item : group.items) byFolder[QFileInfo(item.sourcePath).absolutePath()] << item.sourcePath;
+  for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+    if (const int rc = HMFileUtils::preflight(it.value(), it.key(), copies, removes, reason); rc != 0) return rc;
+  return 0;
+}
+
 // Runs the operation on the groups of done, which then holds the groups that went: 0 when one at
 // least went (the others' reasons in *failures), 1007 when cancelled, else the first failure.
 int PhotoOpRan(HMFileOp& op, HMFileOpMsg& done, QStringList* failures) {
@@ -168,6 +180,11 @@ int HMFileOpService::recycleSelection(const QStringList& paths) {
     PhotoOpTell(PhotoOpText("Delete Item(s)"), refused);
     return 1006;
   }
+  if (QString reason; const int refused = PhotoOpPreflight(groups, false, true, &reason)) {
+    lastReport = reason;
+    PhotoOpTell(PhotoOpText("Delete Item(s)"), reason);
+    return refused;
+  }
   bool trashable = true;
   for (const HMFileOpItemGroup& group : groups)
     for (const HMFileOpItem& item : group.items) trashable = trashable && HMFileUtils::canTrash(item.sourcePath);
@@ -208,6 +225,11 @@ int HMFileOpService::duplicateSelection(const QStringList& paths) {
   if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
     PhotoOpTell(PhotoOpText("Duplicate"), refused);
     return 1006;
+  }
+  if (QString reason; const int refused = PhotoOpPreflight(groups, true, false, &reason)) {
+    lastReport = reason;
+    PhotoOpTell(PhotoOpText("Duplicate"), reason);
+    return refused;
   }
   HMFileOpMsg msg;
   msg.command = 8;

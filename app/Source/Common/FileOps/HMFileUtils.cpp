@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -207,4 +211,79 @@ int HMFileUtils::restore(const QString& trashed, const QString& to) {
 int HMFileUtils::removeForGood(const QString& path) {
   QVQtCF::Ref<CFURLRef> url(UtilsURL(path));
   return url.get() ? QVFileMgrDeleteFile(url.get()) : ENOENT;
+}
+
+namespace {
+
+std::function<qint64(const QString&)>& UtilsFreeBytesAnswer() {
+  static std::function<qint64(const QString&)> answer;
+  return answer;
+}
+
+// The bytes of the item at path, a folder's whole tree (links counted as links, never followed).
+qint64 UtilsBytesOf(const QString& path) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+  if (!S_ISDIR(st.st_mode)) return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+  qint64 total = 0;
+  QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode)) total += qint64(st.st_size);
+  }
+  return total;
+}
+
+bool UtilsWritable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
+
+bool UtilsOneVolume(const QString& a, const QString& b) {
+  struct stat sa, sb;
+  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev;
+}
+
+}  // namespace
+
+void HMFileUtils::setFreeBytesForTesting(std::function<qint64(const QString&)> answer) {
+  UtilsFreeBytesAnswer() = std::move(answer);
+}
+
+qint64 HMFileUtils::freeBytes(const QString& path) {
+  if (UtilsFreeBytesAnswer()) return UtilsFreeBytesAnswer()(path);
+  struct statvfs vfs;
+  if (::statvfs(QFile::encodeName(path).constData(), &vfs) != 0) return -1;
+  return qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+}
+
+int HMFileUtils::preflight(const QStringList& sources, const QString& into, bool copies, bool removesSources,
+                           QString* reason) {
+  auto text = [](const char* s) { return QCoreApplication::translate("HMFileOpService", s); };
+  auto fail = [&](int rc, const QString& why) {
+    if (reason) *reason = why;
+    return rc;
+  };
+  const QFileInfo target(into);
+  if (!target.exists() && !target.isSymLink())
+    return fail(1016, text("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)));
+  if (target.isSymLink())
+    return fail(1026, text("\"%1\" is a link to another folder; nothing is put into it through the link.")
+                          .arg(QDir::toNativeSeparators(into)));
+  for (const QString& source : sources)
+    if (const QString problem = kindProblem(source); !problem.isEmpty()) return fail(1006, problem);
+  if (!UtilsWritable(into))
+    return fail(1056, text("You do not have permission to write to \"%1\".").arg(QDir::toNativeSeparators(into)));
+  qint64 needed = 0;
+  for (const QString& source : sources) {
+    const QString folder = QFileInfo(source).absolutePath();
+    if (removesSources && !UtilsWritable(folder))
+      return fail(1056, text("You do not have permission to move items out of \"%1\".").arg(QDir::toNativeSeparators(folder)));
+    if (copies || !UtilsOneVolume(source, into)) needed += UtilsBytesOf(source);
+  }
+  const qint64 free = needed > 0 ? freeBytes(into) : -1;
+  if (free >= 0 && needed > free) {
+    const QLocale locale;
+    return fail(1079, text("There is not enough room on the volume of \"%1\": %2 are needed, %3 are free.")
+                          .arg(QDir::toNativeSeparators(into), locale.formattedDataSize(needed), locale.formattedDataSize(free)));
+  }
+  return 0;
 }

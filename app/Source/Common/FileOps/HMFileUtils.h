@@ -49,4 +49,16 @@ class HMFileUtils {
   static int removeForGood(const QString& path);
   // The size and modification time of the item at path (not followed), to tell a changed file.
   static bool stamp(const QString& path, qint64* size, qint64* modifiedNs);
+  // Whether an operation may begin, before a byte moves: 1056 when a folder it writes to (into;
+  // the sources' own folders when they are removed from there) cannot be written by this user;
+  // 1079 when what it writes (the sources, folders counted whole, links not followed) does not fit
+  // in the room free on into's volume (written: copies, or moves to another volume); 1026 when
+  // into is a link to a folder elsewhere; 1016 when it is gone; 1006 when a source is no file, folder or link. 0 when
+  // it may, else the code with the reason for the user.
+  static int preflight(const QStringList& sources, const QString& into, bool copies, bool removesSources,
+                       QString* reason);
+  // The bytes free for this user on the volume of path (-1 when unknown); tests stand for a full
+  // volume (null: the system answers).
+  static qint64 freeBytes(const QString& path);
+  static void setFreeBytesForTesting(std::function<qint64(const QString&)> answer);
 };
