@@ -221,11 +221,17 @@ int HMApplication::run() {
     HMScreenProfile::handScreenProfileToCore(fMainWindow);
     Breadcrumb("HMApplication initialise QVLumora>");
     initializeLumora();
-    Breadcrumb("HMApplication posting splash screen event>");
-    postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
-    code = exec();
-    Breadcrumb("quit: event loop ended");
-    if (fLaunchFailureStatus != 0) code = fLaunchFailureStatus;
+    if (!fRawTestArgument.isEmpty()) {
+      // The raw test is the whole run: once the raw engine is set up, before any window, splash or
+      // first start, and the program ends with its status.
+      code = RunRawTest();
+    } else {
+      Breadcrumb("HMApplication posting splash screen event>");
+      postEvent(this, new QVAppSplashScreenLaunchingEvent(), Qt::HighEventPriority);
+      code = exec();
+      Breadcrumb("quit: event loop ended");
+      if (fLaunchFailureStatus != 0) code = fLaunchFailureStatus;
+    }
   }
   QVCoreImageUtils::finishVulkanProbe();
   HMLaunchServices::shutdownCrashReporting();
@@ -350,16 +356,17 @@ bool HMApplication::HandleDidFinishLaunchingEvent() {
   // replacement folders) goes now, before anything is opened.
   QVFileMgrRemoveAbandonedWrites();
   postEvent(this, new QVAppOpenFilesEvent(), Qt::NormalEventPriority);
-  if (!fRawTestArgument.isEmpty()) RunRawTest();
   Breadcrumb("HMApplication did finish launching end>");
   if (fHeartbeat) fHeartbeat->markLaunchEnd();
   return true;
 }
 
-void HMApplication::RunRawTest() {
-  fRawTestArgument.remove(kRawTestPrefix);
-  HMRawImageTester tester(fRawTestArgument, true);
-  tester.parseRawFilesAndReport();
+int HMApplication::RunRawTest() {
+  Breadcrumb("HMApplication raw test>");
+  QString folder = fRawTestArgument;
+  folder.remove(kRawTestPrefix);
+  HMRawImageTester tester(folder, true);
+  return tester.parseRawFilesAndReport();
 }
 
 bool HMApplication::HandleOpenFilesEvent() {

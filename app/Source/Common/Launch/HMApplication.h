@@ -97,7 +97,8 @@ class HMApplication : public ZarvoApplication {
   bool HandleDidFinishLaunchingEvent();
   bool HandleOpenFilesEvent();
   bool HandleQuitEvent();
-  void RunRawTest();
+  // The command-line raw test over the folder of "--rawtest=": its exit status.
+  int RunRawTest();
 
   QElapsedTimer fLaunchTimer;
   QVSplashScreen* fSplashScreen = nullptr;

@@ -144,6 +144,13 @@ void HMApplication::setFactoryContentLocation() {
   }
 }
 
+// Whether the program was started for the command-line raw test ("--rawtest=FOLDER").
+static bool HMMainRawTestRequested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strncmp(argv[i], "--rawtest=", 10) == 0) return true;
+  return false;
+}
+
 int HMMain(int argc, char** argv) {
   // Before the first thread: the browse's dozens of threads share one arena per processor.
   QVProcessLimitMallocArenas();
@@ -152,6 +159,9 @@ int HMMain(int argc, char** argv) {
   MainStep("installCrashHandler");
   HMLaunchServices::installCrashHandler();
   if (QVQtSysInfo::isMacPlatform()) QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+  // The raw test shows no window: it runs on the offscreen platform, with or without a display.
+  if (HMMainRawTestRequested(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   MainStep("configureDisplay");
   HMLaunchServices::configureDisplay(HMMainHighDpiEnabled(argc, argv));
 

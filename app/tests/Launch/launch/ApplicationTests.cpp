@@ -30,7 +30,6 @@ class Application : public launchtest::LaunchTest {
   void SetUp() override {
     LaunchTest::SetUp();
     ConfigureEdition();
-    HMRawImageTester::resetRecord();
     HMApplication::setLaunchedFromHost(0);
     HMApplication::setModifierQuery([] { return Qt::KeyboardModifiers(); });
   }
@@ -101,10 +100,9 @@ TEST_F(Application, LaunchHostTexts) {
   for (int code = 0; code < 8; ++code) EXPECT_EQ(HMApplication::launchHostText(code), texts[code]) << code;
 }
 
-// The splash stays up at least 2001 ms; the raw test runs once, on the last folder, after the
-// open-files event was posted and before it is handled; the open list loses only the program.
-TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
-  Argv args({"./Vintrel", "--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second"});
+// The splash stays up at least 2001 ms before the window; the open list loses only the program.
+TEST_F(Application, ChainOrderSplashMinimum) {
+  Argv args({"./Vintrel", "a.jpg"});
   HMApplication app(args.argc, args.argv());
   // The moments the splash and the window are shown, from their show events.
   struct ShowTimes : QObject {
@@ -121,11 +119,9 @@ TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
   shows.clock.start();
   app.installEventFilter(&shows);
   QStringList opened;
-  int reportsWhenOpened = -1;
   bool splashGoneWhenOpened = false;
   QObject::connect(&app, &ZarvoApplication::fileOpen, [&](const QStringList& files) {
     opened = files;
-    reportsWhenOpened = HMRawImageTester::reportCount();
     splashGoneWhenOpened = !VisibleTopLevel("QSplashScreen");
     QCoreApplication::postEvent(&app, new QVQuitEvent());
   });
@@ -134,12 +130,48 @@ TEST_F(Application, ChainOrderSplashMinimumAndRawTest) {
   ASSERT_GE(shows.splash, 0);
   ASSERT_GE(shows.window, 0);
   EXPECT_GE(shows.window - shows.splash, HMApplication::kMinimumSplashMs);
-  EXPECT_EQ(opened, QStringList({"--rawtest=/photos/first", "a.jpg", "--rawtest=/photos/second", "--firstRun"}));
-  EXPECT_EQ(reportsWhenOpened, 1);
-  EXPECT_EQ(HMRawImageTester::reportCount(), 1);
-  EXPECT_EQ(HMRawImageTester::lastFolder(), "/photos/second");
-  EXPECT_TRUE(HMRawImageTester::lastFlag());
+  EXPECT_EQ(opened, QStringList({"a.jpg", "--firstRun"}));
   EXPECT_TRUE(splashGoneWhenOpened);
+}
+
+// The raw test is the whole run, on the last folder named: once the raw engine is set up, with
+// no splash, window or opened file; its report lies in that folder alone and the program ends
+// with its status (2 for a folder that does not exist).
+TEST_F(Application, TheRawTestIsTheWholeRun) {
+  const QString first = QString::fromStdString(fHome.File("first"));
+  const QString second = QString::fromStdString(fHome.File("second"));
+  ASSERT_TRUE(QDir().mkpath(first));
+  ASSERT_TRUE(QDir().mkpath(second));
+  QFile text(second + "/notes.txt");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a photo");
+  text.close();
+  const QByteArray firstArg = ("--rawtest=" + first).toUtf8(), secondArg = ("--rawtest=" + second).toUtf8();
+  const QByteArray missingArg = ("--rawtest=" + first + "/missing").toUtf8();
+  const auto check = [&](Argv& args, int status, int reportsInSecond) {
+    HMApplication app(args.argc, args.argv());
+    struct Shown : QObject {
+      QStringList kinds;
+      bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+          kinds << object->metaObject()->className();
+        return false;
+      }
+    } shown;
+    app.installEventFilter(&shown);
+    QStringList opened;
+    QObject::connect(&app, &ZarvoApplication::fileOpen, [&](const QStringList& files) { opened = files; });
+    EXPECT_EQ(app.run(), status);
+    app.removeEventFilter(&shown);
+    EXPECT_TRUE(shown.kinds.isEmpty()) << shown.kinds.join(' ').toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+    EXPECT_TRUE(QDir(first).entryList({"RAW_TEST_*.json"}).isEmpty());
+    EXPECT_EQ(QDir(second).entryList({"RAW_TEST_*.json"}).size(), reportsInSecond);
+  };
+  Argv tested({"./Vintrel", firstArg.constData(), "a.jpg", secondArg.constData()});
+  check(tested, 0, 1);
+  Argv missing({"./Vintrel", secondArg.constData(), missingArg.constData()});
+  check(missing, 2, 1);
 }
 
 // A save killed part-way in an earlier run (its copy beside the photo, noted under its process's
