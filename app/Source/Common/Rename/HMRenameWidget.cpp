@@ -1,5 +1,5 @@
-// The naming template editor: the field, the Add Token menu inserting "{key}" at the cursor, the
-// first number, the extension's case, the example the naming engine makes of the context, and the
+// The naming template editor: the token field, the Add Token menu inserting a field's box at the
+// cursor, a box's menu swapping its field, the first number, the extension's case, the example the naming engine makes of the context, and the
 // combo box of the kind's naming presets with its commands.
 #include "HMRenameWidget.h"
 
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,23 +32,21 @@ constexpr int kRenameWidgetMaxTemplate = 255;
 HMRenameWidget::HMRenameWidget(const std::string& styleCategory, QWidget* parent)
     : QWidget(parent),
       fStyleCategory(styleCategory),
-      fTemplate(new QLineEdit(this)),
+      fTemplate(new ZarvoTokenField(this)),
       fAddToken(new QToolButton(this)),
+      fStartLabel(new QLabel(tr("Start Number"), this)),
       fStart(new QSpinBox(this)),
       fUppercase(new QCheckBox(this)),
       fExampleLabel(new QLabel(this)),
       fPresets(new QComboBox(this)) {
   fTemplate->setMaxLength(kRenameWidgetMaxTemplate);
   fTemplate->setObjectName(QStringLiteral("renameTemplate"));
+  fTemplate->setPlaceholderText(tr("My File Name"));
+  // A key no field has shows itself (and expands to itself).
+  fTemplate->setDisplayNameFunction([](const QString& key) { return HMRenameEngine::nameFromField(key); });
   fAddToken->setText(tr("Add Token"));
   fAddToken->setPopupMode(QToolButton::InstantPopup);
-  QMenu* tokens = HMRenameEngine::createFieldMenu(fAddToken, {});
-  fAddToken->setMenu(tokens);
-  // Each field's entry, wherever it lies in the submenus.
-  for (QAction* action : fAddToken->findChildren<QAction*>()) {
-    const QString key = HMRenameEngine::fieldFromAction(action);
-    if (!key.isEmpty()) connect(action, &QAction::triggered, this, [this, key] { insertToken(key); });
-  }
+  rebuildTokenMenu();
   fStart->setRange(0, 999999);
   fStart->setValue(1);
   fUppercase->setText(tr("Uppercase Extension"));
@@ -86,27 +83,66 @@ HMRenameWidget::HMRenameWidget(const std::string& styleCategory, QWidget* parent
   row->addWidget(fAddToken);
   layout->addLayout(row);
   auto* numbers = new QHBoxLayout();
-  numbers->addWidget(new QLabel(tr("Start Number"), this));
+  numbers->addWidget(fStartLabel);
   numbers->addWidget(fStart);
   numbers->addStretch(1);
   numbers->addWidget(fUppercase);
   layout->addLayout(numbers);
   layout->addWidget(fExampleLabel);
 
-  connect(fTemplate, &QLineEdit::textChanged, this, &HMRenameWidget::edited);
-  // The first number alone leaves the preset's mark as it is (the next edit of the template or
-  // the extension's case refreshes it).
-  connect(fStart, &QSpinBox::valueChanged, this, [this] {
-    updateExample();
-    emit paramsChanged();
-  });
+  connect(fTemplate, &QTextEdit::textChanged, this, &HMRenameWidget::edited);
+  connect(fTemplate, &ZarvoTokenField::tokenMenuClicked, this, &HMRenameWidget::onTokenMenuClicked);
+  // The first number is part of a preset: its change refreshes the mark like any other edit.
+  connect(fStart, &QSpinBox::valueChanged, this, &HMRenameWidget::edited);
   connect(fUppercase, &QCheckBox::clicked, this, &HMRenameWidget::edited);
+  updateStartNumberState();
 }
 
 void HMRenameWidget::edited() {
   updateStyleState();
+  updateStartNumberState();
   updateExample();
   emit paramsChanged();
+}
+
+void HMRenameWidget::updateStartNumberState() {
+  const bool numbered = fTemplate->text().contains(QLatin1String("{seq_"));
+  fStartLabel->setVisible(numbered);
+  fStart->setVisible(numbered);
+}
+
+void HMRenameWidget::rebuildTokenMenu() {
+  // The menus of the old list go with their holder (the submenus are not the top menu's children).
+  fAddToken->setMenu(nullptr);
+  delete fTokenMenus;
+  fTokenMenus = new QWidget(fAddToken);
+  fTokenMenus->hide();
+  fAddToken->setMenu(HMRenameEngine::createFieldMenu(fTokenMenus, fDisabledFields));
+  // Each field's entry, wherever it lies in the submenus.
+  for (QAction* action : fTokenMenus->findChildren<QAction*>()) {
+    const QString key = HMRenameEngine::fieldFromAction(action);
+    if (!key.isEmpty()) connect(action, &QAction::triggered, this, [this, key] { insertToken(key); });
+  }
+}
+
+void HMRenameWidget::setDisabledFields(const std::vector<QString>& keys) {
+  fDisabledFields = keys;
+  rebuildTokenMenu();
+}
+
+void HMRenameWidget::onTokenMenuClicked(const QPoint& point, int position) {
+  auto* holder = new QWidget(this);
+  holder->hide();
+  QMenu* menu = HMRenameEngine::createFieldMenu(holder, fDisabledFields);
+  menu->setObjectName(QStringLiteral("renameTokenMenu"));
+  // The box changes through the field: its text signal refreshes the mark and the example.
+  for (QAction* action : holder->findChildren<QAction*>()) {
+    const QString key = HMRenameEngine::fieldFromAction(action);
+    if (!key.isEmpty())
+      connect(action, &QAction::triggered, this, [this, position, key] { fTemplate->replaceToken(position, key); });
+  }
+  connect(menu, &QMenu::aboutToHide, holder, &QObject::deleteLater);
+  menu->popup(point);
 }
 
 HMRenameWidget::~HMRenameWidget() = default;
@@ -128,7 +164,7 @@ QString HMRenameWidget::getRenameText() const { return fTemplate->text(); }
 void HMRenameWidget::insertToken(const QString& key) {
   if (key.isEmpty()) return;
   // Typed as the user would: the field's change signal follows.
-  fTemplate->insert(QLatin1Char('{') + key + QLatin1Char('}'));
+  fTemplate->insertToken(key);
   fTemplate->setFocus();
 }
 
@@ -140,6 +176,7 @@ void HMRenameWidget::fillParams(HMRenameRules* rules) {
     fStart->setValue(rules->sequenceStart());
     fUppercase->setChecked(rules->capitalizeExtension());
   }
+  updateStartNumberState();
   updateExample();
   if (fStyleCategory.empty()) return;
   if (!rules->styleGuid().empty()) {

@@ -1,22 +1,24 @@
-// The token editor of a naming template: the template's text with an Add Token menu of the
-// naming fields, the example it gives for the export's first photo, the first number, and the
-// naming presets of its kind (chosen, updated, renamed, saved and deleted from their combo box).
+// The token editor of a naming template: its fields shown as boxes, an Add Token menu of the
+// naming fields (and a box's own menu to swap its field), the example it gives for the export's
+// first photo, the first number, and the naming presets of its kind (chosen, updated, renamed,
+// saved and deleted from their combo box).
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "CBaseCore.h"
 #include "HMRenameEngine.h"
 #include "HMRenameRules.h"
 #include "QVQtPath.h"
+#include "ZarvoTokenField.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QSpinBox;
 class QToolButton;
 
@@ -44,6 +46,8 @@ class HMRenameWidget : public QWidget {
   void setPathMode(bool on);
   bool pathMode() const { return fPathMode; }
   void setPlaceholderText(const QString& text);
+  // Keys the Add Token menu and a box's menu leave out.
+  void setDisabledFields(const std::vector<QString>& keys);
 
   // Shows the rules without reporting a change; rules of a naming preset make it the current
   // preset (its entry chosen, "*" before it when the rules differ from what is stored).
@@ -62,7 +66,8 @@ class HMRenameWidget : public QWidget {
   void updateExample();
   QString exampleText() const { return fExample; }
 
-  QLineEdit* templateEdit() const { return fTemplate; }
+  ZarvoTokenField* templateEdit() const { return fTemplate; }
+  QLabel* startNumberLabel() const { return fStartLabel; }
   QToolButton* addTokenButton() const { return fAddToken; }
   QSpinBox* startNumberBox() const { return fStart; }
   QCheckBox* extensionBox() const { return fUppercase; }
@@ -74,6 +79,12 @@ class HMRenameWidget : public QWidget {
 
  private:
   void insertToken(const QString& key);
+  // The Add Token menu, rebuilt for the disabled keys.
+  void rebuildTokenMenu();
+  // A box's arrow clicked: the field menu at point, the chosen field taking the box's place.
+  void onTokenMenuClicked(const QPoint& point, int position);
+  // The first number is shown only for a template with a sequence field.
+  void updateStartNumberState();
   // An entry of the presets box chosen: a preset shown, or a command carried out.
   void onStylesChanged(int index);
   // The current preset's entry marked "*" when the shown rules differ from the stored ones.
@@ -93,8 +104,12 @@ class HMRenameWidget : public QWidget {
   bool fShowExtension = true;
   ExampleContext_t fContext;
   QString fExample;
-  QLineEdit* fTemplate;
+  std::vector<QString> fDisabledFields;
+  // Holds the Add Token menu and its submenus.
+  QWidget* fTokenMenus = nullptr;
+  ZarvoTokenField* fTemplate;
   QToolButton* fAddToken;
+  QLabel* fStartLabel;
   QSpinBox* fStart;
   QCheckBox* fUppercase;
   QLabel* fExampleLabel;

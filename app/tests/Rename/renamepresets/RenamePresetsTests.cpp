@@ -1,6 +1,7 @@
 // Naming presets over the real preset service: the rules' stored form and equality, each kind's
 // category and combo box, and the template editor's flows (save new, the "*" of a changed preset,
-// update keeping the first number, rename, the blank entry, delete).
+// update keeping the first number, rename, the blank entry, delete), its fields as boxes with
+// their own menu, and the fields a host leaves out.
 #include "ComboEntriesSupport.h"
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
@@ -17,7 +18,11 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +292,70 @@ TEST_F(RenamePresets, DeletingTheShownPresetLeavesItsRulesWithoutAPreset) {
   editor.fillParams(shown.get());
   EXPECT_TRUE(editor.styleGuid().empty());
   EXPECT_EQ(box->currentIndex(), -1);
+}
+
+TEST_F(RenamePresets, TheTemplateShowsItsFieldsAsBoxesAndABoxMenuSwapsItsField) {
+  QVRef<HMRenameRules> web = Stored(kFiles, "Web", "{filename}-{seq_nnn}", 1);
+  HMRenameWidget editor(kFiles, nullptr);
+  HMRenameWidget::ExampleContext_t context;
+  context.extension = "jpg";
+  editor.setContext(context);
+  QVRef<HMRenameRules> shown(web->copy());
+  shown->setStyleGuid(web->styleGuid());
+  shown->setStyleName("Web");
+  editor.fillParams(shown.get());
+  ZarvoTokenField* field = editor.templateEdit();
+  EXPECT_EQ(field->tokenNames(), QStringList({"Filename", "Sequence (001)"})) << "the naming fields' own names";
+  EXPECT_EQ(editor.getRenameText(), "{filename}-{seq_nnn}") << "read back as keys in braces";
+  EXPECT_FALSE(editor.startNumberBox()->isHidden());
+  EXPECT_EQ(editor.presetsBox()->currentText(), "Web");
+
+  // The first number alone marks the preset changed, and back unmarks it.
+  QSignalSpy changed(&editor, &HMRenameWidget::paramsChanged);
+  editor.startNumberBox()->setValue(5);
+  EXPECT_EQ(editor.presetsBox()->currentText(), "*Web");
+  EXPECT_EQ(changed.size(), 1);
+  editor.startNumberBox()->setValue(1);
+  EXPECT_EQ(editor.presetsBox()->currentText(), "Web");
+
+  // A box's arrow opens the field menu; the chosen field takes the box's place.
+  editor.resize(420, 160);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, field->tokenMenuRect(1).center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "the box's menu is open";
+  QAction* year = nullptr;
+  for (QAction* action : menu->parentWidget()->findChildren<QAction*>())
+    if (HMRenameEngine::fieldFromAction(action) == "date_YYYY") year = action;
+  ASSERT_NE(year, nullptr);
+  year->trigger();
+  menu->close();
+  EXPECT_EQ(editor.getRenameText(), "{filename}-{date_YYYY}");
+  EXPECT_EQ(editor.presetsBox()->currentText(), "*Web");
+  EXPECT_TRUE(editor.startNumberBox()->isHidden()) << "no sequence field, no first number";
+  EXPECT_TRUE(editor.startNumberLabel()->isHidden());
+
+  // Fields a host leaves out are in neither menu.
+  const auto offered = [](const QObject* holder, const QString& key) {
+    for (QAction* action : holder->findChildren<QAction*>())
+      if (HMRenameEngine::fieldFromAction(action) == key) return true;
+    return false;
+  };
+  EXPECT_TRUE(offered(editor.addTokenButton(), "foldername"));
+  editor.setDisabledFields({"foldername"});
+  EXPECT_FALSE(offered(editor.addTokenButton(), "foldername"));
+  EXPECT_TRUE(offered(editor.addTokenButton(), "filename"));
+  QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, field->tokenMenuRect(0).center());
+  menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(offered(menu->parentWidget(), "foldername"));
+  menu->close();
+
+  // A key no field has is a box that shows the key and stays as typed in the example.
+  editor.templateEdit()->setText("{nosuchfield}-{filename}");
+  EXPECT_EQ(field->tokenNames().first(), "nosuchfield");
+  EXPECT_TRUE(editor.exampleText().startsWith("{nosuchfield}")) << editor.exampleText().toStdString();
 }
 
 }  // namespace
