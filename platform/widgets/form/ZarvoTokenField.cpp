@@ -75,6 +75,8 @@ void ZarvoTokenField::setText(const QString& braced) {
 void ZarvoTokenField::insertTokenAt(QTextCursor& cursor, const QString& key) {
   QTextCharFormat format;
   format.setObjectType(kTokenObjectType);
+  // The box's bottom on the text's descent, so that it stands around the text beside it.
+  format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
   format.setProperty(kTokenKeyProperty, key);
   format.setProperty(kTokenNameProperty, displayName(key));
   cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
@@ -211,8 +213,9 @@ QRectF ZarvoTokenField::tokenRectAt(int position) const {
   if (!IsToken(format)) return {};
   const QSizeF size = const_cast<ZarvoTokenField*>(this)->intrinsicSize(document(), position, format);
   const QPointF origin = layout->position();
-  return QRectF(origin.x() + line.cursorToX(inBlock), origin.y() + line.y() + line.ascent() - size.height(), size.width(),
-                size.height());
+  const qreal descent = QFontMetricsF(document()->defaultFont()).descent();
+  return QRectF(origin.x() + line.cursorToX(inBlock), origin.y() + line.y() + line.ascent() + descent - size.height(),
+                size.width(), size.height());
 }
 
 QRect ZarvoTokenField::tokenRect(int index) const {
@@ -282,6 +285,22 @@ void ZarvoTokenField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTextEdit::keyPressEvent(event);
+  // A key typed out in braces becomes its box as the closing brace is typed.
+  if (event->text() == QLatin1String("}")) {
+    static const QRegularExpression kTypedKey(QStringLiteral("\\{[A-Za-z0-9_]+\\}$"));
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QString before = block.text().left(cursor.position() - block.position());
+    const QRegularExpressionMatch match = kTypedKey.match(before);
+    if (match.hasMatch() && !before.mid(match.capturedStart()).contains(QChar::ObjectReplacementCharacter)) {
+      cursor.setPosition(block.position() + int(match.capturedStart()), QTextCursor::KeepAnchor);
+      cursor.beginEditBlock();
+      cursor.removeSelectedText();
+      insertTokenAt(cursor, match.captured().mid(1, match.capturedLength() - 2));
+      cursor.endEditBlock();
+      setTextCursor(cursor);
+    }
+  }
 }
 
 void ZarvoTokenField::mousePressEvent(QMouseEvent* event) {

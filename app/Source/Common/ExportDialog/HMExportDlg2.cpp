@@ -18,6 +18,8 @@
 #include "HMExportDlg2Listener.h"
 #include "HMExportFileTypePane.h"
 #include "HMExportLocationPane.h"
+#include "HMExportNamePane.h"
+#include "HMRenameWidget.h"
 #include "HMExportMgr.h"
 #include "HMExportPresetEntry.h"
 #include "HMExportPresetListWidget.h"
@@ -202,6 +204,7 @@ void HMExportDlg2::createPanes() {
   scroll->setWidget(fPanes);
   findChild<QWidget*>(QStringLiteral("optionsLayout"))->layout()->addWidget(scroll);
   fLocation = new HMExportLocationPane(nullptr, this);
+  fName = new HMExportNamePane(nullptr, this);
   fFileType = new HMExportFileTypePane(nullptr, this);
   fResize = new HMExportResizePane(nullptr, this);
   for (HMExportPane* pane : panes()) {
@@ -216,7 +219,7 @@ void HMExportDlg2::createPanes() {
   if (auto* column = qobject_cast<QVBoxLayout*>(fPanes->layout())) column->addStretch(1);
 }
 
-std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fFileType, fResize}; }
+std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize}; }
 
 bool HMExportDlg2::isExportPresetSupported(HMExportParams2* preset) const {
   if (!preset) return false;
@@ -358,12 +361,15 @@ void HMExportDlg2::updateWithCurrentParams(bool showWarnings) {
   fList->notifyPresetChanged(current.get());
   updateSizeEstimates(showWarnings);
   fResize->setCanEnable(!current->exportOriginal());
+  fName->setOutputFileType(current->fileType());
   fList->traceRows();
 }
 
 void HMExportDlg2::setCurrentPresetEnabled(bool enabled) {
   for (HMExportPane* pane : panes()) pane->setPaneEnabled(enabled);
   if (enabled && fCurrent) fResize->setCanEnable(!fCurrent->exportOriginal());
+  // The number of files per photo follows the presets enabled.
+  fName->updateExample();
 }
 
 void HMExportDlg2::onPresetClicked(bool enabled, HMExportParams2* preset) {
@@ -479,6 +485,7 @@ void HMExportDlg2::saveEnabledPresets() {
 bool HMExportDlg2::canExport() {
   if (!fFileType->canExport() || !fLocation->canExport()) return false;
   if (fResize->isEnabled() && !fResize->canExport()) return false;
+  if (fName->body()->isEnabled() && !fName->canExport()) return false;
   // Each preset's destination is checked now: a folder removed while the dialog was open.
   std::vector<HMExportParams2*> presets;
   getParamsCopy(presets);
@@ -587,6 +594,19 @@ void HMExportDlg2::traceControls() const {
   control(QStringLiteral("subfolderpresets"), fLocation->renameWidgetHolder()->isVisible()
                                                   ? static_cast<QWidget*>(fLocation->subfolderEditor()->presetsBox())
                                                   : nullptr);
+  // Each pane's frame (its header on top) and whether its switch is on.
+  for (HMExportPane* pane : panes()) {
+    const QWidget* frame = pane->parentWidget() ? pane->parentWidget() : pane;
+    DialogTrace(QStringLiteral("exportdlg: pane %1 %2 %3")
+                    .arg(pane->headerName(), DialogRect(frame),
+                         !pane->onOffVisible() || pane->onOffChecked() ? QStringLiteral("on") : QStringLiteral("off")));
+  }
+  control(QStringLiteral("namingswitch"), fName->onOffButton());
+  if (fName->isVisible())
+    DialogTrace(QStringLiteral("exportdlg: field naming|template %1").arg(DialogRect(fName->renameWidget()->templateEdit())));
+  control(QStringLiteral("namingpresets"), fName->renameWidget()->presetsBox());
+  control(QStringLiteral("namingaddtoken"), fName->renameWidget()->addTokenButton());
+  DialogTrace(QStringLiteral("exportdlg: example %1").arg(fName->renameWidget()->exampleText()));
   control(QStringLiteral("openinapp"), fLocation->openInAppBox());
   control(QStringLiteral("logging"), fLogging);
   control(QStringLiteral("application"), fLocation->applicationBox());

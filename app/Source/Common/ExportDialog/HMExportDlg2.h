@@ -21,6 +21,7 @@
 class HMExportDlg2Listener;
 class HMExportFileTypePane;
 class HMExportLocationPane;
+class HMExportNamePane;
 class HMExportPane;
 class HMExportPhoto;
 class HMExportPresetListWidget;
@@ -94,6 +95,7 @@ class HMExportDlg2 : public QDialog {
   // ---- parts (tests and the trace) ----
   HMExportPresetListWidget* presetList() const { return fList; }
   HMExportLocationPane* locationPane() const { return fLocation; }
+  HMExportNamePane* namePane() const { return fName; }
   HMExportFileTypePane* fileTypePane() const { return fFileType; }
   HMExportResizePane* resizePane() const { return fResize; }
   ZarvoToolButton* helpButton() const { return fHelp; }
@@ -140,6 +142,7 @@ class HMExportDlg2 : public QDialog {
 
   _HMExportContextInfo fContext;
   HMExportLocationPane* fLocation = nullptr;
+  HMExportNamePane* fName = nullptr;
   HMExportFileTypePane* fFileType = nullptr;
   HMExportResizePane* fResize = nullptr;
   float fLastWarnedFreeSpace = 0;

@@ -74,6 +74,14 @@ TEST(TokenField, ABoxIsOneCharacterToTheCursorAndTheKeys) {
   EXPECT_EQ(field.text(), "z");
   EXPECT_TRUE(field.tokenKeys().isEmpty());
   field.setText("{filename}_x");
+  // A key typed out in braces becomes its box with the closing brace.
+  field.setText("");
+  QTest::keyClicks(&field, "a{filename}-{seq_nnn");
+  EXPECT_EQ(field.tokenKeys(), QStringList({"filename"}));
+  QTest::keyClicks(&field, "}");
+  EXPECT_EQ(field.tokenKeys(), QStringList({"filename", "seq_nnn"}));
+  EXPECT_EQ(field.text(), "a{filename}-{seq_nnn}");
+  field.setText("{filename}_x");
   // Return is the dialog's: no second line.
   QTest::keyClick(&field, Qt::Key_Return);
   EXPECT_EQ(field.text(), "{filename}_x");

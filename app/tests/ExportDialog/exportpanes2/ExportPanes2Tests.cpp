@@ -1,0 +1,188 @@
+// The export dialog's naming pane on its own: a preset's rename rules shown and written back,
+// the example following the output type and the first number, the section's switch, reset, and
+// an empty template refusing the export while renaming is on.
+#include "HMExportNamePane.h"
+#include "HMExportParams2.h"
+#include "HMRenameRules.h"
+#include "HMRenameRulesStylesMgr.h"
+#include "HMRenameWidget.h"
+#include "SettingsTestSupport.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoResetToolButton.h"
+#include "ZelkTestSupport.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QVRef<HMExportParams2> NamingPreset(bool enabled, const QString& pattern, int start = 1) {
+  QVRef<HMExportParams2> preset(new HMExportParams2());
+  preset->setFileType(2);
+  HMRenameRules* rules = preset->renameRules();
+  rules->setEnabled(enabled);
+  rules->setExpanded(true);
+  rules->setRename(pattern);
+  rules->setSequenceStart(start);
+  rules->setDirty(false);
+  preset->setDirty(false);
+  return preset;
+}
+
+class ExportNamePane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apptest::ConfigureEdition();
+    HMRenameRulesStylesMgr::initializeStrings();
+    ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& box) {
+      fBoxes << box.title + ": " + box.text;
+      return box.buttons.isEmpty() ? QString() : box.buttons.first();
+    });
+    fPane = std::make_unique<HMExportNamePane>(nullptr, nullptr);
+  }
+  void TearDown() override {
+    fPane.reset();
+    ZarvoMessageBox::setResponder({});
+    std::vector<HMRenameRules*> styles;
+    HMRenameRulesStylesMgr::getStyles(HMRenameRulesStylesMgr::kFileRenameStyleCategoryGuid, styles);
+    for (HMRenameRules* rules : styles) {
+      HMRenameRulesStylesMgr::deleteStyle(rules->styleGuid());
+      rules->Release();
+    }
+  }
+  HMRenameWidget* Editor() const { return fPane->renameWidget(); }
+  zelktest::TempHome fHome{"zelk-exportpanes2"};
+  apptest::SettingsWritesDrained fDrained;
+  QStringList fBoxes;
+  std::unique_ptr<HMExportNamePane> fPane;
+};
+
+TEST_F(ExportNamePane, ShowsThePresetsNamingAndWritesBackWhatChanged) {
+  QVRef<HMExportParams2> preset = NamingPreset(true, "IMG_{seq_nnn}", 7);
+  QSignalSpy changed(fPane.get(), &HMExportPane::paramsChanged);
+  fPane->fillParams(preset.get());
+  EXPECT_EQ(changed.size(), 0) << "showing a preset is no edit";
+  EXPECT_TRUE(fPane->onOffChecked());
+  EXPECT_TRUE(fPane->body()->isEnabled());
+  EXPECT_EQ(Editor()->getRenameText(), "IMG_{seq_nnn}");
+  EXPECT_EQ(Editor()->exampleText(), "IMG_007.jpg");
+  // The example follows the output's type.
+  fPane->setOutputFileType(3);
+  EXPECT_EQ(Editor()->exampleText(), "IMG_007.tif");
+  fPane->setOutputFileType(2);
+  fPane->getParams(preset.get());
+  EXPECT_FALSE(preset->dirty()) << "shown and written back unchanged";
+
+  // Edits as a person makes them reach the preset.
+  Editor()->templateEdit()->setText("Beach-{seq_nnn}");
+  Editor()->startNumberBox()->setValue(1);
+  EXPECT_GE(changed.size(), 1);
+  EXPECT_EQ(Editor()->exampleText(), "Beach-001.jpg");
+  fPane->getParams(preset.get());
+  EXPECT_TRUE(preset->dirty());
+  EXPECT_EQ(preset->renameRules()->rename(), "Beach-{seq_nnn}");
+  EXPECT_EQ(preset->renameRules()->sequenceStart(), 1);
+
+  // A preset with renaming off keeps its template and writes the switch back as off.
+  QVRef<HMExportParams2> off = NamingPreset(false, "{filename}");
+  fPane->fillParams(off.get());
+  EXPECT_FALSE(fPane->onOffChecked());
+  EXPECT_FALSE(fPane->body()->isEnabled());
+  fPane->getParams(off.get());
+  EXPECT_FALSE(off->renameRules()->enabled());
+  EXPECT_EQ(off->renameRules()->rename(), "{filename}");
+  EXPECT_FALSE(off->dirty());
+}
+
+TEST_F(ExportNamePane, ANamingPresetChosenIsThePresetsAndMarkedWhenEdited) {
+  QVRef<HMRenameRules> web(new HMRenameRules());
+  web->setRename("web-{seq_nn}");
+  web->setStyleName("Web");
+  ASSERT_EQ(HMRenameRulesStylesMgr::saveStyle(HMRenameRulesStylesMgr::kFileRenameStyleCategoryGuid, web.get()), 0);
+  fPane = std::make_unique<HMExportNamePane>(nullptr, nullptr);
+  QVRef<HMExportParams2> preset = NamingPreset(true, "");
+  fPane->fillParams(preset.get());
+  QComboBox* box = Editor()->presetsBox();
+  const int index = box->findText("Web");
+  ASSERT_GE(index, 0);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+  EXPECT_EQ(Editor()->exampleText(), "web-01.jpg");
+  fPane->getParams(preset.get());
+  EXPECT_EQ(preset->renameRulesStyleGuid, web->styleGuid());
+  EXPECT_EQ(preset->renameRules()->rename(), "web-{seq_nn}");
+  EXPECT_TRUE(preset->dirty());
+  // Shown again, the preset's entry is chosen; an edit marks it.
+  fPane->fillParams(preset.get());
+  EXPECT_EQ(box->currentText(), "Web");
+  Editor()->templateEdit()->setText("web2-{seq_nn}");
+  EXPECT_EQ(box->currentText(), "*Web");
+}
+
+TEST_F(ExportNamePane, AnEmptyTemplateRefusesTheExportOnlyWhileRenamingIsOn) {
+  const struct {
+    bool on;
+    const char* pattern;
+    bool allowed;
+  } cases[] = {
+      {true, "", false},
+      {true, "{filename}", true},
+      {false, "", true},
+  };
+  for (const auto& c : cases) {
+    fBoxes.clear();
+    QVRef<HMExportParams2> preset = NamingPreset(c.on, c.pattern);
+    fPane->fillParams(preset.get());
+    EXPECT_EQ(fPane->canExport(), c.allowed) << c.on << " " << c.pattern;
+    EXPECT_EQ(fBoxes, c.allowed ? QStringList() : QStringList({"Name Field is Empty: The file name field is empty."}));
+  }
+}
+
+TEST_F(ExportNamePane, TheSwitchResetAndExpansionFollowTheSection) {
+  QVRef<HMExportParams2> preset = NamingPreset(true, "{filename}");
+  fPane->fillParams(preset.get());
+  QSignalSpy changed(fPane.get(), &HMExportPane::paramsChanged);
+  // Off: body and reset disabled.
+  fPane->onOffButton()->click();
+  EXPECT_FALSE(fPane->onOffChecked());
+  EXPECT_FALSE(fPane->body()->isEnabled());
+  EXPECT_FALSE(fPane->resetButton()->isEnabled());
+  EXPECT_GE(changed.size(), 1);
+  // On while the preset's row is disabled: still disabled.
+  fPane->setPaneEnabled(false);
+  fPane->setOnOffChecked(true);
+  EXPECT_FALSE(fPane->body()->isEnabled());
+  EXPECT_FALSE(fPane->resetButton()->isEnabled());
+  fPane->setPaneEnabled(true);
+  EXPECT_TRUE(fPane->body()->isEnabled());
+
+  // Reset keeps the switch and the expansion, clears the template, says so once.
+  changed.clear();
+  fPane->onReset();
+  EXPECT_TRUE(fPane->onOffChecked());
+  EXPECT_TRUE(fPane->isExpanded());
+  EXPECT_TRUE(Editor()->getRenameText().isEmpty());
+  EXPECT_EQ(changed.size(), 1);
+
+  // Collapsing by hand is reported; a preset shown collapsed is not.
+  changed.clear();
+  fPane->setExpanded(false);
+  EXPECT_EQ(changed.size(), 1);
+  QVRef<HMExportParams2> open = NamingPreset(true, "{filename}");
+  changed.clear();
+  fPane->fillParams(open.get());
+  EXPECT_TRUE(fPane->isExpanded());
+  EXPECT_EQ(changed.size(), 0);
+  fPane->setExpanded(false);
+  fPane->getParams(open.get());
+  EXPECT_FALSE(open->renameRules()->expanded());
+  EXPECT_FALSE(open->dirty()) << "whether the pane is open is no change of the preset";
+}
+
+}  // namespace
