@@ -382,6 +382,8 @@ void HMExportDlg2::onPresetClicked(bool enabled, HMExportParams2* preset) {
                     .arg(fCurrent->name().isEmpty() ? QStringLiteral("-") : fCurrent->name())
                     .arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 2));
   traceControls();
+  // Again once the layout has placed the panes the preset opened or closed.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceControls(); });
 }
 
 void HMExportDlg2::onPresetEnabled(bool enabled, HMExportParams2* preset) {

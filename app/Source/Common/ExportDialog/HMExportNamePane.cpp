@@ -15,6 +15,7 @@
 #include "QVQtSignalBlocker.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoPane.h"
 
 HMExportNamePane::HMExportNamePane(QWidget* parent, HMExportDlg2* dialog)
     : HMExportPane(parent, dialog),
@@ -81,6 +82,12 @@ void HMExportNamePane::fillParams(HMExportParams2* params) {
   fExpanding = true;
   setExpanded(rules->expanded());
   fExpanding = false;
+  // The dialog shows a preset with the pane's signals blocked: its frame is opened or closed here.
+  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+    if (auto* frame = qobject_cast<ZarvoPane*>(up)) {
+      frame->setOpen(rules->expanded());
+      break;
+    }
   // The naming preset the rules came from.
   rules->setStyleGuid(params->renameRulesStyleGuid);
   fRename->fillParams(rules);
