@@ -76,6 +76,9 @@ typedef struct __QVImageFormatFileSave* QVImageFormatFileSaveRef;
 QV_EXPORT int QVImageFormatFileSaveCreate(CFURLRef target, QVImageFormatFileSaveRef* outSave);
 QV_EXPORT CFURLRef QVImageFormatFileSaveGetTempURL(QVImageFormatFileSaveRef save);
 QV_EXPORT int QVImageFormatFileSaveCommit(QVImageFormatFileSaveRef save);
+/* The same, renamed to fileName in the target's folder only while nothing has that name (never
+   replacing): EEXIST (not logged) keeps the temporary file for another try with another name. */
+QV_EXPORT int QVImageFormatFileSaveCommitNew(QVImageFormatFileSaveRef save, CFStringRef fileName);
 QV_EXPORT void QVImageFormatFileSaveRelease(QVImageFormatFileSaveRef save);
 QV_EXPORT int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,
                                            QVDocRef doc, QVProgressRef progress);

@@ -127,6 +127,16 @@ int QVImageFormatFileSaveCommit(QVImageFormatFileSaveRef save) {
   return QVGuard([&]() -> int { return save->temp.Commit(); });
 }
 
+int QVImageFormatFileSaveCommitNew(QVImageFormatFileSaveRef save, CFStringRef fileName) {
+  QV_REQUIRE_ARG(save, kQVResultBadParam);
+  QV_REQUIRE_ARG(fileName, kQVResultBadParam);
+  return QVGuard([&]() -> int {
+    char name[PATH_MAX];
+    if (!CFStringGetCString(fileName, name, sizeof name, kCFStringEncodingUTF8)) return Logged(kQVResultBadParam);
+    return save->temp.CommitNew(name);
+  });
+}
+
 void QVImageFormatFileSaveRelease(QVImageFormatFileSaveRef save) { delete save; }
 
 int QVImageFormatSaveDocToStream(QVStreamRef stream, QVImageFormatType type, QVImageFormatOptionsRef options,

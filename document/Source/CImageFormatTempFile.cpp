@@ -167,17 +167,36 @@ int CImageFormatTempFile::Create(CFURLRef target) {
   return kQVResultOK;
 }
 
-int CImageFormatTempFile::Commit() {
+int CImageFormatTempFile::Commit() { return CommitTo(fTarget, false); }
+
+int CImageFormatTempFile::CommitNew(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return Fail(kQVResultBadParam);
+  const size_t slash = fTarget.rfind('/');
+  return CommitTo(slash == std::string::npos ? name : fTarget.substr(0, slash + 1) + name, true);
+}
+
+int CImageFormatTempFile::CommitTo(const std::string& target, bool noReplace) {
   if (fTemp.empty()) return Fail(kQVResultInvalidRequest);
   int err = 0;
   int fd = open(fTemp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 || fsync(fd) != 0) err = errno;
   if (fd >= 0) close(fd);
-  if (!err && rename(fTemp.c_str(), fTarget.c_str()) != 0) err = errno;
+  if (!err && !noReplace && rename(fTemp.c_str(), target.c_str()) != 0) err = errno;
+  if (!err && noReplace && renameat2(AT_FDCWD, fTemp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    err = errno;
+    // A file system without the flag: a hard link is made only at a free name.
+    if (err == EINVAL || err == ENOSYS) {
+      err = link(fTemp.c_str(), target.c_str()) == 0 ? 0 : errno;
+      if (!err) unlink(fTemp.c_str());
+    }
+    if (err == EEXIST) return err;
+  }
   if (err) {
     Discard();
     return Fail(err);
   }
+  fTarget = target;
   fTemp.clear();
   ForgetNote();
   if (fTempURL) CFRelease(fTempURL);

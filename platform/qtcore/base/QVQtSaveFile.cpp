@@ -1,6 +1,9 @@
 // A user's file replaced from Qt code through the image-format interface's file save.
 #include "QVQtSaveFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 
 #include "QVLog.h"
@@ -35,6 +38,21 @@ int QVQtSaveFile::commit() {
   QVImageFormatFileSaveRelease(fSave);
   fSave = nullptr;
   fTemp.clear();
+  return err;
+}
+
+int QVQtSaveFile::commitNew(const QString& fileName) {
+  if (!fSave || fileName.isEmpty()) {
+    QV_LOG_EVENT(EINVAL);
+    return EINVAL;
+  }
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fileName));
+  const int err = QVImageFormatFileSaveCommitNew(fSave, name.get());
+  if (err == EEXIST) return err;
+  QVImageFormatFileSaveRelease(fSave);
+  fSave = nullptr;
+  fTemp.clear();
+  if (err == 0) fTarget = QFileInfo(fTarget).dir().filePath(fileName);
   return err;
 }
 

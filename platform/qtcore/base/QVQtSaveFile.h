@@ -24,6 +24,10 @@ class QVQtSaveFile {
   // Flushes the temporary file and renames it over the target; on failure it is removed and the
   // target left as it was. 0 or the system error number.
   int commit();
+  // Puts the temporary file in place under fileName, a name in the target's folder, only while
+  // nothing has that name: 0 (the target is then that file), EEXIST with the temporary file
+  // kept for another name, or the system error number (the temporary file removed).
+  int commitNew(const QString& fileName);
   // Removes the temporary file now.
   void discard();
 
