@@ -8,19 +8,28 @@
 //   qvresize render --stored PHOTO OUT
 //        (the catalogued photo loaded by its catalogue key with the resize settings stored for it,
 //         as the resize module and batch build it, and rendered so)
-//   qvresize set PHOTO SIZE [--algorithm ...]   (stores the record of the catalogued photo)
+//   qvresize set PHOTO... SIZE [--algorithm ...] [CUT]   (stores the record of each catalogued photo)
 //   qvresize info PHOTO                          (the photo's record as JSON)
 // SIZE is --percent P | --long-edge PX | --size W H UNIT --ppi R (UNIT px, in, cm, mm).
+// CUT (render and set) is [--tiles COLS ROWS | --tile-size W H TUNIT] [--overlap V TUNIT]
+//   [--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V TUNIT] [--tint RRGGBBAA]]
+//   (TUNIT px, %, in, cm): with tiles, render writes each tile beside OUT as "<OUT's stem>
+//   C<col>R<row>.<OUT's extension>" and prints "tile <col> <row> <x> <y> <w> <h>" for each.
 // Exit 0; 1 when a step failed; 2 for a usage error.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
+#include "GDStackCtrlr.h"
 #include "GDStackDocBuilder.h"
 #include "GDStackSettings.h"
 #include "GDStackStreamRender.h"
@@ -46,10 +55,13 @@ namespace {
 
 // The usage on standard error with code 2 (a usage error), or on standard output with 0 (asked for).
 int Usage(FILE* to = stderr) {
-  std::fprintf(to,
-               "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] IN OUT | render --stored PHOTO OUT |"
-               " set PHOTO SIZE [--algorithm A] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
-               "px|in|cm|mm --ppi R\n");
+  std::fprintf(
+      to,
+      "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] [CUT] IN OUT | render --stored "
+      "PHOTO OUT |"
+      " set PHOTO... SIZE [--algorithm A] [CUT] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
+      "px|in|cm|mm --ppi R\n       CUT: [--tiles COLS ROWS | --tile-size W H px|%%|in|cm] [--overlap V UNIT] "
+      "[--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V UNIT] [--tint RRGGBBAA]]\n");
   return to == stderr ? 2 : 0;
 }
 
@@ -116,6 +128,127 @@ QVQtCF::Ref<CFURLRef> Url(const QString& path) {
   return QVQtCF::Ref<CFURLRef>(QVQtPathUtils::createURL(QVQtPath(QFileInfo(path).absoluteFilePath())));
 }
 
+// The tiles and the gallery wrap asked on the command line.
+struct Cut {
+  bool tiles = false, count = false, wrap = false;
+  int cols = 0, rows = 0;
+  double tileW = 0, tileH = 0, overlap = 0, thickness = 2;
+  TileUnits tileUnits = kTileInches, overlapUnits = kTileInches, thicknessUnits = kTileInches;
+  int method = 0;
+  double tint[4] = {0, 0, 0, 0};
+  bool any() const { return tiles || wrap || overlap != 0; }
+  // The stack's tiling and gallery-wrap bundles set as asked.
+  void apply(GDStackCtrlr& stack) const {
+    if (GDStackBundleTiling* t = stack.tilingBundle(); t && tiles) {
+      t->setEnabled(true);
+      t->setUseTileCount(count);
+      if (count) {
+        t->setTileCols(cols);
+        t->setTileRows(rows);
+      } else {
+        t->setTileUnits(tileUnits);
+        t->setTileWidth(tileW, tileUnits);
+        t->setTileHeight(tileH, tileUnits);
+      }
+      t->setTileOverlapUnits(overlapUnits);
+      t->setTileOverlap(overlap, overlapUnits);
+    }
+    if (GDStackBundleGalleryWrap* g = stack.galleryWrapBundle(); g && wrap) {
+      g->setEnabled(true);
+      g->setMethod(method);
+      g->setThicknessUnits(thicknessUnits);
+      g->setThickness(thickness, thicknessUnits);
+      g->setOverlayColor(tint[0], tint[1], tint[2], tint[3]);
+    }
+  }
+};
+
+bool TileUnit(const QString& text, TileUnits& out) {
+  static const QStringList kUnits = {"px", "%", "in", "cm"};
+  const int unit = int(kUnits.indexOf(text));
+  if (unit < 0) return false;
+  out = TileUnits(unit);
+  return true;
+}
+
+// The cut options taken out of args; false for a usage error.
+bool ReadCut(QStringList& args, Cut& cut) {
+  for (int i = 0; i < args.size();) {
+    const QString option = args[i];
+    auto number = [&](int at, double& out) {
+      bool ok = false;
+      out = at < args.size() ? args[at].toDouble(&ok) : 0.0;
+      return ok;
+    };
+    double a = 0, b = 0;
+    int taken = 0;
+    if (option == "--tiles" && number(i + 1, a) && number(i + 2, b)) {
+      cut.tiles = cut.count = true;
+      cut.cols = int(a);
+      cut.rows = int(b);
+      taken = 3;
+    } else if (option == "--tile-size" && number(i + 1, a) && number(i + 2, b) && i + 3 < args.size()) {
+      if (!TileUnit(args[i + 3], cut.tileUnits)) return false;
+      cut.tiles = true;
+      cut.count = false;
+      cut.tileW = a;
+      cut.tileH = b;
+      taken = 4;
+    } else if (option == "--overlap" && number(i + 1, a) && i + 2 < args.size()) {
+      if (!TileUnit(args[i + 2], cut.overlapUnits)) return false;
+      cut.overlap = a;
+      taken = 3;
+    } else if (option == "--wrap" && i + 1 < args.size()) {
+      static const QStringList kMethods = {"reflect", "reflect-soft", "stretch", "stretch-soft"};
+      cut.method = int(kMethods.indexOf(args[i + 1]));
+      if (cut.method < 0) return false;
+      cut.wrap = true;
+      taken = 2;
+    } else if (option == "--thickness" && number(i + 1, a) && i + 2 < args.size()) {
+      if (!TileUnit(args[i + 2], cut.thicknessUnits)) return false;
+      cut.thickness = a;
+      taken = 3;
+    } else if (option == "--tint" && i + 1 < args.size()) {
+      bool ok = false;
+      const uint32_t rgba = args[i + 1].toUInt(&ok, 16);
+      if (!ok || args[i + 1].size() != 8) return false;
+      for (int c = 0; c < 4; ++c) cut.tint[c] = double((rgba >> (24 - 8 * c)) & 0xFF) / 255.0;
+      taken = 2;
+    }
+    if (taken) {
+      args.erase(args.begin() + i, args.begin() + i + taken);
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+// Each tile of a resize document written beside out as "<stem> C<col>R<row>.<extension>" in the
+// file's profile, and told on standard output. 0 or the first failure's code.
+int WriteTiles(GDStackDocCtrlr* resize, QVColorProfileRef fileProfile, const QString& out, QVImageFormatType type,
+               QVImageFormatOptionsRef options, int& outCount) {
+  outCount = 0;
+  GDStackCtrlr* stack = resize->cropStackCtrlr();
+  GDStackBundleTiling* tiling = stack ? stack->tilingBundle() : nullptr;
+  if (!tiling) return 1026;
+  const _QVRectF picture = stack->croppedImageRectAt100();
+  const QFileInfo info(out);
+  const QString stem = info.dir().filePath(info.completeBaseName());
+  return resize->cutTiles(fileProfile, nullptr, nullptr, [&](int32_t row, int32_t column, QVDocRef doc) {
+    const QString name = QStringLiteral("%1 C%2R%3.%4").arg(stem).arg(column).arg(row).arg(info.suffix());
+    QVQtCF::Ref<CFURLRef> url(Url(name));
+    if (int err = QVImageFormatSaveDoc(url.get(), type, options, doc, nullptr)) return err;
+    const _QVRectF r = tiling->rectForTile(row, column);
+    const int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    const int w = int(std::min<double>(std::lround(r.x + r.width), picture.width)) - x;
+    const int h = int(std::min<double>(std::lround(r.y + r.height), picture.height)) - y;
+    std::printf("tile %d %d %d %d %d %d\n", column, row, x, y, w, h);
+    ++outCount;
+    return 0;
+  });
+}
+
 QString PhotoGuid(const QString& path, QVExploreKey* outKey = nullptr);
 
 // The catalogued photo of a path built by the builder from its catalogue key: the document and
@@ -138,6 +271,8 @@ int Render(QStringList args) {
   const bool stored = !args.isEmpty() && args[0] == "--stored";
   if (stored) args.removeFirst();
   const bool whole = args.removeAll("--whole") > 0;
+  Cut cut;
+  if (!ReadCut(args, cut) || (stored && cut.any())) return Usage();
   if ((!stored && !ReadSize(args, bundle)) || args.size() != 2) return Usage();
   QElapsedTimer clock;
   clock.start();
@@ -148,6 +283,7 @@ int Render(QStringList args) {
   QVImageFormatOptionsSetJpegQuality(options, 95);
   GDStackStreamRender::Result made;
   int err = 0;
+  int tiles = -1;
   if (stored) {
     QVDocRef doc = nullptr;
     GDStackDocCtrlr* resize = nullptr;
@@ -159,15 +295,38 @@ int Render(QStringList args) {
     // The file is written in the source's profile (sRGB for one without), as an export writes it.
     QVColorProfileRef target = GDStackStreamRender::createFileProfile(QVDocGetColorProfile(doc));
     QVDocRelease(doc);
-    if (!err) err = GDStackStreamRender::renderWhole(resize, target, url.get(), type, options, made);
+    if (!err && resize->tilingEnabled()) {
+      err = WriteTiles(resize, target, args[1], type, options, tiles);
+      resize->Release();
+    } else if (!err) {
+      err = GDStackStreamRender::renderWhole(resize, target, url.get(), type, options, made);
+    }
     QVColorProfileRelease(target);
   } else {
-    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
-    err = GDStackStreamRender::renderFile(Url(args[0]).get(), archive.get(), url.get(), type, options, nullptr, made,
-                                          whole);
+    QVQtCF::Ref<CFDataRef> archive(
+        GDStackSettings::createArchive(bundle, [&cut](GDStackCtrlr& stack) { cut.apply(stack); }));
+    if (cut.tiles) {
+      // Tiles are cut from the whole picture, rendered once.
+      QVDocRef doc = nullptr;
+      err = QVImageFormatCreateDocFromFile(Url(args[0]).get(), nullptr, nullptr, &doc);
+      GDStackDocCtrlr* resize = nullptr;
+      if (!err) err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize, -1, true);
+      QVColorProfileRef target = doc ? GDStackStreamRender::createFileProfile(QVDocGetColorProfile(doc)) : nullptr;
+      if (doc) QVDocRelease(doc);
+      if (!err) err = WriteTiles(resize, target, args[1], type, options, tiles);
+      if (resize) resize->Release();
+      if (target) QVColorProfileRelease(target);
+    } else {
+      err = GDStackStreamRender::renderFile(Url(args[0]).get(), archive.get(), url.get(), type, options, nullptr, made,
+                                            whole);
+    }
   }
   QVImageFormatOptionsRelease(options);
   if (err) return Fail("cannot render " + args[0] + " into " + args[1], err);
+  if (tiles >= 0) {
+    Line(QJsonObject{{"tiles", tiles}, {"ms", double(clock.elapsed())}});
+    return 0;
+  }
   Line(QJsonObject{{"width", made.bounds.width},
                    {"height", made.bounds.height},
                    {"cut", made.cut},
@@ -191,17 +350,22 @@ QString PhotoGuid(const QString& path, QVExploreKey* outKey) {
 int Set(QStringList args) {
   GDBundleDocumentSize bundle;
   bundle.setCropEnabled(true);
-  if (!ReadSize(args, bundle) || args.size() != 1) return Usage();
-  const QString guid = PhotoGuid(args[0]);
-  if (guid.isEmpty()) return Fail("not a catalogued photo: " + args[0], 1016);
-  QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle));
-  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(archive.get()), guid));
-  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
-  record->setPluginIDs({HMConstants::kQVKTZPluginIDResize});
-  if (int err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, record.get(),
-                                                                  true, false, QString()))
-    return Fail("cannot store the record", err);
-  Line(QJsonObject{{"guid", guid}, {"stored", true}});
+  Cut cut;
+  if (!ReadCut(args, cut) || !ReadSize(args, bundle) || args.isEmpty()) return Usage();
+  QVQtCF::Ref<CFDataRef> archive(
+      GDStackSettings::createArchive(bundle, [&cut](GDStackCtrlr& stack) { cut.apply(stack); }));
+  if (!archive.get()) return Fail("the settings cannot be made", 1002);
+  for (const QString& photo : args) {
+    const QString guid = PhotoGuid(photo);
+    if (guid.isEmpty()) return Fail("not a catalogued photo: " + photo, 1016);
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(archive.get()), guid));
+    record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+    record->setPluginIDs({HMConstants::kQVKTZPluginIDResize});
+    if (int err = QVNDService::sharedInstance()->setSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize,
+                                                                    record.get(), true, false, QString()))
+      return Fail("cannot store the record", err);
+    Line(QJsonObject{{"guid", guid}, {"stored", true}, {"tiles", cut.tiles}, {"wrap", cut.wrap}});
+  }
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "HMExportMetadata.h"
 #include "HMExportMgr.h"
 #include "HMExportRunnerAdmission.h"
+#include "HMExportRunnerTiles.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMImageDataProvider.h"
@@ -552,87 +554,140 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       log(logFile, QStringLiteral("Failed to render %1\n").arg(source.path()));
       return result.errorCode = opened == 1007 ? 1007 : 1002;
     }
-    QVCoreStackDocSave saver;
-    // The runner works off the main thread: the sidecar is the preset's to ask for.
-    saver.setWriteSidecars(params->createZelkSidecar());
-    // The photo's other presets start from this render (the run keeps it while they are written).
-    if (keepRender && doc) saver.setRenderCache(photo->renderSlot());
-    // Developed no larger than the preset needs (the photo's own resize settings need it whole).
-    if (!photo->containsResize())
-      saver.setRenderFitBox(shared.sampleBox.width > 0 ? shared.sampleBox : renderBox(params));
-    saver.setFileFormat(type);
-    saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
-    saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
-    if (type == 3) saver.setSaveCompressType(params->tiffWriterCompression());
-    saver.setSaveColorProfile(profile);
-    QVColorProfileRelease(profile);
-    if (params->resizeParams()->enabled())
-      saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(params->resizeParams()->resUnits(),
-                                                                          params->resizeParams()->resolution(), 1));
-    // The photo's resize settings: its size before the file's profile is applied.
-    // (The step runs inside the save below, while the photo holds its record.)
-    if (photo->containsResize()) {
-      const QString from = source.path();
-      const int threads = params->threads();
-      saver.setRenderedDocStep([photo, logFile, from, progress, threads](QVDocRef& rendered) {
-        return resizeDocument(photo->resizeSettings(), rendered, logFile, from, progress, threads);
-      });
-    }
-    const bool steps = RunnerNeedsPixelSteps(params);
-    // The texts were expanded when the file was named (photos side by side share the engine).
-    const QHash<QString, QString> texts = result.watermarkTexts;
-    const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
-    HMExportRunnerCache* cache = &shared.cache;
-    // A DNG of a raw photo keeps the raw's linear data where nothing of the preset or the photo's
-    // own resize changes the pixels and the edit allows it (the file's preview shows the edit);
-    // a preset that keeps no metadata keeps none in it either.
-    QVCoreStackDocCtrlr* edit =
-        type == 9 && !RunnerChangesPixels(params) && !photo->containsResize() ? doc.get() : nullptr;
-    const QVQtPath destination(target);
-    // The saver renders, calls the step below, then writes: the times either side of it are the
-    // render's and the write's.
-    HMExportResult::Times* times = &result.times;
-    QElapsedTimer saving;
-    int64_t stepBegan = -1, stepEnded = -1;
-    saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination, progress, times,
-                            &saving, &stepBegan, &stepEnded](QVDocRef& flat) {
-      stepBegan = saving.elapsed();
-      // (The step's end is taken however it returns.)
-      struct Ended {
-        QElapsedTimer& clock;
-        int64_t& at;
-        ~Ended() { at = clock.elapsed(); }
-      } ended{saving, stepEnded};
-      if (steps)
-        if (int err = RunnerStepDocument(params, flat, expand, cache, *times)) return err;
-      if (edit) {
-        QVCoreDocExportParams dng;
-        dng.formatType = 9;
-        dng.destPath = destination;
-        bool kept = false;
-        if (int err = QVCoreDocExporter::keepRawLayerZeroDNG(edit, dng, flat, progress, kept)) return err;
-        if (kept && HMUtils::startupTraceEnabled())
-          HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: raw kept %1").arg(destination.path()));
+    // A photo its resize settings cut into tiles is written tile by tile, each a save of its own
+    // under its own name; the photo is cut once, at the first.
+    // (The file's profile, given to every save of the photo, released however they end.)
+    struct ProfileHold {
+      QVColorProfileRef profile;
+      ~ProfileHold() {
+        if (profile) QVColorProfileRelease(profile);
       }
-      QElapsedTimer described;
-      described.start();
-      const int made = createMetadata(params, metadata.get(), reference, flat);
-      times->metadata += described.elapsed();
-      return made;
-    });
-    saving.start();
-    int err = pixels ? saver.exportDocument(nullptr, QVQtPath(target), pixels, replace, progress)
-                     : saver.exportFile(nullptr, QVQtPath(target), doc.get(), replace, progress);
-    const int64_t saved = saving.elapsed();
-    result.times.render = stepBegan >= 0 ? stepBegan : saved;
-    result.times.save = stepEnded >= 0 ? saved - stepEnded : 0;
-    if (pixels) QVDocRelease(pixels);
-    if (err == 2 || err == 512 || err == ENOSPC) {
-      log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
-      err = 1079;
+    } heldProfile{profile};
+    std::unique_ptr<HMExportRunnerTiles> tiles;
+    if (doc && photo->containsResize() && HMExportRunnerTiles::cutsTiles(photo->resizeSettings()))
+      tiles = std::make_unique<HMExportRunnerTiles>();
+    for (int tile = 0; tile < (tiles ? tiles->count() : 1); ++tile) {
+      QString into = target;
+      bool skippedTile = false;
+      if (tiles) {
+        into = HMExportRunnerTiles::tileName(folder.path(), name, tiles->row(tile), tiles->column(tile),
+                                             params->collisionAction(), skippedTile);
+        if (into.isEmpty()) return result.errorCode = 1002;
+        // A tile already there that the policy keeps: the first skips the photo, as its one file would.
+        if (skippedTile && tile == 0) {
+          if (pixels) QVDocRelease(pixels);
+          result.skipped = true;
+          log(logFile, QCoreApplication::translate("QObject", "Skipping export of %1.\n").arg(source.path()));
+          return 0;
+        }
+        if (skippedTile) continue;
+      }
+      QVCoreStackDocSave saver;
+      // The runner works off the main thread: the sidecar is the preset's to ask for.
+      saver.setWriteSidecars(params->createZelkSidecar());
+      // The photo's other presets start from this render (the run keeps it while they are written).
+      // (Not for tiles: each save takes its own tile.)
+      if (keepRender && doc && !tiles) saver.setRenderCache(photo->renderSlot());
+      // Developed no larger than the preset needs (the photo's own resize settings need it whole).
+      if (!photo->containsResize())
+        saver.setRenderFitBox(shared.sampleBox.width > 0 ? shared.sampleBox : renderBox(params));
+      saver.setFileFormat(type);
+      saver.setSaveQuality(std::clamp(params->quality(), 0, 100));
+      saver.setBitDepth(type == 2 ? 8 : (params->saveTo16Bit() ? 16 : 8));
+      if (type == 3) saver.setSaveCompressType(params->tiffWriterCompression());
+      saver.setSaveColorProfile(profile);
+      if (params->resizeParams()->enabled())
+        saver.setResolution(HMExportMgr::convertResizeFromToResolutionUnits(params->resizeParams()->resUnits(),
+                                                                            params->resizeParams()->resolution(), 1));
+      // The photo's resize settings: its size before the file's profile is applied.
+      // (The step runs inside the save below, while the photo holds its record.)
+      if (photo->containsResize()) {
+        const QString from = source.path();
+        const int threads = params->threads();
+        if (tiles)
+          saver.setRenderedDocStep([photo, logFile, from, progress, threads, &tiles, tile](QVDocRef& rendered) {
+            return tiles->tileDocument(photo->resizeSettings(), rendered, tile, logFile, from, progress, threads);
+          });
+        else
+          saver.setRenderedDocStep([photo, logFile, from, progress, threads](QVDocRef& rendered) {
+            return resizeDocument(photo->resizeSettings(), rendered, logFile, from, progress, threads);
+          });
+      }
+      const bool steps = RunnerNeedsPixelSteps(params);
+      // The texts were expanded when the file was named (photos side by side share the engine).
+      const QHash<QString, QString> texts = result.watermarkTexts;
+      const TextExpander expand = [texts](const QString& text) { return texts.value(text, text); };
+      HMExportRunnerCache* cache = &shared.cache;
+      // A DNG of a raw photo keeps the raw's linear data where nothing of the preset or the photo's
+      // own resize changes the pixels and the edit allows it (the file's preview shows the edit);
+      // a preset that keeps no metadata keeps none in it either.
+      QVCoreStackDocCtrlr* edit =
+          type == 9 && !RunnerChangesPixels(params) && !photo->containsResize() ? doc.get() : nullptr;
+      const QVQtPath destination(into);
+      // The saver renders, calls the step below, then writes: the times either side of it are the
+      // render's and the write's.
+      HMExportResult::Times* times = &result.times;
+      QElapsedTimer saving;
+      int64_t stepBegan = -1, stepEnded = -1;
+      saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination, progress, times,
+                              &saving, &stepBegan, &stepEnded](QVDocRef& flat) {
+        stepBegan = saving.elapsed();
+        // (The step's end is taken however it returns.)
+        struct Ended {
+          QElapsedTimer& clock;
+          int64_t& at;
+          ~Ended() { at = clock.elapsed(); }
+        } ended{saving, stepEnded};
+        if (steps)
+          if (int err = RunnerStepDocument(params, flat, expand, cache, *times)) return err;
+        if (edit) {
+          QVCoreDocExportParams dng;
+          dng.formatType = 9;
+          dng.destPath = destination;
+          bool kept = false;
+          if (int err = QVCoreDocExporter::keepRawLayerZeroDNG(edit, dng, flat, progress, kept)) return err;
+          if (kept && HMUtils::startupTraceEnabled())
+            HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: raw kept %1").arg(destination.path()));
+        }
+        QElapsedTimer described;
+        described.start();
+        const int made = createMetadata(params, metadata.get(), reference, flat);
+        times->metadata += described.elapsed();
+        return made;
+      });
+      saving.start();
+      int err = pixels ? saver.exportDocument(nullptr, QVQtPath(into), pixels, replace, progress)
+                       : saver.exportFile(nullptr, QVQtPath(into), doc.get(), replace, progress);
+      const int64_t saved = saving.elapsed();
+      result.times.render = stepBegan >= 0 ? stepBegan : saved;
+      result.times.save = stepEnded >= 0 ? saved - stepEnded : 0;
+      if (err == 2 || err == 512 || err == ENOSPC) {
+        log(logFile, QStringLiteral("Out of space writing to %1\n").arg(QDir::toNativeSeparators(folder.path())));
+        err = 1079;
+      }
+      if (err) {
+        if (pixels) QVDocRelease(pixels);
+        return result.errorCode = err;
+      }
+      written = saver.writtenPath().path();
+      if (tiles) {
+        result.outputFiles << written;
+        if (HMUtils::startupTraceEnabled())
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("export: wrote %1").arg(written));
+      }
     }
-    if (err) return result.errorCode = err;
-    written = saver.writtenPath().path();
+    if (pixels) QVDocRelease(pixels);
+    if (tiles) {
+      result.fileName = QFileInfo(result.outputFiles.front()).fileName();
+      result.size = 0;
+      if (int err = shared.catalogueOutput ? updateBrowse(params, photo, result) : 0) {
+        log(logFile, QStringLiteral("Error %1 exporting %2\n").arg(err).arg(source.path()));
+        return result.errorCode = err;
+      }
+      log(logFile,
+          QStringLiteral("Export: Exported %1 as %2 tiles\n").arg(source.path()).arg(result.outputFiles.size()));
+      return 0;
+    }
   }
   result.outputFiles << written;
   result.fileName = QFileInfo(written).fileName();

@@ -4,6 +4,9 @@
 #include "ExportFolderSuite.h"
 #include "ExportPhotoSupport.h"
 #include "GDBundleDocumentSize.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
+#include "GDStackCtrlr.h"
 #include "GDStackSettings.h"
 #include "HMConstants.h"
 #include "HMExportMgr.h"
@@ -58,7 +61,6 @@ class ExportOutput : public ExportFolderSuite {
   QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
-
 };
 
 TEST_F(ExportOutput, TheTemplateAndTheCollisionPolicyNameTheFile) {
@@ -294,13 +296,8 @@ TEST_F(ExportOutput, TheFileHasTheBitsPerChannelThePresetAsks) {
     bool sixteen;
     const char* extension;
     const char* bits;
-  } cases[] = {{3, false, "tif", "8"},
-               {3, true, "tif", "16"},
-               {8, false, "png", "8"},
-               {8, true, "png", "16"},
-               {4, false, "psd", "8"},
-               {4, true, "psd", "16"},
-               {2, true, "jpg", "8"}};
+  } cases[] = {{3, false, "tif", "8"}, {3, true, "tif", "16"}, {8, false, "png", "8"}, {8, true, "png", "16"},
+               {4, false, "psd", "8"}, {4, true, "psd", "16"}, {2, true, "jpg", "8"}};
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.type << (c.sixteen ? " 16" : " 8"));
@@ -520,8 +517,9 @@ TEST_F(ExportOutput, TheEstimateFollowsWhatTheExportWrites) {
       for (int x = 0; x < image.width(); ++x) {
         const double fine = detailed ? 8 * std::sin(x / 2.5) * std::cos(y / 4.0) + noise(random) : 0.0;
         const auto level = [&](double base) { return std::clamp(int(base + fine), 0, 255); };
-        image.setPixel(x, y, qRgb(level(120 + 80 * std::sin(x / 150.0)), level(110 + 60 * std::cos(y / 90.0)),
-                                  level(90 + 50 * std::sin((x + y) / 200.0))));
+        image.setPixel(x, y,
+                       qRgb(level(120 + 80 * std::sin(x / 150.0)), level(110 + 60 * std::cos(y / 90.0)),
+                            level(90 + 50 * std::sin((x + y) / 200.0))));
       }
     EXPECT_TRUE(image.save(fSource + "/" + name, "JPEG", 95));
     QVExploreKey key;
@@ -539,9 +537,10 @@ TEST_F(ExportOutput, TheEstimateFollowsWhatTheExportWrites) {
     bool sixteen;
     int longEdge;  // 0: full size
     const char* extension;
-  } presets[] = {{"JPEG 90", 2, 90, 1, false, 0, "jpg"},   {"JPEG 60 long edge 400", 2, 60, 1, false, 400, "jpg"},
-                 {"PNG 8-bit half", 8, 90, 1, false, 450, "png"}, {"PNG 16-bit", 8, 90, 1, true, 0, "png"},
-                 {"TIFF LZW 16-bit", 3, 90, 1, true, 0, "tif"}, {"TIFF ZIP 8-bit", 3, 90, 2, false, 0, "tif"}};
+  } presets[] = {
+      {"JPEG 90", 2, 90, 1, false, 0, "jpg"},          {"JPEG 60 long edge 400", 2, 60, 1, false, 400, "jpg"},
+      {"PNG 8-bit half", 8, 90, 1, false, 450, "png"}, {"PNG 16-bit", 8, 90, 1, true, 0, "png"},
+      {"TIFF LZW 16-bit", 3, 90, 1, true, 0, "tif"},   {"TIFF ZIP 8-bit", 3, 90, 2, false, 0, "tif"}};
   int n = 0;
   for (const auto& p : presets) {
     double estimates[2] = {0, 0};
@@ -581,15 +580,16 @@ TEST_F(ExportOutput, TheEstimateFollowsWhatTheExportWrites) {
     // At full size and 8 bits the detail takes more room (the 16-bit coders find little to gain
     // in either, and a reduced copy keeps little of the detail).
     if (!p.sixteen && !p.longEdge)
-      EXPECT_GT(estimates[0], 1.5 * estimates[1]) << p.what << ": the detailed picture needs more room than the smooth one";
+      EXPECT_GT(estimates[0], 1.5 * estimates[1])
+          << p.what << ": the detailed picture needs more room than the smooth one";
   }
 
   // A source that cannot be read is estimated by the format's fixed ratio of its pixels.
   QVRef<HMExportParams2> jpeg = Named("{filename}-gone");
   ASSERT_TRUE(QFile::remove(fSource + "/flat.jpg"));
   const double q = 0.9;
-  EXPECT_NEAR(HMExportMgr::estimateFileSize(jpeg.get(), flat.get()), 3.0 * 900 * 600 / (56.1 - 4.57 * q - 46.3 * q * q) / 1e6,
-              1e-3);
+  EXPECT_NEAR(HMExportMgr::estimateFileSize(jpeg.get(), flat.get()),
+              3.0 * 900 * 600 / (56.1 - 4.57 * q - 46.3 * q * q) / 1e6, 1e-3);
 }
 
 // The photo's presets of one profile, depth and size share one document: the first export keeps
@@ -764,6 +764,88 @@ TEST_F(ExportOutput, APhotosResizeSettingsGiveTheFileTheirSize) {
     EXPECT_NEAR(middle.red(), source.red(), 3);
     EXPECT_NEAR(middle.green(), source.green(), 3);
     EXPECT_NEAR(middle.blue(), source.blue(), 3);
+  }
+  QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, QString());
+}
+
+// A photo its resize settings cut into tiles is written as one file per tile, named by column and
+// row after the preset's name; each tile is wrapped on its own when the wrap is on; a tile already
+// there follows the preset's collision policy.
+TEST_F(ExportOutput, APhotoCutIntoTilesIsWrittenTileByTile) {
+  QVRef<HMExportPhoto> photo = Photo("IMG_0130.jpg");
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(photo->exploreKey(), &guid), 0);
+  const struct {
+    const char* what;
+    bool wrap;
+    int collision;
+    bool present;  // the first tile's file is there already
+    QStringList files;
+    int width, height;  // of the first tile
+  } cases[] = {
+      {"2 x 2 at 200 %",
+       false,
+       HMExportParams2::kKeepBoth,
+       false,
+       {"T1C0R0.jpg", "T1C0R1.jpg", "T1C1R0.jpg", "T1C1R1.jpg"},
+       64,
+       48},
+      // The default 2 in (600 pixels at 300 ppi) held to one less than the picture's shorter side.
+      {"each tile wrapped",
+       true,
+       HMExportParams2::kKeepBoth,
+       false,
+       {"T2C0R0.jpg", "T2C0R1.jpg", "T2C1R0.jpg", "T2C1R1.jpg"},
+       64 + 2 * 95,
+       48 + 2 * 95},
+      {"keep both",
+       false,
+       HMExportParams2::kKeepBoth,
+       true,
+       {"T3C0R0 1.jpg", "T3C0R0.jpg", "T3C0R1.jpg", "T3C1R0.jpg", "T3C1R1.jpg"},
+       64,
+       48},
+      {"skip", false, HMExportParams2::kSkip, true, {"T4C0R0.jpg"}, 0, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GDBundleDocumentSize bundle;
+    bundle.setCropEnabled(true);
+    bundle.setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+    bundle.setAlgorithm(kGDAlgorithmBicubic);
+    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(bundle, [&c](GDStackCtrlr& stack) {
+      stack.tilingBundle()->setEnabled(true);
+      stack.tilingBundle()->setUseTileCount(true);
+      stack.tilingBundle()->setTileCols(2);
+      stack.tilingBundle()->setTileRows(2);
+      if (c.wrap) stack.galleryWrapBundle()->setEnabled(true);
+    }));
+    QVNDService::storeSettingForTesting(guid, HMConstants::kQVKTZPluginIDResize, QVQtCF::toByteArray(archive.get()),
+                                        {HMConstants::kQVKTZPluginIDResize});
+    QVRef<HMExportPhoto> fresh(new HMExportPhoto());
+    fresh->setExploreKey(photo->exploreKey());
+    const QString folder = fOut + QString("/tiles%1").arg(++n);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString prefix = QString("T%1").arg(n);
+    if (c.present) Touch(folder + "/" + prefix + "C0R0.jpg");
+    QVRef<HMExportParams2> params = Named(prefix);
+    params->setDestFolder(QVQtPath(folder, true), true);
+    params->setCollisionAction(c.collision);
+    HMExportRunner::Shared shared;
+    HMExportResult result;
+    QVProgressRef progress = QVProgressCreate();
+    EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), fresh.get(), shared, nullptr, progress, result), 0);
+    QVProgressRelease(progress);
+    EXPECT_EQ(Entries(folder), c.files);
+    if (!c.width) {
+      EXPECT_TRUE(result.skipped);
+      continue;
+    }
+    EXPECT_EQ(result.outputFiles.size(), 4);
+    const QImage first(result.outputFiles.front());
+    EXPECT_EQ(first.width(), c.width);
+    EXPECT_EQ(first.height(), c.height);
   }
   QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, QString());
 }

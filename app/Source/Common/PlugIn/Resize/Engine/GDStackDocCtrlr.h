@@ -189,6 +189,9 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   int createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
                      QVMetaDataRef metaData = nullptr);
   static void releaseTileDocs(std::vector<TileDocInfo>& list);
+  // Whether a resize settings archive cuts its picture into tiles (its tiling bundle is on);
+  // false for no data or data that does not read.
+  static bool archiveCutsTiles(CFDataRef data);
   // One tile's pixels (working space) made into a one-layer document in profile (null: the
   // working space, no conversion) with the metadata and a resolution (one reference in out). 0;
   // 1005 for no image; 1002 when it cannot be made; the conversion's code.

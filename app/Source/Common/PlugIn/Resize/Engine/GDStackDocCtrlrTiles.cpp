@@ -40,6 +40,14 @@ _QVRect TilePixels(_QVRectF tile, _QVRect picture) {
 }
 }  // namespace
 
+bool GDStackDocCtrlr::archiveCutsTiles(CFDataRef data) {
+  if (!data || GDStackCtrlr::registerKinds() != 0) return false;
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  if (stack->configureModel() != 0 || stack->loadArchive(data) != 0) return false;
+  const GDStackBundleTiling* tiling = stack->tilingBundle();
+  return tiling && tiling->enabled();
+}
+
 void GDStackDocCtrlr::releaseTileDocs(std::vector<TileDocInfo>& list) {
   for (TileDocInfo& info : list)
     if (info.document) QVDocRelease(info.document);

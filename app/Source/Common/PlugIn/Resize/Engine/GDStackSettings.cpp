@@ -95,11 +95,15 @@ int GDStackSettings::check(CFDictionaryRef info) {
   return 0;
 }
 
-CFDataRef GDStackSettings::createArchive(const GDBundleDocumentSize& bundle) {
+CFDataRef GDStackSettings::createArchive(const GDBundleDocumentSize& bundle) { return createArchive(bundle, nullptr); }
+
+CFDataRef GDStackSettings::createArchive(const GDBundleDocumentSize& bundle,
+                                         const std::function<void(GDStackCtrlr&)>& configure) {
   if (GDStackCtrlr::registerKinds() != 0) return nullptr;
   QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
   if (stack->configureModel() != 0 || !stack->documentSizeBundle()) return nullptr;
   stack->documentSizeBundle()->documentSize() = bundle;
+  if (configure) configure(*stack.get());
   CFDataRef data = nullptr;
   return stack->createArchive(data) == 0 ? data : nullptr;
 }

@@ -2,6 +2,8 @@
 // or a document's whose first layer counts), read bounded, checked and written.
 #pragma once
 
+#include <functional>
+
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QStringList>
@@ -14,6 +16,8 @@ class GDBundleDocumentSize;
 // Also the delegate of a preset archive of a layer (GDStackCtrlr::createPresetArchive): it
 // writes every node whatever the flags, which the callers that merge, filter or show settings
 // read.
+class GDStackCtrlr;
+
 class GDStackSettings : public IQVCoreStackCreateArchiveDelegate {
  public:
   bool shouldCreateInfo(const QVCoreStackNode* node) const override {
@@ -66,6 +70,9 @@ class GDStackSettings : public IQVCoreStackCreateArchiveDelegate {
   // The archive of a resize stack holding the bundle, in the edit-stack model's form (one
   // reference for the caller), null when it cannot be made.
   static CFDataRef createArchive(const GDBundleDocumentSize& bundle);
+  // The same with the stack's other bundles set by configure first (its tiling, its gallery wrap).
+  static CFDataRef createArchive(const GDBundleDocumentSize& bundle,
+                                 const std::function<void(GDStackCtrlr&)>& configure);
   // Whether an archive's dictionary (from readArchive) holds any of the bundle's keys, that is a
   // resize group at all.
   static bool holdsResizeGroup(CFDictionaryRef info);

@@ -1,0 +1,44 @@
+// The export's tiles: a photo whose resize settings cut it into tiles is written as one file per
+// tile, "<name>C<column>R<row>.<extension>" beside the name the preset gave, each under the
+// preset's collision policy; the tiles of one photo are cut once and handed out one by one.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <QString>
+
+#include <vector>
+
+#include "GDStackDocCtrlr.h"
+#include "QVDoc.h"
+#include "QVProgress.h"
+
+class QFile;
+
+class HMExportRunnerTiles {
+ public:
+  HMExportRunnerTiles() = default;
+  ~HMExportRunnerTiles();
+  HMExportRunnerTiles(const HMExportRunnerTiles&) = delete;
+  HMExportRunnerTiles& operator=(const HMExportRunnerTiles&) = delete;
+
+  // Whether the settings cut the photo into tiles.
+  static bool cutsTiles(CFDataRef settings);
+  // The rendered photo replaced by the document of tile index: index 0 cuts the photo at its
+  // resize settings first (in the working space, its metadata and path on every tile). 0; 1005
+  // for an index beyond the tiles; the resize document's and the cut's codes (logged in the log).
+  int tileDocument(CFDataRef settings, QVDocRef& doc, int index, QFile* logFile, const QString& source,
+                   QVProgressRef progress, int threads);
+  // The tiles cut so far (1 before the cut: the first tile is always there).
+  int count() const { return fTiles.empty() ? 1 : int(fTiles.size()); }
+  int row(int index) const { return index < int(fTiles.size()) ? fTiles[size_t(index)].row : 0; }
+  int column(int index) const { return index < int(fTiles.size()) ? fTiles[size_t(index)].column : 0; }
+  // The name of a tile's file in folder beside the preset's chosen name: "C%1R%2" after its base
+  // name; a name already there follows the collision policy (0 keep both: " 1", " 2" ... after
+  // the tile's name; 1 skip: skipped set; 2 replace).
+  static QString tileName(const QString& folder, const QString& chosen, int row, int column, int collisionAction,
+                          bool& skipped);
+
+ private:
+  std::vector<GDStackDocCtrlr::TileDocInfo> fTiles;
+};
