@@ -18,6 +18,7 @@
 #include "HMExportDlg2Listener.h"
 #include "HMExportFileTypePane.h"
 #include "HMExportLocationPane.h"
+#include "HMExportMetadataPane.h"
 #include "HMExportNamePane.h"
 #include "HMRenameWidget.h"
 #include "HMExportMgr.h"
@@ -207,6 +208,7 @@ void HMExportDlg2::createPanes() {
   fName = new HMExportNamePane(nullptr, this);
   fFileType = new HMExportFileTypePane(nullptr, this);
   fResize = new HMExportResizePane(nullptr, this);
+  fMetadata = new HMExportMetadataPane(nullptr, this);
   for (HMExportPane* pane : panes()) {
     auto* frame = new ZarvoPane();
     frame->setMovable(false);
@@ -219,7 +221,7 @@ void HMExportDlg2::createPanes() {
   if (auto* column = qobject_cast<QVBoxLayout*>(fPanes->layout())) column->addStretch(1);
 }
 
-std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize}; }
+std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize, fMetadata}; }
 
 bool HMExportDlg2::isExportPresetSupported(HMExportParams2* preset) const {
   if (!preset) return false;
@@ -561,6 +563,25 @@ void HMExportDlg2::paintEvent(QPaintEvent* event) {
   });
 }
 
+void HMExportDlg2::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // Test tooling: the places again once the window has its new size.
+  if (fPainted && HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, this, [this] {
+      fList->traceRows();
+      traceControls();
+    });
+}
+
+void HMExportDlg2::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (fPainted && HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, this, [this] {
+      fList->traceRows();
+      traceControls();
+    });
+}
+
 void HMExportDlg2::traceControls() const {
   if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
   for (ZarvoButton* button : {fSavePreset, fReset, fCancel, fExport})
@@ -609,6 +630,11 @@ void HMExportDlg2::traceControls() const {
   control(QStringLiteral("namingpresets"), fName->renameWidget()->presetsBox());
   control(QStringLiteral("namingaddtoken"), fName->renameWidget()->addTokenButton());
   DialogTrace(QStringLiteral("exportdlg: example %1").arg(fName->renameWidget()->exampleText()));
+  control(QStringLiteral("metadataswitch"), fMetadata->onOffButton());
+  control(QStringLiteral("metadataall"), fMetadata->allMetadataBox());
+  for (const ZarvoCheckBox* box : fMetadata->blockBoxes())
+    control(QStringLiteral("metadata|") + box->text(), box);
+  control(QStringLiteral("metadatatemplate"), fMetadata->templateBox());
   control(QStringLiteral("openinapp"), fLocation->openInAppBox());
   control(QStringLiteral("logging"), fLogging);
   control(QStringLiteral("application"), fLocation->applicationBox());

@@ -21,6 +21,7 @@
 class HMExportDlg2Listener;
 class HMExportFileTypePane;
 class HMExportLocationPane;
+class HMExportMetadataPane;
 class HMExportNamePane;
 class HMExportPane;
 class HMExportPhoto;
@@ -96,6 +97,7 @@ class HMExportDlg2 : public QDialog {
   HMExportPresetListWidget* presetList() const { return fList; }
   HMExportLocationPane* locationPane() const { return fLocation; }
   HMExportNamePane* namePane() const { return fName; }
+  HMExportMetadataPane* metadataPane() const { return fMetadata; }
   HMExportFileTypePane* fileTypePane() const { return fFileType; }
   HMExportResizePane* resizePane() const { return fResize; }
   ZarvoToolButton* helpButton() const { return fHelp; }
@@ -126,6 +128,8 @@ class HMExportDlg2 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private slots:
   void onPresetClicked(bool enabled, HMExportParams2* preset);
@@ -143,6 +147,7 @@ class HMExportDlg2 : public QDialog {
   _HMExportContextInfo fContext;
   HMExportLocationPane* fLocation = nullptr;
   HMExportNamePane* fName = nullptr;
+  HMExportMetadataPane* fMetadata = nullptr;
   HMExportFileTypePane* fFileType = nullptr;
   HMExportResizePane* fResize = nullptr;
   float fLastWarnedFreeSpace = 0;

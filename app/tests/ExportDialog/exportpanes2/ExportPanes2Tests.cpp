@@ -1,17 +1,25 @@
-// The export dialog's naming pane on its own: a preset's rename rules shown and written back,
-// the example following the output type and the first number, the section's switch, reset, and
-// an empty template refusing the export while renaming is on.
+// The export dialog's naming and metadata panes on their own: a preset's rename rules shown and
+// written back, the example following the output type and the first number, the section's
+// switch, reset, and an empty template refusing the export while renaming is on; the metadata
+// blocks, "All Metadata", the unmanaged XMP box that follows them, and the metadata templates.
+#include "BRMetaDataPresets.h"
+#include "HMExportMetadata.h"
+#include "HMExportMetadataPane.h"
 #include "HMExportNamePane.h"
 #include "HMExportParams2.h"
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMRenameWidget.h"
 #include "SettingsTestSupport.h"
+#include "QVExploreMetadataProperties.h"
+#include "ZarvoCheckBox.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoResetToolButton.h"
 #include "ZelkTestSupport.h"
 
 #include <QComboBox>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -183,6 +191,134 @@ TEST_F(ExportNamePane, TheSwitchResetAndExpansionFollowTheSection) {
   fPane->getParams(open.get());
   EXPECT_FALSE(open->renameRules()->expanded());
   EXPECT_FALSE(open->dirty()) << "whether the pane is open is no change of the preset";
+}
+
+// ---- metadata ----
+
+class ExportMetadataPane : public ::testing::Test {
+ protected:
+  void SetUp() override { apptest::ConfigureEdition(); }
+  // Settings switched on with the blocks given (all by default).
+  static QVRef<HMExportMetadata> Settings(QVExploreMetadataBlocks blocks = QVExploreMetadataBlocks::all()) {
+    QVRef<HMExportMetadata> metadata(new HMExportMetadata());
+    metadata->setEnabled(true);
+    metadata->filter() = blocks;
+    return metadata;
+  }
+  zelktest::TempHome fHome{"zelk-exportmetadatapane"};
+  apptest::SettingsWritesDrained fDrained;
+};
+
+TEST_F(ExportMetadataPane, TheBlocksShowTheSettingsAndUnmanagedXMPFollowsThem) {
+  HMExportMetadataPane pane(nullptr, nullptr);
+  const QList<ZarvoCheckBox*>& boxes = pane.blockBoxes();
+  ASSERT_EQ(boxes.size(), 11);
+  QStringList names;
+  for (ZarvoCheckBox* box : boxes) names << box->text().replace("&&", "&");
+  EXPECT_EQ(names, QStringList({"Keywords", "Description", "Ratings & Labels", "GPS", "User Comment", "Camera Info",
+                                "IPTC - Contact", "IPTC - Content", "IPTC - Image", "IPTC - Status",
+                                "IPTC - Copyright"}));
+  QSignalSpy changed(&pane, &HMExportPane::paramsChanged);
+  QVRef<HMExportMetadata> all = Settings();
+  pane.fillParams(all.get());
+  EXPECT_EQ(changed.size(), 0);
+  EXPECT_TRUE(pane.allMetadataBox()->isChecked());
+  EXPECT_TRUE(pane.removeXMPBox()->isEnabled());
+  EXPECT_FALSE(pane.removeXMPBox()->isChecked());
+
+  // Without GPS: All Metadata off, the unmanaged XMP removed and not to be kept.
+  QVExploreMetadataBlocks noGps = QVExploreMetadataBlocks::all();
+  noGps.EXIF_GPS = false;
+  QVRef<HMExportMetadata> partial = Settings(noGps);
+  pane.fillParams(partial.get());
+  EXPECT_FALSE(pane.allMetadataBox()->isChecked());
+  EXPECT_FALSE(boxes[3]->isChecked()) << "GPS";
+  EXPECT_TRUE(pane.removeXMPBox()->isChecked());
+  EXPECT_FALSE(pane.removeXMPBox()->isEnabled());
+  // The last block back: the box is free again and stays ticked.
+  boxes[3]->click();
+  EXPECT_TRUE(pane.removeXMPBox()->isEnabled());
+  EXPECT_TRUE(pane.removeXMPBox()->isChecked());
+  EXPECT_FALSE(pane.allMetadataBox()->isChecked()) << "set from the blocks only when shown";
+
+  // All Metadata off: every block off, one report per box plus its own.
+  pane.fillParams(all.get());
+  changed.clear();
+  pane.allMetadataBox()->click();
+  for (ZarvoCheckBox* box : boxes) EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+  EXPECT_EQ(changed.size(), 12);
+  EXPECT_TRUE(pane.canExport());
+}
+
+TEST_F(ExportMetadataPane, WritesBackTheBlocksKeptAndMarksOnlyChanges) {
+  HMExportMetadataPane pane(nullptr, nullptr);
+  QVRef<HMExportMetadata> metadata = Settings();
+  pane.fillParams(metadata.get());
+  pane.getParams(metadata.get());
+  EXPECT_FALSE(metadata->dirty()) << "shown and written back unchanged";
+  // Copyright only, as a photographer sending proofs would keep.
+  pane.allMetadataBox()->click();
+  pane.blockBoxes()[10]->click();
+  pane.getParams(metadata.get());
+  EXPECT_TRUE(metadata->dirty());
+  QVExploreMetadataBlocks copyright = QVExploreMetadataBlocks::all(false);
+  copyright.IPTC_Copyright = true;
+  EXPECT_TRUE(metadata->filter() == copyright);
+  EXPECT_TRUE(metadata->removeUnmanagedXMP());
+
+  // Through a preset: its metadata section and its dirty flag.
+  QVRef<HMExportParams2> preset(new HMExportParams2());
+  preset->metadataParams()->setEnabled(true);
+  preset->setDirty(false);
+  pane.fillParams(preset.get());
+  pane.getParams(preset.get());
+  EXPECT_FALSE(preset->dirty());
+  pane.blockBoxes()[0]->click();
+  pane.getParams(preset.get());
+  EXPECT_TRUE(preset->dirty());
+  EXPECT_FALSE(preset->metadataParams()->filter().keywords);
+
+  // Reset with the section off keeps it off, every block back.
+  pane.onOffButton()->click();
+  EXPECT_FALSE(pane.onOffChecked());
+  EXPECT_FALSE(pane.body()->isEnabled());
+  pane.onResetClicked();
+  EXPECT_FALSE(pane.onOffChecked());
+  EXPECT_TRUE(pane.allMetadataBox()->isChecked());
+  for (ZarvoCheckBox* box : pane.blockBoxes()) EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(ExportMetadataPane, TemplatesFollowNoneAndAVanishedOneShowsNone) {
+  BRMetaDataPresets presets;
+  QVRef<QVExploreMetadataProperties> fields(new QVExploreMetadataProperties());
+  fields->fromJson(QJsonObject{{"copyright", "C Tess"}});
+  std::string agency, studio;
+  ASSERT_EQ(presets.savePreset("Studio", fields.get(), studio), 0);
+  ASSERT_EQ(presets.savePreset("Agency", fields.get(), agency), 0);
+  HMExportMetadataPane pane(nullptr, nullptr);
+  ZarvoComboBox* box = pane.templateBox();
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0), "None");
+  EXPECT_EQ(box->itemText(1), "Agency");
+  EXPECT_EQ(box->itemText(2), "Studio");
+  QVRef<HMExportMetadata> metadata = Settings();
+  metadata->setPresetGuid(studio);
+  pane.fillParams(metadata.get());
+  EXPECT_EQ(box->currentText(), "Studio");
+  QSignalSpy changed(&pane, &HMExportPane::paramsChanged);
+  box->setCurrentIndex(1);
+  EXPECT_EQ(changed.size(), 1);
+  pane.getParams(metadata.get());
+  EXPECT_EQ(metadata->presetGuid(), agency);
+  EXPECT_TRUE(metadata->dirty());
+  // A template deleted since: "None", and the next read stores none.
+  QVRef<HMExportMetadata> gone = Settings();
+  gone->setPresetGuid("no-such-template");
+  pane.fillParams(gone.get());
+  EXPECT_EQ(box->currentIndex(), 0);
+  pane.getParams(gone.get());
+  EXPECT_TRUE(gone->presetGuid().empty());
+  EXPECT_TRUE(gone->dirty());
 }
 
 }  // namespace
