@@ -339,6 +339,15 @@ wait_windows_more() {
     sleep 0.05
   done
 }
+# wait_windows_back N [WHAT]: waits until at most N of the program's windows are shown (a box or a
+# dialog closed); fails saying WHAT stays open.
+wait_windows_back() {
+  wb_deadline=$(($(now_ms) + 30000))
+  until [ "$(windows_shown)" -le "$1" ]; do
+    [ "$(now_ms)" -lt "$wb_deadline" ] || fail "${2:-a window of the program} stayed open"
+    sleep 0.05
+  done
+}
 
 # box_focused X Y: the combo box at X Y given the focus as a user does, without a key (a tool may
 # take Escape or Return first): a click opens its list (waited for: a window more of the program
@@ -1153,6 +1162,22 @@ cell_menu_choose() {
   xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on menu entry $2"
 }
 
+# cell_dragged NAME X Y: a left drag from the middle of NAME's grid cell to X Y in ten steps, let go
+# there.
+cell_dragged() {
+  grid_cell "$1"
+  cd_from_x=$X cd_from_y=$Y
+  xdotool mousemove --sync "$cd_from_x" "$cd_from_y" mousedown 1 || fail "xdotool mousedown"
+  cd_step=1
+  while [ "$cd_step" -le 10 ]; do
+    xdotool mousemove --sync $((cd_from_x + ($2 - cd_from_x) * cd_step / 10)) $((cd_from_y + ($3 - cd_from_y) * cd_step / 10))
+    sleep 0.05
+    cd_step=$((cd_step + 1))
+  done
+  sleep 0.3
+  xdotool mouseup 1 || fail "xdotool mouseup"
+}
+
 # source_row PANE PATH: sets X Y (the centre of the last traced row of PATH in the sources pane).
 source_row() {
   sr_line=$(grep -F "sources: row $1 " "$T/trace" | grep -F " $2" | tail -n 1)
@@ -1575,6 +1600,36 @@ retouch_size() {
     *) brush_bar_value retouchBrushSize "$2" ;;
   esac
 }
+# clone_places: FROM_X TO_X ROW after dusty_in_edit, places on the screen in its gradient: a fifth
+# of the way across (dark) and four fifths (light), a quarter of the way down.
+clone_places() {
+  set -- $rect
+  FROM_X=$(($1 + $3 / 5)) TO_X=$(($1 + $3 * 4 / 5)) ROW=$(($2 + $4 / 4))
+}
+# clone_asks_source TRACE SHOT: with the Clone Stamp current and no source set, a click at TO_X ROW
+# shows a box asking for one (TRACE: its line in the trace after the click), kept as screenshot
+# SHOT; Return closes it, and no "Clone Stroke" step was made.
+clone_asks_source() {
+  ca_shown=$(windows_shown)
+  trace_mark
+  xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "$1" 30
+  wait_windows_more "$ca_shown"
+  sleep 0.5
+  screenshot "$2" >/dev/null
+  xdotool key Return || fail "xdotool"
+  wait_windows_back "$ca_shown" "the box asking for a source"
+  grep -aq "edit: history Clone Stroke" "$T/trace" && fail "a clone stroke without a source"
+}
+# clone_stroke: with the Clone Stamp current, Ctrl+click at FROM_X ROW sets the source and a click
+# at TO_X ROW clones, one "Clone Stroke" step.
+clone_stroke() {
+  trace_mark
+  xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
+  wait_trace_after "$MARK" "edit: retouch source " 30
+  xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
+  wait_trace_after "$MARK" "edit: history Clone Stroke" 30
+}
 # until_spot NAME near|dark: after dusty_in_edit, retakes NAME until the spot is within 8 levels
 # of the grey beside it (near) or dark again (dark), a minute at most; LEVEL is its last grey.
 until_spot() {
@@ -1587,6 +1642,17 @@ until_spot() {
       [ "$LEVEL" -lt $((open_spot + 25)) ] && return 0
     fi
     [ "$(now_ms)" -lt "$us_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 ($open_spot, beside it $open_near)"
+    sleep 0.2
+  done
+}
+# spot_until NAME below|above LEVEL: after dusty_in_edit, retakes NAME until the spot is darker
+# (lighter) than LEVEL, 30 s at most; LEVEL is its last grey.
+spot_until() {
+  su_deadline=$(($(now_ms) + 30000))
+  while :; do
+    LEVEL=$(grey "$1" $SPOT) || exit 1
+    if [ "$2" = below ]; then [ "$LEVEL" -lt "$3" ] && return 0; else [ "$LEVEL" -gt "$3" ] && return 0; fi
+    [ "$(now_ms)" -lt "$su_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 $3"
     sleep 0.2
   done
 }
@@ -1610,8 +1676,13 @@ wait_corner() {
 
 # disc_in_edit: a 600 x 400 photo of a red disc (radius 100 about its middle) on a blue ground,
 # $T/photos/disc.png ($F), opened in the edit module and painted; win its window, X0 Y0 W H the
-# photo's place on the screen, sx and sy a point of the photo on the screen.
+# photo's place on the screen, sx and sy a point of the photo on the screen. disc_photo makes the
+# home and the photo alone and disc_started opens it, for a test that sets up more between them.
 disc_in_edit() {
+  disc_photo
+  disc_started
+}
+disc_photo() {
   [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
   QT_XCB_GL_INTEGRATION=none
   export QT_XCB_GL_INTEGRATION
@@ -1623,9 +1694,25 @@ from PIL import Image, ImageDraw
 im = Image.new("RGB", (600, 400), (40, 70, 150))
 ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
 im.save(sys.argv[1])' "$F" || fail "no photo"
+}
+disc_started() {
   edit_started
   set -- $rect
   X0=$1 Y0=$2 W=$3 H=$4
+}
+# segment_info_on: the AI quick mask's "Show Segment Info" switch on in the configuration, before
+# the program starts (Super Select's bar then shows the dumps and Rebuild Mask).
+segment_info_on() {
+  mkdir -p "$ZELK_HOME/.config/tesquali.com" || fail "cannot make the configuration folder"
+  printf '{"version": 1, "values": {"ai_quick_mask": {"show_segment_info": true}}}\n' \
+    >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora2023.json" || fail "no configuration"
+}
+# super_select_started: the edit module's Super Select picked in the tool well of the edit window
+# ($win), once it has begun with the photo's segments.
+super_select_started() {
+  EDIT_WINDOW=$win
+  tool_well_clicked P2ss
+  wait_trace_after "$MARK" "tools: super select started segments" 60
 }
 sx() { echo $((X0 + $1 * W / 600)); }
 sy() { echo $((Y0 + $1 * H / 400)); }
@@ -1874,6 +1961,30 @@ grid_edit() {
   set -- $ge_cell
   xdotool mousemove "$(($5 + $7 / 2))" "$(($6 + $8 / 2))" click --repeat 2 --delay 80 1 || fail "xdotool double click"
   wait_trace "edit: document shown" 180
+}
+
+# black_in_edit: browse_fresh with a catalogued black 1200 x 800 photo ($F, black.png), Double Click
+# Zoom off, opened from the grid with a double click on its cell in the edit module and painted
+# there, the program's window ($EDIT_WINDOW) active; PX PY PW PH the photo's place on the screen.
+black_in_edit() {
+  browse_fresh
+  catalogue_tool
+  F="$P0/black.png"
+  /usr/bin/convert -size 1200x800 xc:black "$F" || fail "no convert"
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+  "$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
+  start
+  wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+  EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+  grid_cell black.png
+  xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
+  wait_trace "edit: document shown" 180
+  wait_trace "view: painted generation" 60
+  xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null
+  sleep 1
+  photo_rect
+  set -- $rect
+  PX=$1 PY=$2 PW=$3 PH=$4
 }
 
 # grid_opened_plain: plain_with_bright's raw opened from the browse grid in the edit module (Double
@@ -2354,6 +2465,39 @@ search_window_opened() {
   wait_trace "search: shown" 60
 }
 
+# keyword_rule_started: the program started and its search window opened, the source set to the
+# catalogued folders and the first rule's field to Keyword, as a user picks them (its row traced as
+# "search: row 0 HierarchicalKeyword Is"); MARK is the trace's length before the field was chosen.
+keyword_rule_started() {
+  start
+  search_window_opened
+  wait_trace "search: field 0 " 60
+  wait_trace "search: source " 60
+  click_place "search: source"
+  sleep 1
+  xdotool key Down Return || fail "xdotool key"
+  trace_mark
+  click_place "search: field 0"
+  sleep 1
+  xdotool type --delay 60 Keyword || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+  wait_trace_after "$MARK" "search: row 0 HierarchicalKeyword Is " 60
+}
+
+# export_photo_fresh NAME WxH COLOUR: browse_fresh with one catalogued photo of COLOUR, p1.png, in
+# Pictures, exports run in the foreground (under their progress window), SHOTS=<screenshots>/NAME
+# emptied.
+export_photo_fresh() {
+  browse_fresh
+  SHOTS=$SCREENSHOTS/$1
+  rm -rf "$SHOTS"
+  mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+  /usr/bin/convert -size "$2" "xc:$3" "$P0/p1.png" || fail "no convert"
+  catalogue_tool
+  "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+  "$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings"
+}
+
 # export_dialog_opened COUNT TITLE: the grid's COUNT photos selected (a click on p1's cell, then
 # Ctrl+A), File > Export... clicked and the Export dialog titled TITLE shown with its controls
 # traced (active as $dlg); MARK is the trace's length before the click.
@@ -2385,15 +2529,33 @@ export_control() {
   box_centre "${ec_line#*"control $1 "}" 1
 }
 
+# export_list_pick NAME KEY...: the Export dialog's list box NAME clicked open (waited for: a window
+# more of the program shows), then KEYs pressed in its list; MARK is the trace's length before the keys.
+export_list_pick() {
+  export_control "$1"
+  lp_shown=$(windows_shown)
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the $1 box"
+  wait_windows_more "$lp_shown" 30
+  trace_mark
+  shift
+  xdotool key "$@" || fail "xdotool in the list"
+}
+# export_long_edge N: with the Export dialog's resizing on, "Resize to" set to Long Edge (its list's
+# second entry) and N typed as the long edge, until the estimate follows.
+export_long_edge() {
+  export_list_pick resizetype Down Return
+  export_control longedge
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the long edge"
+  xdotool key --clearmodifiers ctrl+a
+  trace_mark
+  xdotool type --delay 40 "$1" || fail "xdotool type $1"
+  wait_trace_after "$MARK" "exportdlg: estimate " 30
+}
+
 # export_to_same_folder: the Export dialog's destination set to "Same Folder as Original" (its
 # list's first entry, from "Other Folder" below it), then export_clicked.
 export_to_same_folder() {
-  export_control destination
-  es_shown=$(windows_shown)
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the destination"
-  wait_windows_more "$es_shown" 30
-  trace_mark
-  xdotool key Up Return || fail "xdotool on the destination's list"
+  export_list_pick destination Up Return
   wait_trace_after "$MARK" "exportdlg: estimate " 30
   sleep 0.3
   shot destination >/dev/null

@@ -63,20 +63,9 @@ xdotool key Escape || fail "xdotool Escape"
 wait_more "$n" "browse: view grid"
 
 # A drag of p5 onto the left half of p1: p5 goes first, in the custom order.
-grid_cell p5.jpg
-FX=$X FY=$Y
-grid_cell p1.jpg
-TX=$((X - 20)) TY=$Y
 n=$(count_lines "browse: sorted 8 ")
-xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
-step=1
-while [ "$step" -le 10 ]; do
-  xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
-  sleep 0.05
-  step=$((step + 1))
-done
-sleep 0.3
-xdotool mouseup 1 || fail "xdotool mouseup"
+grid_cell p1.jpg
+cell_dragged p5.jpg $((X - 20)) "$Y"
 wait_more "$n" "browse: sorted 8 " 30
 last_line "browse: sorted 8 " | grep -q "first .*/p5.jpg\$" || fail "p5 should go first: $(last_line 'browse: sorted 8 ')"
 shot 05_dragged

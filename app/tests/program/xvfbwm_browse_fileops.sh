@@ -34,16 +34,6 @@ wait_trace "/p3.jpg" 60
 sleep 0.5
 screenshot browse_fileops/0_grid >/dev/null
 
-# context_entry NAME ID: a right click on NAME's cell, then a click on the menu's entry ID.
-context_entry() {
-  grid_cell "$1"
-  ce_n=$(count_lines "menu: item $2 ")
-  xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on $1"
-  wait_more "$ce_n" "menu: item $2 " 30
-  menu_item "$2"
-  [ "$ENABLED" = 1 ] || fail "entry $2 is disabled on $1: $mi_line"
-  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on entry $2"
-}
 # undo_step CMD: Ctrl+Z, then the service's undo of CMD succeeded.
 undo_step() {
   us_n=$(count_lines "fileop: undo $1 ")
@@ -55,7 +45,7 @@ in_trash() { find "$ZELK_HOME" -path "*/Trash/files/$1" | grep -q .; }
 trash_info() { find "$ZELK_HOME" -path "*/Trash/info/$1.trashinfo" | grep -q .; }
 
 # Delete: one question, Return moves the photo to the Trash.
-context_entry p1.jpg 18
+cell_menu_choose p1.jpg 18
 wait_trace "dialog: shown ZarvoMessageBox trash" 30
 sleep 0.3
 screenshot browse_fileops/1_delete_question >/dev/null
@@ -79,7 +69,7 @@ sleep 1
 screenshot browse_fileops/3_put_back >/dev/null
 
 # Duplicate: a copy beside it; Ctrl+Z puts the copy in the Trash.
-context_entry p2.jpg 16
+cell_menu_choose p2.jpg 16
 wait_trace "fileop: done duplicate 0 " 30
 cmp -s "$P0/p2.jpg" "$P0/p2 copy.jpg" && cmp -s "$P0/p2.xmp" "$P0/p2 copy.xmp" &&
   cmp -s "$P0/p2.zelk" "$P0/p2 copy.zelk" || fail "no byte-identical copy of p2 with its sidecars"
@@ -93,7 +83,7 @@ sleep 1
 screenshot browse_fileops/5_duplicate_undone >/dev/null
 
 # Rename: the typed name for the photo and both sidecars; Ctrl+Z the old names.
-context_entry p3.jpg 17
+cell_menu_choose p3.jpg 17
 wait_trace "dialog: shown HMRenameDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Rename' >/dev/null || fail "no rename dialog"
 sleep 0.3
@@ -119,20 +109,9 @@ for f in p3.jpg p3.xmp p3.zelk; do [ -f "$P0/$f" ] || fail "no $f after the undo
 sleep 1
 screenshot browse_fileops/8_rename_undone >/dev/null
 # A drag of p2 onto the cell of Sub: the photo and its sidecars move there; Ctrl+Z brings them back.
-grid_cell p2.jpg
-FX=$X FY=$Y
-grid_cell Sub
-TX=$X TY=$Y
 n=$(count_lines "fileop: done move ")
-xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
-step=1
-while [ "$step" -le 10 ]; do
-  xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
-  sleep 0.05
-  step=$((step + 1))
-done
-sleep 0.3
-xdotool mouseup 1 || fail "xdotool mouseup"
+grid_cell Sub
+cell_dragged p2.jpg "$X" "$Y"
 wait_more "$n" "fileop: done move " 30
 last_line "fileop: done move " | grep -q "fileop: done move 0 3 " || fail "the move failed: $(last_line 'fileop: done move ')"
 for f in p2.jpg p2.xmp p2.zelk; do
@@ -151,20 +130,9 @@ screenshot browse_fileops/10_move_undone >/dev/null
 # The same drag where Sub holds a p2.jpg of its own: one question, Return keeps both (the photo
 # arrives as "p2 2.jpg" with its sidecars), the file there untouched.
 printf 'theirs' >"$P0/Sub/p2.jpg" || fail "cannot write Sub/p2.jpg"
-grid_cell p2.jpg
-FX=$X FY=$Y
-grid_cell Sub
-TX=$X TY=$Y
 n=$(count_lines "fileop: done move ")
-xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
-step=1
-while [ "$step" -le 10 ]; do
-  xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
-  sleep 0.05
-  step=$((step + 1))
-done
-sleep 0.3
-xdotool mouseup 1 || fail "xdotool mouseup"
+grid_cell Sub
+cell_dragged p2.jpg "$X" "$Y"
 wait_trace "dialog: shown ZarvoMessageBox collision" 30
 sleep 0.3
 screenshot browse_fileops/11_collision_question >/dev/null

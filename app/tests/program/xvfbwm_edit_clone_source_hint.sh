@@ -15,29 +15,12 @@ set -- $(last_line "$HINT " | sed "s/.*$HINT //")
 sleep 0.5
 screenshot edit_clone_hint_bar >/dev/null
 
-set -- $rect
-FROM_X=$(($1 + $3 / 5)) TO_X=$(($1 + $3 * 4 / 5)) ROW=$(($2 + $4 / 4))
-shown_before=$(windows_shown)
-trace_mark
-xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: notice The clone stamp copies from a source you pick: Ctrl+click the spot to copy from first." 30
-wait_windows_more "$shown_before"
-sleep 0.5
-screenshot edit_clone_hint_notice >/dev/null
-xdotool key Return || fail "xdotool"
-deadline=$(($(now_ms) + 30000))
-until [ "$(windows_shown)" -le "$shown_before" ]; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "the box asking for a source stays"
-  sleep 0.1
-done
-grep -aq "edit: history Clone Stroke" "$T/trace" && fail "a clone stroke without a source"
+clone_places
+clone_asks_source "edit: notice The clone stamp copies from a source you pick: Ctrl+click the spot to copy from first." \
+  edit_clone_hint_notice
 
 # The key the bar names: Ctrl+click sets the source, a click then clones.
-trace_mark
-xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
-wait_trace_after "$MARK" "edit: retouch source " 30
-xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: history Clone Stroke" 30
+clone_stroke
 sleep 0.5
 screenshot edit_clone_hint_cloned >/dev/null
 stop TERM

@@ -124,13 +124,6 @@ wait_windows_more $((shown + 1)) 30
 sleep 0.5
 screenshot edit_effects_grading_import >/dev/null
 xdotool key Escape || fail "xdotool key"
-wait_windows_back() {
-  wb_deadline=$(($(now_ms) + 30000))
-  until [ "$(windows_shown)" -le "$1" ]; do
-    [ "$(now_ms)" -lt "$wb_deadline" ] || fail "a window of the program stayed open"
-    sleep 0.05
-  done
-}
 wait_windows_back $((shown + 1))
 xdotool key Return || fail "xdotool key"
 wait_windows_back "$shown"

@@ -14,23 +14,12 @@ dusty_in_edit heal_edit_open "rgb(25,25,25)"
 retouch_pick P2he 26
 retouch_size P2he 40
 
-# spot_near NAME: retakes NAME until the spot is within 8 levels of the grey beside it.
-spot_near() {
-  sn_deadline=$(($(now_ms) + 30000))
-  while :; do
-    LEVEL=$(grey "$1" $SPOT) || exit 1
-    [ $((LEVEL - open_near)) -le 8 ] && [ $((open_near - LEVEL)) -le 8 ] && return 0
-    [ "$(now_ms)" -lt "$sn_deadline" ] || fail "$1: the spot stays at $LEVEL, not near $open_near"
-    sleep 0.2
-  done
-}
-
 # A click on the spot: one step, the spot healed.
 trace_mark
 xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch retouch_heal 1 points" 30
 wait_trace_after "$MARK" "edit: history Heal Stroke" 30
-spot_near heal_edit_healed
+until_spot heal_edit_healed near
 echo "healed: $LEVEL"
 [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "not one stroke step"
 
@@ -60,7 +49,7 @@ last_line "edit: heal moved " | grep -q "pushed" || fail "the source's move made
 [ "$(grep -ac "edit: history Healing Stroke Change" "$T/trace")" -eq 1 ] || fail "not one change step"
 [ "$(grep -ac "edit: history Heal Stroke" "$T/trace")" -eq 1 ] || fail "the drag painted a stroke"
 sleep 1
-spot_near heal_edit_moved
+until_spot heal_edit_moved near
 echo "moved: $LEVEL"
 
 # The destination dragged sideways off the spot (away from the source): the spot shows again,
@@ -86,7 +75,7 @@ while :; do
 done
 echo "away: $LEVEL"
 xdotool key ctrl+z || fail "xdotool"
-spot_near heal_edit_back
+until_spot heal_edit_back near
 echo "back: $LEVEL"
 
 # Twice back: the source's move, then the heal.

@@ -14,16 +14,6 @@ dusty_in_edit edit_retouch_open "rgb(25,25,25)"
 retouch_pick P2bl 16
 retouch_size P2bl 40
 
-# spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
-spot_until() {
-  su_deadline=$(($(now_ms) + 30000))
-  while :; do
-    LEVEL=$(grey "$1" $SPOT) || exit 1
-    if [ "$2" = below ]; then [ "$LEVEL" -lt "$3" ] && return 0; else [ "$LEVEL" -gt "$3" ] && return 0; fi
-    [ "$(now_ms)" -lt "$su_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 $3"
-    sleep 0.2
-  done
-}
 healed_level=$((open_near - 12))
 dark_level=$((open_spot + 25))
 
@@ -44,8 +34,7 @@ spot_until edit_retouch_redone above "$healed_level"
 
 # The Clone Stamp: Ctrl+click sets its source in the dark left part of the gradient, a click in
 # the light right part copies that grey there (one "Clone Stroke" step).
-set -- $rect
-FROM_X=$(($1 + $3 / 5)) TO_X=$(($1 + $3 * 4 / 5)) ROW=$(($2 + $4 / 4))
+clone_places
 TARGET="$((TO_X - 1)) $((ROW - 1)) 3 3"
 source_grey=$(grey edit_retouch_redone $((FROM_X - 1)) $((ROW - 1)) 3 3) || exit 1
 target_grey=$(grey edit_retouch_redone $TARGET) || exit 1
@@ -54,25 +43,8 @@ echo "clone source $source_grey, target $target_grey"
 retouch_pick P2cs 25
 retouch_size P2cs 40
 # A click before any source is set: a box asks for one, and no stroke is made.
-shown_before=$(windows_shown)
-trace_mark
-xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: retouch clone needs a source" 30
-wait_windows_more "$shown_before"
-sleep 0.5
-screenshot edit_retouch_ask_source >/dev/null
-xdotool key Return || fail "xdotool"
-ws_deadline=$(($(now_ms) + 30000))
-until [ "$(windows_shown)" -le "$shown_before" ]; do
-  [ "$(now_ms)" -lt "$ws_deadline" ] || fail "the box asking for a source stays"
-  sleep 0.1
-done
-grep -aq "edit: history Clone Stroke" "$T/trace" && fail "a clone stroke without a source"
-trace_mark
-xdotool mousemove --sync "$FROM_X" "$ROW" keydown ctrl click 1 keyup ctrl || fail "xdotool"
-wait_trace_after "$MARK" "edit: retouch source " 30
-xdotool mousemove --sync "$TO_X" "$ROW" click 1 || fail "xdotool"
-wait_trace_after "$MARK" "edit: history Clone Stroke" 30
+clone_asks_source "edit: retouch clone needs a source" edit_retouch_ask_source
+clone_stroke
 cl_deadline=$(($(now_ms) + 30000))
 while :; do
   cloned=$(grey edit_retouch_cloned $TARGET) || exit 1

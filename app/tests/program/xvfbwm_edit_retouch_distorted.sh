@@ -45,16 +45,6 @@ trace_mark
 xdotool mousemove --sync "$SX" "$SY" click 1 || fail "xdotool"
 wait_trace_after "$MARK" "edit: retouch retouch_blemish 1 points" 30
 wait_trace_after "$MARK" "edit: history Blemish Stroke" 30
-# spot_until NAME below|above LEVEL: retakes NAME until the spot is darker (lighter) than LEVEL.
-spot_until() {
-  su_deadline=$(($(now_ms) + 30000))
-  while :; do
-    LEVEL=$(grey "$1" $SPOT) || exit 1
-    if [ "$2" = below ]; then [ "$LEVEL" -lt "$3" ] && return 0; else [ "$LEVEL" -gt "$3" ] && return 0; fi
-    [ "$(now_ms)" -lt "$su_deadline" ] || fail "$1: the spot stays at $LEVEL, not $2 $3"
-    sleep 0.2
-  done
-}
 spot_until edit_retouch_distorted_healed above $((near - 20))
 echo "healed: $LEVEL"
 xdotool key ctrl+z || fail "xdotool"

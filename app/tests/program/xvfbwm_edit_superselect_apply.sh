@@ -6,9 +6,7 @@
 # screens are kept as <build>/screenshots/edit_superselect_apply_{bar,menu}.png.
 . "$(dirname "$0")/lib.sh"
 disc_in_edit
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 wait_trace "edit: super select bar superSelectApply " 30
 trace_mark
 xdotool mousemove --sync "$(sx 60)" "$(sy 60)" click 1 || fail "xdotool"

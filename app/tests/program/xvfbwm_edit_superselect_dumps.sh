@@ -8,19 +8,8 @@
 # mask as a TIFF the same way. The screen is kept as
 # <build>/screenshots/edit_superselect_dumps.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-mkdir -p "$T/photos" "$ZELK_HOME/.config/tesquali.com" || fail "cannot make the folders"
-F="$T/photos/disc.png"
-/usr/bin/python3 -c 'import sys
-from PIL import Image, ImageDraw
-im = Image.new("RGB", (600, 400), (40, 70, 150))
-ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
-im.save(sys.argv[1])' "$F" || fail "no photo"
-printf '{"version": 1, "values": {"ai_quick_mask": {"show_segment_info": true}}}\n' \
-  >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora2023.json" || fail "no configuration"
+disc_photo
+segment_info_on
 # The program itself without the right to pass over permissions.
 program_unprivileged
 RAW="$ZELK_HOME/+raw"
@@ -28,13 +17,9 @@ mkdir -m 0700 "$RAW" || fail "no +raw"
 for kind in data TIFF; do
   printf 'kept\n' >"$T/target.$kind" && ln -s "$T/target.$kind" "$RAW/disc.png.$kind" || fail "no link"
 done
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+disc_started
 
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 wait_trace "edit: super select bar superSelectDumpSegs " 30
 xdotool mousemove --sync "$(sx 300)" "$(sy 200)" mousemove --sync "$(sx 302)" "$(sy 201)" || fail "xdotool"
 sleep 0.5

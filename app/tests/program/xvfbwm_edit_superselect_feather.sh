@@ -11,9 +11,7 @@ disc_in_edit
 OUT="$(sx 297) $(sy 308) 6 6"
 RIM="$(sx 297) $(sy 286) 6 6"
 steps() { grep -ac "edit: history " "$T/trace"; }
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 wait_trace "tools: bar P2ss shown" 30
 out_before=$(grey edit_superselect_feather_start $OUT) || exit 1
 rim_before=$(grey edit_superselect_feather_start $RIM) || exit 1

@@ -44,9 +44,7 @@ strong_rested() {
   xdotool mousemove --sync $(($1 - 20)) "$2" mousemove --sync "$1" "$2" || fail "xdotool"
 }
 
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 # Picked, the tool shows the arrow over the photo (the pan and zoom tool's picture before) and
 # the Effects persona, whose filters it adds.
 wait_trace_after "$MARK" "tools: cursor arrow" 30

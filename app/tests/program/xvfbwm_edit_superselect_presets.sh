@@ -8,10 +8,7 @@
 # and Ctrl+Z takes it off. With nothing picked a click on the cell adds nothing. The screens are
 # kept as <build>/screenshots/edit_superselect_presets_{start,picked,hover,left,applied,undone}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
+disc_photo
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
 HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
 [ -x "$HMDOC" ] || fail "no $HMDOC (build hmdoc)"
@@ -19,7 +16,6 @@ command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
 catalogue_tool
 
 # Framed: a photo's settings record stored as a preset (usage 3), a vignette put into its effects.
-mkdir -p "$T/photos" || fail "cannot make the folders"
 preset_store Framed framed-preset 0.01
 /usr/bin/python3 - "$DB" <<'PY' || fail "cannot put the vignette into the preset"
 import plistlib, sqlite3, sys
@@ -49,15 +45,7 @@ db.execute("UPDATE photo_settings SET data = ? WHERE rowid = ?", (out, rowid))
 db.commit()
 PY
 
-F="$T/photos/disc.png"
-/usr/bin/python3 -c 'import sys
-from PIL import Image, ImageDraw
-im = Image.new("RGB", (600, 400), (40, 70, 150))
-ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
-im.save(sys.argv[1])' "$F" || fail "no photo"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
+disc_started
 CORNER="$(sx 20) $(sy 20) 8 8"
 DISC="$(sx 290) $(sy 190) 20 20"
 BEFORE=$(grey edit_superselect_presets_start $CORNER) || exit 1
@@ -69,9 +57,7 @@ disc_kept() {
 }
 
 # Super Select: the Effects persona; its Presets tab lists Framed.
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 wait_trace_after "$MARK" "edit: tab selected Effects " 30
 wait_trace "window: left tab Presets " 30
 sleep 0.5

@@ -6,28 +6,11 @@
 # count); a click then picks a part of the new segments. The screens are kept as
 # <build>/screenshots/edit_superselect_rebuild_{picked,rebuilt}.png.
 . "$(dirname "$0")/lib.sh"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
-QT_XCB_GL_INTEGRATION=none
-export QT_XCB_GL_INTEGRATION
-fresh
-mkdir -p "$T/photos" "$ZELK_HOME/.config/tesquali.com" || fail "cannot make the folders"
-F="$T/photos/disc.png"
-/usr/bin/python3 -c 'import sys
-from PIL import Image, ImageDraw
-im = Image.new("RGB", (600, 400), (40, 70, 150))
-ImageDraw.Draw(im).ellipse((200, 100, 400, 300), fill=(180, 40, 35))
-im.save(sys.argv[1])' "$F" || fail "no photo"
-printf '{"version": 1, "values": {"ai_quick_mask": {"show_segment_info": true}}}\n' \
-  >"$ZELK_HOME/.config/tesquali.com/QVConfig-ZelkLumora2023.json" || fail "no configuration"
-edit_started
-set -- $rect
-X0=$1 Y0=$2 W=$3 H=$4
-sx() { echo $((X0 + $1 * W / 600)); }
-sy() { echo $((Y0 + $1 * H / 400)); }
+disc_photo
+segment_info_on
+disc_started
 
-EDIT_WINDOW=$win
-tool_well_clicked P2ss
-wait_trace_after "$MARK" "tools: super select started segments" 60
+super_select_started
 wait_trace "edit: super select bar superSelectRebuildMask " 30
 STARTED=$(count_lines "tools: super select started segments")
 

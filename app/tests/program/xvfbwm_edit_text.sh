@@ -10,24 +10,7 @@
 # photo's grid cell shows it. The screens are kept as
 # <build>/screenshots/edit_text_{typed,typing,added,moved,duplicated,undone,cell}.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-catalogue_tool
-F="$P0/black.png"
-/usr/bin/convert -size 1200x800 xc:black "$F" || fail "no convert"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-grid_cell black.png
-xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "view: painted generation" 60
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null
-sleep 1
-photo_rect
-set -- $rect
-PX=$1 PY=$2 PW=$3 PH=$4
+black_in_edit
 # yellow_count SHOT X Y W H [LEAST]: the number of yellow pixels (red and green LEAST, 250 unless
 # given, or more, blue below 100) inside the box, and inside the photo's rectangle (PX PY PW PH)
 # but outside the box.

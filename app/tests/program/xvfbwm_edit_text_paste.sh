@@ -10,23 +10,7 @@
   echo "SKIP: no Tk for Python to hold the clipboard (python3-tk)"
   exit 77
 }
-browse_fresh
-catalogue_tool
-F="$P0/black.png"
-/usr/bin/convert -size 1200x800 xc:black "$F" || fail "no convert"
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set DoubleClickZoom false --as bool >/dev/null || fail "qvsettings DoubleClickZoom"
-start
-wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
-EDIT_WINDOW=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
-grid_cell black.png
-xdotool mousemove "$X" "$Y" click --repeat 2 --delay 80 1 || fail "xdotool"
-wait_trace "edit: document shown" 180
-wait_trace "view: painted generation" 60
-xdotool windowactivate --sync "$EDIT_WINDOW" 2>/dev/null
-photo_rect
-set -- $rect
-PX=$1 PY=$2 PW=$3 PH=$4
+black_in_edit
 
 tool_well_clicked PTte
 wait_trace_after "$MARK" "edit: text begin " 30

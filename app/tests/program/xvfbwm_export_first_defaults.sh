@@ -6,15 +6,8 @@
 # photo: exiftool reads a JPEG in sRGB with its profile, of the photo's size, at quality 90.
 # Screens in <build>/screenshots/export_first_defaults/*.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/export_first_defaults
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+export_photo_fresh export_first_defaults 300x200 "rgb(40,120,200)"
 command -v exiftool >/dev/null || fail "no exiftool"
-/usr/bin/convert -size 300x200 "xc:rgb(40,120,200)" "$P0/p1.png" || fail "no convert"
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings"
 
 menus_start
 export_dialog_opened 1 "Export - 1 Photo in 1 Folder"

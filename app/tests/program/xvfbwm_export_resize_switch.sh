@@ -6,15 +6,8 @@
 # Original" Export writes p1.jpg of 300 x 200 (read by exiftool). Screens in
 # <build>/screenshots/export_resize_switch/*.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/export_resize_switch
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+export_photo_fresh export_resize_switch 600x400 "rgb(200,90,40)"
 command -v exiftool >/dev/null || fail "no exiftool"
-/usr/bin/convert -size 600x400 "xc:rgb(200,90,40)" "$P0/p1.png" || fail "no convert"
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings"
 
 menus_start
 export_dialog_opened 1 "Export - 1 Photo in 1 Folder"
@@ -34,19 +27,8 @@ last_line "exportdlg: resize " | grep -q "exportdlg: resize on controls enabled"
 sleep 0.3
 shot on >/dev/null
 
-# "Resize to" Long Edge (the list's second entry), then 300 as the long edge.
-export_control resizetype
-rs_shown=$(windows_shown)
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on Resize to"
-wait_windows_more "$rs_shown" 30
-trace_mark
-xdotool key Down Return || fail "xdotool on the list of rules"
-export_control longedge
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the long edge"
-xdotool key --clearmodifiers ctrl+a
-trace_mark
-xdotool type --delay 40 300 || fail "xdotool type 300"
-wait_trace_after "$MARK" "exportdlg: estimate " 30
+# "Resize to" Long Edge, then 300 as the long edge.
+export_long_edge 300
 sleep 0.3
 shot long_edge >/dev/null
 

@@ -7,14 +7,7 @@
 # program's log and in the run's own export log beside the file. Screens in
 # <build>/screenshots/export_step_times/*.png.
 . "$(dirname "$0")/lib.sh"
-browse_fresh
-SHOTS=$SCREENSHOTS/export_step_times
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-/usr/bin/convert -size 600x400 "xc:rgb(60,160,90)" "$P0/p1.png" || fail "no convert"
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set ExportInBackground false --as bool >/dev/null || fail "qvsettings"
+export_photo_fresh export_step_times 600x400 "rgb(60,160,90)"
 
 menus_start
 grid_cell p1.png
@@ -38,18 +31,7 @@ export_control resizeswitch
 trace_mark
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the resize switch"
 wait_trace_after "$MARK" "exportdlg: resize on controls enabled" 30
-export_control resizetype
-rs_shown=$(windows_shown)
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on Resize to"
-wait_windows_more "$rs_shown" 30
-trace_mark
-xdotool key Down Return || fail "xdotool on the list of rules"
-export_control longedge
-xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool on the long edge"
-xdotool key --clearmodifiers ctrl+a
-trace_mark
-xdotool type --delay 40 300 || fail "xdotool type 300"
-wait_trace_after "$MARK" "exportdlg: estimate " 30
+export_long_edge 300
 sleep 0.3
 shot logging >/dev/null
 

@@ -7,31 +7,11 @@
 # <build>/screenshots/search_count_completer/.
 . "$(dirname "$0")/lib.sh"
 
-browse_fresh
-SHOTS=$SCREENSHOTS/search_count_completer
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 6 160x120
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+catalogued_photos search_count_completer 6 160x120
 "$QC" keyword add --keyword Sun "$P0/p1.jpg" >/dev/null || fail "qvcatalog keyword add Sun"
 "$QC" keyword add --keyword Sunset "$P0/p2.jpg" "$P0/p3.jpg" "$P0/p4.jpg" >/dev/null || fail "qvcatalog keyword add Sunset"
 
-start
-search_window_opened
-wait_trace "search: field 0 " 60
-wait_trace "search: source " 60
-
-# The catalogued folders, then the rule's field: Keyword.
-click_place "search: source"
-sleep 1
-xdotool key Down Return || fail "xdotool key"
-trace_mark
-click_place "search: field 0"
-sleep 1
-xdotool type --delay 60 Keyword || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "search: row 0 HierarchicalKeyword Is " 60
+keyword_rule_started
 # The new field's own count (after its row is traced) comes before the typing.
 MARK=$(grep -an "search: row 0 HierarchicalKeyword Is " "$T/trace" | tail -n 1 | cut -d: -f1)
 wait_trace_after "$MARK" "search: count " 60

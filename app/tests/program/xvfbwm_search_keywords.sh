@@ -6,31 +6,11 @@
 # Screens in <build>/screenshots/search_keywords/.
 . "$(dirname "$0")/lib.sh"
 
-browse_fresh
-SHOTS=$SCREENSHOTS/search_keywords
-rm -rf "$SHOTS"
-mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
-coloured_photos "$P0" 4 160x120
-catalogue_tool
-"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+catalogued_photos search_keywords 4 160x120
 "$QC" keyword add --keyword "Places|Beach" "$P0/p1.jpg" "$P0/p2.jpg" >/dev/null || fail "qvcatalog keyword add"
 "$QC" keyword add --keyword Sun "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Sun"
 
-start
-search_window_opened
-wait_trace "search: field 0 " 60
-wait_trace "search: source " 60
-
-# The catalogued folders, then the rule's field: Keyword.
-click_place "search: source"
-sleep 1
-xdotool key Down Return || fail "xdotool key"
-trace_mark
-click_place "search: field 0"
-sleep 1
-xdotool type --delay 60 Keyword || fail "xdotool type"
-xdotool key Return || fail "xdotool key"
-wait_trace_after "$MARK" "search: row 0 HierarchicalKeyword Is " 60
+keyword_rule_started
 
 # A part of the keyword in another case: the catalogue's keyword is offered.
 shown=$(windows_shown)
