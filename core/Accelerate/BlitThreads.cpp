@@ -1,7 +1,10 @@
 // The blitters' worker threads. Workers are detached and wait on the shared
 // queue for the life of the process; the queue object is never destroyed, so
 // no worker outlives what it waits on. Callers work on their own job too, so a
-// job finishes even when every worker is busy elsewhere.
+// job finishes even when every worker is busy elsewhere. Each worker's keeps
+// (the scratch blits leave for the next one) belong to the pool, not to the
+// thread's own storage: they stay reachable from the pool for as long as the
+// worker lives, whatever looks at the process at exit.
 #include "BlitThreads.h"
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "QVProcess.h"
 
@@ -26,6 +31,18 @@ struct Job {
   int active = 0;             // workers inside the job, under the pool mutex
   std::condition_variable finished;
 };
+
+// A worker's keeps, one per kind; only the worker itself reads or adds to them.
+struct Keeps {
+  struct Keep {
+    const void* kind;
+    void* object;
+  };
+  std::vector<Keep> items;
+};
+
+// The keeps of the worker the calling thread is (null on other threads).
+thread_local Keeps* tKeeps = nullptr;
 
 class Pool {
  public:
@@ -73,12 +90,15 @@ class Pool {
 
   void Grow(int wanted) {
     while (fWorkers < wanted) {
-      std::thread([this] { WorkerLoop(); }).detach();
+      fKeeps.push_back(std::make_unique<Keeps>());
+      Keeps* keeps = fKeeps.back().get();
+      std::thread([this, keeps] { WorkerLoop(keeps); }).detach();
       ++fWorkers;
     }
   }
 
-  void WorkerLoop() {
+  void WorkerLoop(Keeps* keeps) {
+    tKeeps = keeps;
     std::unique_lock<std::mutex> lock(fMutex);
     for (;;) {
       fWake.wait(lock, [&] { return !fJobs.empty(); });
@@ -102,6 +122,7 @@ class Pool {
   std::mutex fMutex;
   std::condition_variable fWake;
   std::deque<std::shared_ptr<Job>> fJobs;
+  std::vector<std::unique_ptr<Keeps>> fKeeps;  // a worker's each, under the mutex
   int fWorkers = 0;
 };
 
@@ -115,6 +136,17 @@ int BlitThreadsGetLimit() {
   // The processors this process may run on (a pinned run or a container's cpuset has fewer than
   // the machine), not the machine's count.
   return std::max(1, static_cast<int>(QVProcessGetNumProcessors()));
+}
+
+void* BlitWorkerKeepOf(const void* kind, void* (*make)(), void (*dispose)(void*)) {
+  Keeps* keeps = tKeeps;
+  if (keeps == nullptr) return nullptr;
+  for (const Keeps::Keep& keep : keeps->items)
+    if (keep.kind == kind) return keep.object;
+  // Made before the list grows, and freed when the list cannot: never one the list does not hold.
+  std::unique_ptr<void, void (*)(void*)> made(make(), dispose);
+  keeps->items.push_back({kind, made.get()});
+  return made.release();
 }
 
 void BlitThreadsSetLimit(int threads) { sLimit.store(std::max(0, threads), std::memory_order_relaxed); }

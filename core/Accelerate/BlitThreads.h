@@ -15,3 +15,21 @@ void BlitThreadsSetLimit(int threads);
 // below `threads`. Returns after every item has run. Several callers may run
 // at the same time; body must not throw.
 void BlitParallelFor(int64_t count, int threads, const std::function<void(int64_t item, int slot)>& body);
+
+// Called from a body that BlitParallelFor runs on one of its workers (slot above 0): that worker's
+// keep of kind S, made on the worker's first call for S and reused by every later job the worker
+// takes. The pool holds each worker's keeps for the life of the process, so what they own stays
+// reachable from the pool while the worker waits; on any other thread: null.
+template <class S>
+S* BlitWorkerKeep();
+
+// The keep behind BlitWorkerKeep: kind names S (the address of a variable of its own), make and
+// dispose make and free one.
+void* BlitWorkerKeepOf(const void* kind, void* (*make)(), void (*dispose)(void*));
+
+template <class S>
+S* BlitWorkerKeep() {
+  static const char kind = 0;
+  return static_cast<S*>(BlitWorkerKeepOf(
+      &kind, [] { return static_cast<void*>(new S()); }, [](void* keep) { delete static_cast<S*>(keep); }));
+}

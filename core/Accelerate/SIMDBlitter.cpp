@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "BlitFilters.h"
 #include "BlitThreads.h"
@@ -488,12 +489,12 @@ int BaseBlitter<T, C, Filter>::resizeFast(const Target& target, int64_t x, int64
   // the same source samples in the same order whatever strip or band holds it.
   std::atomic<int> failure{0};
   BlitParallelFor(items, threads, [&](int64_t item, int slot) {
-    // Worker threads keep their scratch for the life of the thread, so
+    // Worker threads keep their scratch from blit to blit (the pool holds it), so
     // repeated blits do not allocate and fault in fresh pages each time.
-    thread_local BlitScratch<T> workerScratch;
-    BlitScratch<T>& scratch = slot == 0 ? callerScratch : workerScratch;
     try {
-      run(item, scratch);
+      BlitScratch<T>* kept = slot == 0 ? &callerScratch : BlitWorkerKeep<BlitScratch<T>>();
+      if (kept == nullptr) throw std::logic_error("a blit's worker slot on a thread of no worker");
+      run(item, *kept);
     } catch (const std::bad_alloc&) {
       failure.store(kQVResultNoMemory);
     } catch (...) {
