@@ -8,7 +8,10 @@
 # in the dialog); the photo and both
 # sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
 # cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back; where
-# the folder holds its name, the question keeps both. A screenshot after each step:
+# the folder holds its name, the question keeps both, or Replace puts the one there in the Trash
+# (Ctrl+Z brings both back). Right click ▸ Add Subfolder on a photo asks for the folder's name with
+# the choice to move the selection into it; the photo and its sidecars go in, and Ctrl+Z takes them
+# back and the folder away. A screenshot after each step:
 # <build>/screenshots/browse_fileops/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -143,5 +146,71 @@ last_line "fileop: done move " | grep -q "fileop: done move 0 3 " || fail "keep 
 for f in "p2 2.jpg" "p2 2.xmp" "p2 2.zelk"; do [ -f "$P0/Sub/$f" ] || fail "no Sub/$f after keep both"; done
 undo_step move
 [ -f "$P0/p2.jpg" ] && [ ! -e "$P0/Sub/p2 2.jpg" ] || fail "keep both was not undone"
+
+# drag_onto FROM TO: a drag of FROM's cell onto TO's cell.
+drag_onto() {
+  grid_cell "$1"
+  FX=$X FY=$Y
+  grid_cell "$2"
+  TX=$X TY=$Y
+  xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
+  step=1
+  while [ "$step" -le 10 ]; do
+    xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
+    sleep 0.05
+    step=$((step + 1))
+  done
+  sleep 0.3
+  xdotool mouseup 1 || fail "xdotool mouseup"
+}
+# The same drag answered Replace: p2 takes the name, the one there goes to the Trash; Ctrl+Z puts
+# p2 back and the replaced file at its place.
+cp "$P0/p2.jpg" "$T/p2.jpg" || fail "cannot keep p2"
+n=$(count_lines "fileop: done move ")
+trace_mark
+drag_onto p2.jpg Sub
+wait_trace_after "$MARK" "dialog: shown ZarvoMessageBox collision" 30
+wait_trace_after "$MARK" "dialog: button Replace " 30
+sleep 0.5
+screenshot browse_fileops/12_replace_question >/dev/null
+click_traced "dialog: button Replace"
+wait_more "$n" "fileop: done move " 30
+last_line "fileop: done move " | grep -q "fileop: done move 0 3 " || fail "replace failed: $(last_line 'fileop: done move ')"
+cmp -s "$P0/Sub/p2.jpg" "$T/p2.jpg" || fail "Sub/p2.jpg is not the photo moved in"
+find "$ZELK_HOME" -path "*/Trash/files/p2*.jpg" -exec grep -l theirs {} + | grep -q . || fail "the replaced file is not in the Trash"
+sleep 1
+screenshot browse_fileops/13_replaced >/dev/null
+undo_step move
+cmp -s "$P0/p2.jpg" "$T/p2.jpg" || fail "p2 did not come back"
+[ "$(cat "$P0/Sub/p2.jpg")" = theirs ] || fail "the replaced file is not back at its place"
+
+# Add Subfolder on p3: the name typed, the move chosen (Tab to the choice, Space), Return; the
+# photo and its sidecars in the new folder; Ctrl+Z takes them back and the folder away.
+context_entry p3.jpg 27
+wait_trace "dialog: shown HMRenameDialog" 30
+wait_window 30 --onlyvisible --pid "$P" --name 'Add Subfolder' >/dev/null || fail "no Add Subfolder dialog"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "Picks"
+xdotool key Tab space
+sleep 0.3
+screenshot browse_fileops/14_add_subfolder_dialog >/dev/null
+xdotool key Return
+wait_trace "fileop: done newfolder 0 Picks" 30
+deadline=$(($(now_ms) + 30000))
+until grep -aq "browse: cell added [0-9]* $P0/Picks\$" "$T/trace"; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the grid shows no cell of Picks"
+  sleep 0.1
+done
+for f in p3.jpg p3.xmp p3.zelk; do
+  [ -f "$P0/Picks/$f" ] && [ ! -e "$P0/$f" ] || fail "$f did not move into Picks"
+done
+sleep 1
+screenshot browse_fileops/15_subfolder_added >/dev/null
+undo_step newfolder
+for f in p3.jpg p3.xmp p3.zelk; do [ -f "$P0/$f" ] || fail "$f did not come back from Picks"; done
+[ ! -e "$P0/Picks" ] || fail "the new folder is still there"
+sleep 1
+screenshot browse_fileops/16_subfolder_undone >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -49,6 +49,13 @@ class HMFileOpService {
   // places, or the copies to the Trash unless changed since; what was replaced back at its place).
   int moveSelection(const QStringList& paths, const QString& destination, QString* outReason);
   int copySelection(const QStringList& paths, const QString& destination, QString* outReason);
+  // A new folder name (empty: the first free "untitled folder" ...) in parent, and the items of
+  // paths moved (transfer 1) or copied (2) into it as a copy or move would (transfer 0: none):
+  // one step of the history, whose undo takes the items back and then the folder (removed when
+  // still empty, else put in the Trash with what it holds). The folder's path in *outPath; 0 or
+  // the first failure with its reason (what was done stays done and undoable).
+  int addSubfolder(const QString& parent, const QString& name, const QStringList& paths, int transfer,
+                   QString* outPath, QString* outReason);
   // Pastes the clipboard's local files and folders into the folder target (copies; anything
   // not a local file is ignored): 0, 1007 with nothing to paste, else the copy's code.
   int pasteToTarget(const QString& target, QString* outReason = nullptr);
@@ -109,6 +116,8 @@ class HMFileOpService {
 
  private:
   int transferred(const QStringList& paths, const QString& destination, bool copy, QString* outReason);
+  int undoOne(HMFileOpUndoCmd& step, QString* reason, QStringList* renamed);
+  int redoOne(HMFileOpUndoCmd& step, QString* reason, QStringList* notes);
   // A finished operation: a new number; its step kept when given, else the history dropped.
   void finished(std::unique_ptr<HMFileOpUndoCmd> step);
   std::unique_ptr<HMFileOpUndoCmd> fStep;

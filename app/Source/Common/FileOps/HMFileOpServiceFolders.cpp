@@ -1,11 +1,13 @@
 // The file-operation service's folder operations: folders made, renamed, moved and copied on disk
 // through the core's file operations (nothing overwritten, the catalogue following).
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 
@@ -26,6 +28,7 @@
 #include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtPathFilter.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
@@ -272,6 +275,30 @@ namespace {
 // The answers to a name collision at the destination.
 enum class FileOpAnswer { Stop, KeepBoth, Replace, DontReplace };
 
+// Test tooling (with the start-up trace): the places of a question's buttons on the screen,
+// "dialog: button TEXT X Y W H", traced again whenever the box is shown, moved or resized.
+class FileOpButtonPlaces : public QObject {
+ public:
+  explicit FileOpButtonPlaces(QMessageBox* box) : QObject(box), fBox(box) { box->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == fBox && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+      for (QAbstractButton* button : fBox->buttons()) {
+        const QPoint at = button->mapToGlobal(QPoint(0, 0));
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: button %1 %2 %3 %4 %5")
+                                                 .arg(button->text())
+                                                 .arg(at.x())
+                                                 .arg(at.y())
+                                                 .arg(button->width())
+                                                 .arg(button->height()));
+      }
+    return false;
+  }
+
+ private:
+  QMessageBox* fBox;
+};
+
 // The collision question of a copy or move about one group: Keep Both for files, Don't Replace
 // for folders when two or more names collide, Stop, and Replace where what lies there can go to the
 // Trash; "Apply to all" (into *applyToAll) when two or more names collide.
@@ -296,7 +323,10 @@ FileOpAnswer FileOpAsk(bool copy, const QString& text, bool folder, int count, b
   QPushButton* replace = replaceable ? box.addButton(FileOpText("Replace"), QMessageBox::AcceptRole) : nullptr;
   box.setDefaultButton(both ? both : leave ? leave : stop);
   box.setEscapeButton(stop);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown ZarvoMessageBox collision"));
+  if (HMUtils::startupTraceEnabled()) {
+    new FileOpButtonPlaces(&box);
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown ZarvoMessageBox collision"));
+  }
   box.exec();
   if (applyToAll) *applyToAll = all && all->isChecked();
   const QAbstractButton* pressed = box.clickedButton();
@@ -557,6 +587,42 @@ int HMFileOpService::transferred(const QStringList& paths, const QString& destin
   }
   // A cancelled run's step covers what it did.
   if ((rc == 0 || rc == 1007) && step && !done.groups.isEmpty()) finished(std::make_unique<HMFileOpUndoCmd>(done));
+  return rc;
+}
+
+int HMFileOpService::addSubfolder(const QString& parent, const QString& name, const QStringList& paths, int transfer,
+                                  QString* outPath, QString* outReason) {
+  QString made;
+  fKeepHistory = true;
+  int rc = createDir(parent, name, &made, outReason);
+  fKeepHistory = false;
+  if (outPath) *outPath = made;
+  if (rc != 0) return rc;
+  // A catalogued parent lists the new folder among its children at once.
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (catalogue && QVExploreService::sRunning.load() && FileOpCatalogueKey(FileOpClean(parent), true).isValid()) {
+    QVExploreService::ExploreParams params;
+    QVExploreKey listed;
+    if (const int err = catalogue->explore(QVQtPath(FileOpClean(parent), true), QVQtPathFilter(), params, nullptr, &listed);
+        err != 0)
+      QVLogEvent(err, __FILE__, __LINE__);
+  }
+  HMFileOpMsg folder;
+  folder.command = 6;
+  folder.groups.append(FileOpFolderGroup(QString(), made, true));
+  folder.groups.first().items.first().finalKey = FileOpCatalogueKey(made, true);
+  auto step = std::make_unique<HMFileOpUndoCmd>(folder);
+  if (transfer != 0 && !paths.isEmpty()) {
+    HMFileOpMsg done;
+    fKeepHistory = true;
+    rc = FileOpNotified(this, paths, made, transfer == 2, outReason, &done);
+    fKeepHistory = false;
+    if (!done.groups.isEmpty()) step->setThen(std::make_unique<HMFileOpUndoCmd>(done));
+  }
+  finished(std::move(step));
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("fileop: done newfolder %1 %2").arg(rc).arg(QFileInfo(made).fileName()));
   return rc;
 }
 

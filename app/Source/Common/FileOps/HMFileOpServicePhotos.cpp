@@ -318,22 +318,18 @@ QString HMFileOpService::renameProblem(const QString& path, const QString& newNa
   return QString();
 }
 
-int HMFileOpService::undo(quint64 operation) {
-  ++undoCount;
-  if (!canUndo() || (operation != 0 && operation != fOperation)) return 1007;
-  HMFileOpMsg msg = fStep->message();
-  // The undo as the delegates see it: a Trash put back is a restore, copies trashed a Trash.
-  msg.command = fStep->command() == 3 ? 4 : (fStep->command() == 8 || fStep->command() == 1) ? 3 : fStep->command();
-  QString reason;
-  QStringList renamed;
-  fKeepHistory = true;
-  const int rc = announced(msg, [&](HMFileOpMsg& done) {
-    const int err = fStep->undo(&reason, &renamed);
-    done.groups = fStep->message().groups;
+// One step undone as the delegates see it: a Trash put back is a restore, copies or a new folder
+// taken back a Trash, a move undone a move from where the files were to where they are.
+int HMFileOpService::undoOne(HMFileOpUndoCmd& step, QString* reason, QStringList* renamed) {
+  HMFileOpMsg msg = step.message();
+  const int command = step.command();
+  msg.command = command == 3 ? 4 : (command == 8 || command == 1 || command == 6) ? 3 : command;
+  return announced(msg, [&](HMFileOpMsg& done) {
+    const int err = step.undo(reason, renamed);
+    done.groups = step.message().groups;
     if (done.command == 3)
       for (HMFileOpItemGroup& group : done.groups)
         for (HMFileOpItem& item : group.items) item.exploreKey = item.finalKey;
-    // A move undone as the delegates see a move: from where the files were to where they are.
     if (done.command == 2)
       for (HMFileOpItemGroup& group : done.groups)
         for (HMFileOpItem& item : group.items) {
@@ -342,6 +338,26 @@ int HMFileOpService::undo(quint64 operation) {
         }
     return err;
   });
+}
+
+int HMFileOpService::redoOne(HMFileOpUndoCmd& step, QString* reason, QStringList* notes) {
+  HMFileOpMsg msg = step.message();
+  return announced(msg, [&](HMFileOpMsg& done) {
+    const int err = step.redo(reason, notes);
+    done.groups = step.message().groups;
+    return err;
+  });
+}
+
+int HMFileOpService::undo(quint64 operation) {
+  ++undoCount;
+  if (!canUndo() || (operation != 0 && operation != fOperation)) return 1007;
+  QString reason;
+  QStringList renamed;
+  fKeepHistory = true;
+  // What was done as part of the step (the items put into a new folder) is taken back first.
+  int rc = fStep->then() ? undoOne(*fStep->then(), &reason, &renamed) : 0;
+  if (rc == 0) rc = undoOne(*fStep, &reason, &renamed);
   fKeepHistory = false;
   PhotoOpTrace(QStringLiteral("undo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
   if (rc != 0) {
@@ -366,15 +382,11 @@ int HMFileOpService::undo(quint64 operation) {
 int HMFileOpService::redo(quint64 operation) {
   ++redoCount;
   if (!canRedo() || (operation != 0 && operation != fOperation)) return 1007;
-  HMFileOpMsg msg = fStep->message();
   QString reason;
   QStringList notes;
   fKeepHistory = true;
-  const int rc = announced(msg, [&](HMFileOpMsg& done) {
-    const int err = fStep->redo(&reason, &notes);
-    done.groups = fStep->message().groups;
-    return err;
-  });
+  int rc = redoOne(*fStep, &reason, &notes);
+  if (rc == 0 && fStep->then()) rc = redoOne(*fStep->then(), &reason, &notes);
   fKeepHistory = false;
   PhotoOpTrace(QStringLiteral("redo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
   if (rc != 0) {

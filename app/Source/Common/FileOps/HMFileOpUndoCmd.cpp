@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "HMFileOpDuplicate.h"
@@ -81,6 +85,59 @@ int UndoCmdPutBackReplaced(HMFileOpItemGroup& group, QStringList* notes, QString
   return group.replaced ? HMFileOpRestoreRecycle::run(*group.replaced, notes, reason) : 0;
 }
 
+// A new folder taken back: removed when empty (its catalogue row with it), else into the Trash with
+// what it holds (its path there kept for the redo).
+int UndoCmdUnmakeFolder(HMFileOpItemGroup& group, QString* reason) {
+  for (HMFileOpItem& item : group.items) {
+    const QString path = item.finalPath.isEmpty() ? item.sourcePath : item.finalPath;
+    if (QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+      const QVExploreKey key = HMFileOpRecordSnapshot::keyOf(path, true);
+      if (!QDir().rmdir(path)) {
+        if (reason)
+          *reason = QCoreApplication::translate("HMFileOpService", "\"%1\" could not be removed.").arg(QDir::toNativeSeparators(path));
+        return 1003;
+      }
+      QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+      if (catalogue && key.isValid())
+        if (const int rc = catalogue->remove(key, QStringLiteral("HMFileOp")); rc != 0) QVLogEvent(rc, __FILE__, __LINE__);
+      item.sourcePath.clear();
+      continue;
+    }
+    HMFileOpItemGroup trashed;
+    HMFileOpItem folder;
+    folder.sourcePath = path;
+    trashed.items.append(folder);
+    if (const int rc = HMFileOpRecycle::run(trashed, reason); rc != 0) return rc;
+    item.sourcePath = trashed.items.first().finalPath;
+    item.record = trashed.items.first().record;
+    item.treeRecords = trashed.items.first().treeRecords;
+  }
+  return 0;
+}
+
+// A new folder made again: put back from the Trash when its undo put it there, else made empty.
+int UndoCmdRemakeFolder(HMFileOpItemGroup& group, QString* reason) {
+  for (HMFileOpItem& item : group.items) {
+    if (!item.sourcePath.isEmpty()) {
+      HMFileOpItemGroup back;
+      HMFileOpItem folder = item;
+      folder.finalPath = item.sourcePath;
+      folder.sourcePath = item.finalPath;
+      back.items.append(folder);
+      if (const int rc = HMFileOpRestoreRecycle::run(back, nullptr, reason); rc != 0) return rc;
+      item.sourcePath.clear();
+      continue;
+    }
+    if (::mkdir(QFile::encodeName(item.finalPath).constData(), 0777) != 0) {
+      if (reason)
+        *reason = QCoreApplication::translate("HMFileOpService", "The folder could not be made: %1")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+      return errno == EEXIST ? 1026 : 1003;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int HMFileOpUndoCmd::fileCount() const {
@@ -104,6 +161,8 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
       });
     case 7:
       return UndoCmdRenameBack(fMsg.groups, reason);
+    case 6:
+      return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) { return UndoCmdUnmakeFolder(group, reason); });
     case 2:
       return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
         const int err = UndoCmdTransfer(group, true, false, notes, reason);
@@ -125,6 +184,8 @@ int HMFileOpUndoCmd::redo(QString* reason, QStringList* notes) {
                               [&](HMFileOpItemGroup& group) { return HMFileOpDuplicate::run(group, reason); });
     case 7:
       return UndoCmdRenameBack(fMsg.groups, reason);
+    case 6:
+      return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) { return UndoCmdRemakeFolder(group, reason); });
     case 1:
     case 2:
       return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {

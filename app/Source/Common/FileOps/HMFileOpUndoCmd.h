@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "HMFileOpMsg.h"
 
 class HMFileOpUndoCmd {
@@ -18,11 +20,18 @@ class HMFileOpUndoCmd {
   // back from the Trash to its place after the group has left it (and goes there again on redo).
   int undo(QString* reason, QStringList* notes);
   int redo(QString* reason, QStringList* notes);
+  // New folder: the folder removed when it is still empty, else put in the Trash with what it
+  // holds (redo: made again, or put back from the Trash).
   int command() const { return fMsg.command; }
   const HMFileOpMsg& message() const { return fMsg; }
+  // A step done right after this one as part of it (the items moved or copied into a new folder):
+  // the service undoes it first and does it again after this one.
+  void setThen(std::unique_ptr<HMFileOpUndoCmd> then) { fThen = std::move(then); }
+  HMFileOpUndoCmd* then() const { return fThen.get(); }
   // The number of files the step holds.
   int fileCount() const;
 
  private:
   HMFileOpMsg fMsg;
+  std::unique_ptr<HMFileOpUndoCmd> fThen;
 };

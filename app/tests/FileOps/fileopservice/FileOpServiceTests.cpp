@@ -578,6 +578,48 @@ TEST_F(FileOpService, DontReplaceLeavesCollidingFoldersOut) {
   EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
 }
 
+// A new subfolder with the selection moved or copied into it is one step: a raw with its JPEG twin
+// and sidecars and a second photo go in; undo takes them back and then the folder (removed when
+// empty, into the Trash with what was put in it since); redo does both again.
+TEST_F(FileOpService, AddSubfolderWithTheSelectionAndItsUndo) {
+  struct Case {
+    const char* name;
+    int transfer;
+    bool somethingPutInSince;
+  } cases[] = {{"move", 1, false}, {"copy", 2, false}, {"move, a file added since", 1, true}, {"empty", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(fShoot).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(fShoot));
+    ASSERT_TRUE(WriteAll(fShoot + "/r.NEF", "raw bytes"));
+    const QByteArray twin = photo("r.jpg", false);
+    ASSERT_TRUE(WriteAll(fShoot + "/r.xmp", "xmp of r"));
+    ASSERT_TRUE(WriteAll(fShoot + "/r.zelk", "settings of r"));
+    const QByteArray b = photo("b.jpg");
+    const QStringList all = {"b.jpg", "b.xmp", "b.zelk", "r.NEF", "r.jpg", "r.xmp", "r.zelk"};
+    QString made, reason;
+    ASSERT_EQ(service->addSubfolder(fShoot, "Picks", {fShoot + "/r.NEF", fShoot + "/b.jpg"}, c.transfer, &made, &reason), 0)
+        << reason.toStdString();
+    EXPECT_EQ(made, fShoot + "/Picks");
+    EXPECT_EQ(QDir(made).entryList(QDir::Files, QDir::Name), c.transfer ? all : QStringList());
+    EXPECT_EQ(QFile::exists(fShoot + "/r.NEF"), c.transfer != 1);
+    if (c.transfer) EXPECT_EQ(ReadAll(made + "/r.jpg"), twin);
+    if (c.somethingPutInSince) ASSERT_TRUE(WriteAll(made + "/note.txt", "mine"));
+    ASSERT_TRUE(service->canUndo());
+    ASSERT_EQ(service->undo(), 0) << service->lastReport.toStdString();
+    EXPECT_EQ(QDir(fShoot).entryList(QDir::Files, QDir::Name), all) << "every file back where it lay";
+    EXPECT_EQ(ReadAll(fShoot + "/b.jpg"), b);
+    EXPECT_FALSE(QFileInfo::exists(made)) << "the folder taken back";
+    EXPECT_EQ(trashed("note.txt").size(), c.somethingPutInSince ? 1 : 0) << "what it held kept in the Trash";
+    ASSERT_EQ(service->redo(), 0) << service->lastReport.toStdString();
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(QFile::exists(made + "/r.jpg"), c.transfer != 0);
+    EXPECT_EQ(QFile::exists(made + "/note.txt"), c.somethingPutInSince) << "put back from the Trash";
+    QDir(fHome + "/.local/share/Trash").removeRecursively();
+    service->dropHistory();
+  }
+}
+
 // A step of the browse history acts only for its own operation: after a newer one it does
 // nothing.
 TEST_F(FileOpService, AnOlderHistoryStepDoesNothing) {

@@ -12,6 +12,7 @@
 #include "BRUndoCmdAddCatalogFolder.h"
 #include "BRUtils.h"
 #include "HMFileOpService.h"
+#include "HMFileUtils.h"
 #include "HMRenameDialog.h"
 #include "HMSourcesModel.h"
 #include "HMUtils.h"
@@ -176,17 +177,33 @@ void BRController::onDeleteSelectionClicked() {
 
 void BRController::onAddSubfolderClicked() {
   const QList<QVQtPath> selected = getSelectedPathsForView(true, false);
-  const QString parent = selected.size() == 1 && QFileInfo(selected.first().path()).isDir() ? selected.first().path()
-                                                                                           : currentFolder().path();
+  const bool intoSelectedFolder = selected.size() == 1 && QFileInfo(selected.first().path()).isDir();
+  const QString parent = intoSelectedFolder ? selected.first().path() : currentFolder().path();
   if (parent.isEmpty()) return;
+  // The items shown in the folder can go into the new one with it.
+  const QStringList items = intoSelectedFolder ? QStringList() : PathTexts(selected);
+  QString proposed = tr("untitled folder");
+  for (int n = 2; HMFileUtils::taken(parent + QLatin1Char('/') + proposed) && n < 1000; ++n)
+    proposed = tr("untitled folder %1").arg(n);
+  HMRenameDialog dialog(
+      hostWindow(), proposed,
+      [parent](const QString& typed) {
+        if (const QString problem = HMFileOpService::nameProblem(typed); !problem.isEmpty()) return problem;
+        return HMFileUtils::taken(parent + QLatin1Char('/') + typed)
+                   ? tr("An item named \"%1\" already exists.").arg(typed)
+                   : QString();
+      },
+      true, !items.isEmpty());
+  QMetaObject::invokeMethod(&dialog, [] { TraceDialog("HMRenameDialog"); }, Qt::QueuedConnection);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int transfer = dialog.moveToSubfolder() ? 1 : dialog.copyToSubfolder() ? 2 : 0;
   QString outPath;
   QString reason;
-  const int rc = HMFileOpService::sharedInstance()->createDir(parent, QString(), &outPath, &reason);
-  if (rc == 0) {
+  const int rc = HMFileOpService::sharedInstance()->addSubfolder(parent, dialog.name(), items, transfer, &outPath, &reason);
+  if (!outPath.isEmpty()) {
     if (BRPlugin* plugin = BRPlugin::sharedInstance()) plugin->addFileOpServiceUndoProxy();
-  } else if (rc != 1007 && !reason.isEmpty()) {
-    ZarvoMessageBox::warning(hostWindow(), tr("Add Subfolder"), reason);
   }
+  if (rc != 0 && rc != 1007 && !reason.isEmpty()) ZarvoMessageBox::warning(hostWindow(), tr("Add Subfolder"), reason);
 }
 
 void BRController::onShowSelectionInFileBrowser() {
