@@ -14,6 +14,7 @@
 #include "BRMetaDataPresets.h"
 #include "BRSaveMetaDataPresetDialog.h"
 #include "BRUndoCmdEditImportDlgMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
 #include "PresetServiceSupport.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVNDPresetWrapper.h"
@@ -191,6 +192,12 @@ TEST_F(MetadataPaneBase, ThePresetsMetadataHoldsItsFieldsAndTheMergedKeywords) {
                                             {"contactCity", "Oslo"},
                                             {"headline", ""},
                                             {"metadataTemplateGUID", "G-1"}}));
+  out->Release();
+  // Photos whose keywords differ show the mixed mark: the preset's keywords alone are merged.
+  pane.show({{"keywords", QJsonArray{BRUndoCmdGetMetaData::mixedMark()}}});
+  ASSERT_EQ(pane.mergeMetadata(&preset, out), 0);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->keywords(), QStringList({"harbour", "boats"}));
   out->Release();
 }
 

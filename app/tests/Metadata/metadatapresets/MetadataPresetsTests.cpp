@@ -1,5 +1,6 @@
 // The metadata presets over the real preset service and catalogue: the combo box's rows, a
 // preset saved through its dialog with one block and stamped on 500 photos in one undoable step,
+// a preset's keywords stamped as the photos' own catalogue keywords (what files get),
 // the dirty comparison, the dialog's refusals, and a preset whose data does not parse.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "BRMetaDataPresets.h"
 #include "BRSaveMetaDataPresetDialog.h"
 #include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
+#include "HMMetadataBlocksWriter.h"
 #include "BrowseFixtures.h"
 #include "PresetServiceSupport.h"
 #include "QVExploreBaseItem.h"
@@ -303,6 +306,61 @@ TEST_F(MetadataPresets, APresetWhoseDataDoesNotParseIsListedButGivesNothing) {
   BRMetaDataPresetList after;
   ASSERT_EQ(presets.getPresets(after, category), 0);
   EXPECT_FALSE(after.containsName("Broken"));
+}
+
+
+// A preset's keywords stamped on photos become each photo's catalogue keywords beside its own (the
+// ones the panes show and the writers put into files), once each; the mark of photos that differ
+// is none of them; undo gives each photo its own list back.
+TEST_F(MetadataPresets, APresetsKeywordsBecomeThePhotosOwnAndReachTheirFiles) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  const QVExploreKey plain = keyOf(jpeg(1));
+  const QVExploreKey tagged = keyOf(jpeg(2));
+  ASSERT_EQ(service->addKeyword({tagged}, QStringLiteral("Sun"), QStringLiteral("test")), 0);
+  ASSERT_EQ(service->addKeyword({tagged}, QStringLiteral("Beach"), QStringLiteral("test")), 0);
+  QStringList before[2];
+  ASSERT_EQ(service->keywordsOf(plain, &before[0]), 0);
+  ASSERT_EQ(service->keywordsOf(tagged, &before[1]), 0);
+  // Whole keywords, a flat one, a flat level of a whole one, and the mixed mark.
+  const Record preset = FromJson(
+      {{"hierarchicalKeywords", QJsonArray{"Places|France|Paris", BRUndoCmdGetMetaData::mixedMark(), "Beach"}},
+       {"keywords", QJsonArray{"Places", "Holiday"}},
+       {"contactCity", "Oslo"}});
+  BRUndoCmdEditBulkMetaData apply(nullptr, nullptr, {plain, tagged}, preset.get());
+  ASSERT_TRUE(apply.preflight());
+  apply.redo();
+  ASSERT_EQ(apply.result(), 0);
+  struct Case {
+    QVExploreKey key;
+    QStringList expected;  // as sets: the order is the catalogue's
+  };
+  const Case cases[] = {
+      {plain, {"Places|France|Paris", "Beach", "Holiday"}},
+      {tagged, {"Sun", "Beach", "Places|France|Paris", "Holiday"}},
+  };
+  for (const Case& c : cases) {
+    QStringList carried;
+    ASSERT_EQ(service->keywordsOf(c.key, &carried), 0);
+    QStringList sorted = carried, expected = c.expected;
+    sorted.sort();
+    expected.sort();
+    EXPECT_EQ(sorted, expected) << carried.join(',').toStdString();
+    // What a written file gets.
+    Record written(new QVExploreMetadataProperties());
+    ASSERT_EQ(HMMetadataBlocksWriter::takeCatalogueKeywords(service, c.key, written.get()), 0);
+    QStringList paths = written->hierarchicalKeywords();
+    paths.sort();
+    EXPECT_EQ(paths, expected);
+    EXPECT_TRUE(written->keywords().contains(QStringLiteral("Paris")));
+    EXPECT_FALSE(written->keywords().contains(BRUndoCmdGetMetaData::mixedMark()));
+  }
+  apply.undo();
+  ASSERT_EQ(apply.result(), 0);
+  QStringList after[2];
+  ASSERT_EQ(service->keywordsOf(plain, &after[0]), 0);
+  ASSERT_EQ(service->keywordsOf(tagged, &after[1]), 0);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
 }
 
 }  // namespace

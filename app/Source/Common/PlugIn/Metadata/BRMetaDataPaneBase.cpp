@@ -13,6 +13,7 @@
 #include "BRMetaDataPresetList.h"
 #include "BRMetaDataPresets.h"
 #include "BRUndoCmdEditMetaData.h"
+#include "BRUndoCmdGetMetaData.h"
 #include "IBRController.h"
 #include "KTZHost.h"
 #include "QVExploreMetadataLocker.h"
@@ -214,8 +215,10 @@ int BRMetaDataPaneBase::mergeMetadata(QVExploreMetadataProperties* preset, QVExp
     QVExploreMetadataLocker outLock(out);
     if (preset->hasMetadataTemplateGUID()) out->setMetadataTemplateGUID(preset->metadataTemplateGUID());
     if (preset->hasMetadataTemplateChecksum()) out->setMetadataTemplateChecksum(preset->metadataTemplateChecksum());
-    // The keywords: the shown ones with the preset's added.
+    // The keywords: the shown ones with the preset's added (the mark of photos that differ is
+    // no keyword).
     auto merged = [](QStringList mine, const QStringList& more) {
+      mine.removeAll(BRUndoCmdGetMetaData::mixedMark());
       for (const QString& k : more)
         if (!mine.contains(k)) mine.append(k);
       return mine;

@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 
 #include "BRGridControllerBase.h"
+#include "BRUndoCmdGetMetaData.h"
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "QVExploreBaseItem.h"
@@ -406,6 +408,76 @@ int BRUndoCmdEditBulkMetaData::restoreMetadata(const QVExploreKey& key, QVExplor
 const QJsonObject* BRUndoCmdEditBulkMetaData::storedRecordBefore(const QVExploreKey& key) const {
   const auto it = fSavedStored.constFind(key);
   return it == fSavedStored.constEnd() ? nullptr : &it.value();
+}
+
+int BRUndoCmdEditBulkMetaData::runRedo(QVExploreService* service, ZarvoProgressMgr* progress) {
+  // The keywords first: a photo that would carry too many stops the command before any record
+  // is written.
+  int rc = linkKeywords(service, true);
+  if (rc != 0) return rc;
+  rc = BRUndoCmdEditMetaData::runRedo(service, progress);
+  if (rc != 0) linkKeywords(service, false);
+  return rc;
+}
+
+int BRUndoCmdEditBulkMetaData::runUndo(QVExploreService* service, ZarvoProgressMgr* progress) {
+  const int linked = linkKeywords(service, false);
+  const int rc = BRUndoCmdEditMetaData::runUndo(service, progress);
+  return rc != 0 ? rc : linked;
+}
+
+int BRUndoCmdEditBulkMetaData::linkKeywords(QVExploreService* service, bool redo) {
+  if (!service) return 1063;
+  const QString source = QString::fromLatin1(redo ? kRedoSource : kUndoSource);
+  if (!redo) {
+    if (fLinkedBefore.isEmpty()) return 0;
+    const int rc = service->restoreKeywords(fLinkedBefore, {}, {}, source);
+    EditMetaDataLog(rc, __LINE__);
+    if (rc == 0) fLinkedBefore.clear();
+    return rc;
+  }
+  fLinkedBefore.clear();
+  if (!fBulk) return 0;
+  QStringList given;
+  {
+    QVExploreMetadataLocker lock(fBulk);
+    const QStringList whole = fBulk->hierarchicalKeywords();
+    given = whole;
+    QSet<QString> levels;
+    for (const QString& keyword : whole)
+      for (const QString& level : keyword.split(QLatin1Char('|'), Qt::SkipEmptyParts)) levels.insert(level.trimmed());
+    for (const QString& keyword : fBulk->keywords())
+      if (!levels.contains(keyword.trimmed())) given.append(keyword);
+  }
+  const QString mixed = BRUndoCmdGetMetaData::mixedMark();
+  given.removeAll(mixed);
+  given = service->normalizeKeywordsToMKL(keywordValues(BREditMetaDataTypeAddKeywords, given));
+  if (given.isEmpty()) return 0;
+  QVExploreService::KeywordLists before, after;
+  // The photos the command writes (its preflight kept their records).
+  for (auto it = fSaved.constBegin(); it != fSaved.constEnd(); ++it) {
+    QStringList carried;
+    const int rc = service->keywordsOf(it.key(), &carried);
+    if (rc != 0) {
+      EditMetaDataLog(rc, __LINE__);
+      return rc;
+    }
+    QStringList changed = carried;
+    for (const QString& keyword : std::as_const(given))
+      if (!changed.contains(keyword)) changed.append(keyword);
+    if (changed == carried) continue;
+    if (changed.size() > QVExploreService::kMaxKeywordsPerPhoto) {
+      QVLogEvent(1005, "BRUndoCmdEditMetaData", __LINE__);
+      return 1005;
+    }
+    before.insert(it.key(), carried);
+    after.insert(it.key(), changed);
+  }
+  if (after.isEmpty()) return 0;
+  const int rc = service->restoreKeywords(after, {}, {}, source);
+  EditMetaDataLog(rc, __LINE__);
+  if (rc == 0) fLinkedBefore = before;
+  return rc;
 }
 
 bool BRUndoCmdEditBulkMetaData::changeTooLarge() {

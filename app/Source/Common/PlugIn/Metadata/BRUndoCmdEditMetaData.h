@@ -105,7 +105,8 @@ class BRUndoCmdEditMetaData : public QThread, public QUndoCommand, public CBaseC
 };
 
 // A whole sparse record merged into every photo (a metadata preset applied): keywords and
-// creators added to each photo's own; undo puts back each photo's complete saved record.
+// creators added to each photo's own (the keywords as the catalogue's keywords of the photo, the
+// ones the panes show and files get); undo puts back each photo's complete saved record and list.
 class BRUndoCmdEditBulkMetaData : public BRUndoCmdEditMetaData {
  public:
   BRUndoCmdEditBulkMetaData(IBRController* controller, BRGridControllerBase* grid, const QList<QVExploreKey>& keys,
@@ -119,9 +120,17 @@ class BRUndoCmdEditBulkMetaData : public BRUndoCmdEditMetaData {
   int restoreMetadata(const QVExploreKey& key, QVExploreMetadataProperties* record) override;
   const QJsonObject* storedRecordBefore(const QVExploreKey& key) const override;
   bool changeTooLarge() override;
+  int runRedo(QVExploreService* service, ZarvoProgressMgr* progress) override;
+  int runUndo(QVExploreService* service, ZarvoProgressMgr* progress) override;
 
  private:
+  // The record's keywords (each whole keyword, and each flat one no whole keyword names as a
+  // level) added to every photo's list, each list kept; redo false gives the kept lists back.
+  // 0; 1005 (nothing stored) when a photo would carry too many; the catalogue's code.
+  int linkKeywords(QVExploreService* service, bool redo);
+
   QVExploreMetadataProperties* fBulk = nullptr;
+  QMap<QVExploreKey, QStringList> fLinkedBefore;  // each photo's keywords before the last redo
   QMap<QVExploreKey, QVExploreMetadataProperties*> fSaved;
   // Each photo's record as the catalogue kept it (an undo stores it byte for byte again).
   QMap<QVExploreKey, QJsonObject> fSavedStored;

@@ -44,6 +44,8 @@ BRUndoCmdGetMetaData::~BRUndoCmdGetMetaData() {
   if (fMerged) fMerged->Release();
 }
 
+QString BRUndoCmdGetMetaData::mixedMark() { return GetMetaDataMixed(); }
+
 bool BRUndoCmdGetMetaData::stringListAreTheSame(const QStringList& a, const QStringList& b) {
   if (a.size() != b.size()) return false;
   QStringList x = a, y = b;

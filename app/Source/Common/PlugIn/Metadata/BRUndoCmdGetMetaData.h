@@ -48,6 +48,8 @@ class BRUndoCmdGetMetaData : public QThread, public QUndoCommand {
   static void updateForMixedMetaData(QVExploreMetadataProperties* merged, const QVExploreMetadataProperties* other);
   // The same entries in any order (duplicates count).
   static bool stringListAreTheSame(const QStringList& a, const QStringList& b);
+  // The mark a merged record holds in a field whose photos differ ("<Mixed>").
+  static QString mixedMark();
 
  protected:
   void run() override;
