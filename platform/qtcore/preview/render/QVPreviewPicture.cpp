@@ -48,9 +48,13 @@ int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullS
   const int32_t planes = QVImageGetNumPlanes(image);
   const bool gray = QVImageGetColorSpaceType(image) == kQVColorSpaceGray || planes < 3;
   const int32_t channels = gray ? 1 : 3;
+  // An image with transparency is shown over black: each colour weighed by its coverage (a
+  // layer's soft mask over nothing beneath it falls off instead of ending at once).
+  const bool alpha = QVImageGetTransparency(image) != 0 && planes > channels;
+  const int32_t read = channels + (alpha ? 1 : 0);
   const int32_t planeBytes = QVImageGetPlaneBytes(image);
   if (planeBytes != 1 && planeBytes != 2 && planeBytes != 4) return 1005;
-  const int64_t rowBytes = int64_t(width) * channels * planeBytes;
+  const int64_t rowBytes = int64_t(width) * read * planeBytes;
   // One band of rows at a time, so a 16-bit or float image never needs a second full copy.
   constexpr int32_t kBandRows = 64;
   samples.resize(size_t(rowBytes) * size_t(std::min(kBandRows, rows.height)));
@@ -62,39 +66,31 @@ int QVPreviewPicture::convertRows(QVImageRef image, _QVRect rows, uint32_t fullS
     for (uint32_t s = 0; s < 65536; ++s)
       levels[s] = uint8_t((std::min<uint32_t>(s, fullScale16) * 255 + fullScale16 / 2) / fullScale16);
   }
+  // The sample at index i of a band's row as an 8-bit level.
+  const auto level = [&](const uint8_t* src, int32_t i) -> uint8_t {
+    if (planeBytes == 1) return src[i];
+    if (planeBytes == 2) {
+      uint16_t s;
+      std::memcpy(&s, src + size_t(i) * 2, 2);
+      return levels ? levels[s] : uint8_t((std::min<uint32_t>(s, fullScale16) * 255 + fullScale16 / 2) / fullScale16);
+    }
+    float f;
+    std::memcpy(&f, src + size_t(i) * 4, 4);
+    f = f < 0.f ? 0.f : (f > 1.f ? 1.f : f);
+    return uint8_t(f * 255.f + 0.5f);
+  };
   for (int32_t top = 0; top < rows.height; top += kBandRows) {
     const int32_t count = std::min(kBandRows, rows.height - top);
     const _QVRect rect{rows.x, rows.y + top, width, count};
-    if (int err = QVImageRead(image, rect, 0, channels - 1, samples.data(), rowBytes)) return err;
+    if (int err = QVImageRead(image, rect, 0, read - 1, samples.data(), rowBytes)) return err;
     for (int32_t r = 0; r < count; ++r) {
       uint8_t* dst = out + int64_t(top + r) * outRowBytes;
       const uint8_t* src = samples.data() + size_t(r) * size_t(rowBytes);
-      if (levels) {
-        for (int32_t x = 0; x < width; ++x)
-          for (int32_t c = 0; c < 3; ++c) {
-            uint16_t s;
-            std::memcpy(&s, src + size_t(x * channels + (gray ? 0 : c)) * 2, 2);
-            dst[x * 3 + c] = levels[s];
-          }
-        continue;
-      }
       for (int32_t x = 0; x < width; ++x) {
+        const uint32_t a = alpha ? level(src, x * read + channels) : 255u;
         for (int32_t c = 0; c < 3; ++c) {
-          const int32_t i = x * channels + (gray ? 0 : c);
-          uint8_t v;
-          if (planeBytes == 1) {
-            v = src[i];
-          } else if (planeBytes == 2) {
-            uint16_t s;
-            std::memcpy(&s, src + size_t(i) * 2, 2);
-            v = uint8_t((std::min<uint32_t>(s, fullScale16) * 255 + fullScale16 / 2) / fullScale16);
-          } else {
-            float f;
-            std::memcpy(&f, src + size_t(i) * 4, 4);
-            f = f < 0.f ? 0.f : (f > 1.f ? 1.f : f);
-            v = uint8_t(f * 255.f + 0.5f);
-          }
-          dst[x * 3 + c] = v;
+          const uint8_t v = level(src, x * read + (gray ? 0 : c));
+          dst[x * 3 + c] = a == 255u ? v : uint8_t((uint32_t(v) * a + 127u) / 255u);
         }
       }
     }
