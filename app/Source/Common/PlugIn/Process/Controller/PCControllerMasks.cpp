@@ -117,8 +117,8 @@ int PCController::beginMaskStroke(QPointF canvas, const QVCoreStackMaskStroke::B
   QVCoreStackLayer* layer = canMaskLayer() ? fDocCtrlr->targetLayer() : nullptr;
   const QSize size = LayerSize(layer);
   if (!layer || size.isEmpty()) return 1026;
-  // A mask's pixels are kept only by a layered photo: the one-time notice first.
-  if (!showQvPhotoCreationWarning(false)) return 1007;
+  // No box here: it would take the drag's release. A mask's pixels are kept only by a layered
+  // photo, and the save that makes one says so (the one-time notice).
   double scale = 1.0;
   const QPointF at = CanvasToLayer(layer, size, canvas, scale);
   QVCoreStackMaskStroke::Brush inLayer = brush;

@@ -67,7 +67,7 @@ void HMMaskBrushToolCtrlr2::handleMouseDown(QMouseEvent* event) {
   int err = fMakesAdjustment ? controller->makeBrushAdjustment() : 0;
   if (err == 0) err = controller->beginMaskStroke(dab.canvas, brush);
   fStroking = err == 0;
-  // The one-time layered-photo notice may have taken the release: the stroke is then one dab.
+  // A window shown meanwhile may have taken the release: the stroke is then one dab.
   if (fStroking && !(QApplication::mouseButtons() & Qt::LeftButton)) endStroke();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("edit: %6 stroke %1 %2 %3 %4 size %5")
