@@ -210,6 +210,17 @@ QVImageRef RunnerImage16(const QImage& picture) {
   return image;
 }
 
+// Whether the picture road below gives an image's pixels back unchanged: RGB of three planes at 8
+// or 16 bits from the origin (grey becomes RGB there, an alpha plane is dropped).
+bool RunnerKeepsPixelsAsTheyAre(QVImageRef image) {
+  if (!image || QVImageGetColorSpaceType(image) != kQVColorSpaceRGB || QVImageGetNumPlanes(image) != 3 ||
+      QVImageGetTransparency(image) != 0)
+    return false;
+  const int32_t bytes = QVImageGetPlaneBytes(image);
+  const _QVRect bounds = QVImageGetBounds(image);
+  return (bytes == 1 || bytes == 2) && bounds.x == 0 && bounds.y == 0 && bounds.width > 0 && bounds.height > 0;
+}
+
 // The flat document's pixels through the resize, watermark and sharpening steps, as a new
 // document of its depth (16 bits a channel stay 16, anything else is written at 8).
 int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRunner::TextExpander& expand,
@@ -217,20 +228,30 @@ int RunnerStepDocument(HMExportParams2* params, QVDocRef& doc, const HMExportRun
   QVImageRef source = QVDocGetCompositeOrFirstLayerImage(doc);
   const bool sixteen = source && QVImageGetPlaneBytes(source) == 2 && QVImageGetNumPlanes(source) >= 3 &&
                        QVImageGetColorSpaceType(source) == kQVColorSpaceRGB;
-  QImage picture;
-  if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture)) return err;
-  CFURLRef url = QVDocGetPath(doc);
-  const QString name = url ? QFileInfo(QVQtPathUtils::pathFromURL(url)).fileName() : QString();
-  QElapsedTimer step;
-  step.start();
-  if (int err = HMExportRunner::resize(params, picture, name)) return err;
-  times.resize = step.restart();
-  if (int err = HMExportRunner::watermark(params, picture, expand, cache)) return err;
-  times.watermark = step.restart();
-  if (int err = HMExportRunner::sharpen(params, picture)) return err;
-  times.sharpen = step.elapsed();
-  QVImageRef pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))
-                              : HMImageDataProvider::createImageFromPicture(picture);
+  QVImageRef pixels = nullptr;
+  if (!RunnerChangesPixels(params) && RunnerKeepsPixelsAsTheyAre(source)) {
+    // Only the metadata is left out: the new document takes these pixels as they are, without the
+    // picture made of them and the image read back from it (two more copies of the whole photo,
+    // which came back the same).
+    QVImageRetain(source);
+    pixels = source;
+  } else {
+    QImage picture;
+    if (int err = sixteen ? RunnerPicture16(source, picture) : QVPreviewSvc::pictureOfImage(source, &picture))
+      return err;
+    CFURLRef url = QVDocGetPath(doc);
+    const QString name = url ? QFileInfo(QVQtPathUtils::pathFromURL(url)).fileName() : QString();
+    QElapsedTimer step;
+    step.start();
+    if (int err = HMExportRunner::resize(params, picture, name)) return err;
+    times.resize = step.restart();
+    if (int err = HMExportRunner::watermark(params, picture, expand, cache)) return err;
+    times.watermark = step.restart();
+    if (int err = HMExportRunner::sharpen(params, picture)) return err;
+    times.sharpen = step.elapsed();
+    pixels = sixteen ? RunnerImage16(picture.convertToFormat(QImage::Format_RGBX64))
+                     : HMImageDataProvider::createImageFromPicture(picture);
+  }
   if (!pixels) return 1002;
   const _QVRect bounds{0, 0, QVImageGetWidth(pixels), QVImageGetHeight(pixels)};
   QVDocRef made = QVDocCreateWithParams(bounds, kQVColorSpaceRGB, sixteen ? 16 : 8, 3, QVDocGetDensityUnit(doc),

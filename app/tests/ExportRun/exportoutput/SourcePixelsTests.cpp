@@ -1,6 +1,7 @@
 // An unedited photo exported in its own colour space: the file holds the photo's decoded pixels
 // exactly as the reader gives them; an edit, a resize, sharpening, a watermark, another colour
-// space, a turned photo or another depth still go through the render.
+// space, a turned photo or another depth still go through the render; a preset that keeps no
+// metadata writes the same pixels as one that keeps it.
 #include "ExportFolderSuite.h"
 #include "HMConstants.h"
 #include "HMExportResizeParams.h"
@@ -58,6 +59,32 @@ Decoded Decode(const QString& path) {
     out.height = bounds.height;
     out.rgb.resize(size_t(bounds.width) * size_t(bounds.height) * 3);
     if (QVImageRead(image, bounds, 0, 2, out.rgb.data(), int64_t(bounds.width) * 3) != 0) out = Decoded();
+  }
+  if (doc) QVDocRelease(doc);
+  return out;
+}
+
+// A file's colour samples (its first three planes) at the depth it holds them, with its size.
+struct Samples {
+  int width = 0, height = 0, bytes = 0;
+  std::vector<uint8_t> data;
+  bool operator==(const Samples& other) const {
+    return width == other.width && height == other.height && bytes == other.bytes && data == other.data;
+  }
+};
+
+Samples ReadSamples(const QString& path) {
+  Samples out;
+  QVDocRef doc = ReadDoc(path);
+  QVImageRef image = doc ? QVDocGetCompositeOrFirstLayerImage(doc) : nullptr;
+  if (image && QVImageGetNumPlanes(image) >= 3) {
+    const _QVRect bounds = QVImageGetBounds(image);
+    out.width = bounds.width;
+    out.height = bounds.height;
+    out.bytes = QVImageGetPlaneBytes(image);
+    const int64_t rowBytes = int64_t(bounds.width) * 3 * out.bytes;
+    out.data.resize(size_t(rowBytes) * size_t(bounds.height));
+    if (QVImageRead(image, bounds, 0, 2, out.data.data(), rowBytes) != 0) out = Samples();
   }
   if (doc) QVDocRelease(doc);
   return out;
@@ -251,6 +278,37 @@ TEST_F(SourcePixels, AnythingThatChangesThePixelsStillRendersThePhoto) {
   QVColorProfileRelease(adobeRGB);
   QVDocRelease(turned);
   QVDocRelease(decoded);
+}
+
+TEST_F(SourcePixels, APresetThatKeepsNoMetadataWritesTheSamePixels) {
+  // The render's road (another colour space than the photo's): with the metadata and without it,
+  // at 8 and 16 bits, the files hold the same colour samples.
+  QVRef<HMExportPhoto> photo = Gradient("IMG_0220.jpg", "JPEG");
+  const struct {
+    const char* what;
+    int type;
+    bool sixteen;
+    const char* suffix;
+  } cases[] = {{"8-bit TIFF", 3, false, "tif"}, {"16-bit TIFF", 3, true, "tif"}, {"JPEG", 2, false, "jpg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString kept = QStringLiteral("{filename}-kept-%1%2").arg(c.suffix).arg(c.sixteen ? 16 : 8);
+    const QString bare = QStringLiteral("{filename}-bare-%1%2").arg(c.suffix).arg(c.sixteen ? 16 : 8);
+    QVRef<HMExportParams2> withMetadata = Preset(kept, c.type), without = Preset(bare, c.type);
+    for (HMExportParams2* params : {withMetadata.get(), without.get()}) {
+      params->setColorProfileName("Adobe RGB (1998)");
+      params->setSaveTo16Bit(c.sixteen);
+    }
+    without->setEmbedMetadata(false);
+    ASSERT_EQ(Export(withMetadata.get(), photo.get()), 0);
+    ASSERT_EQ(Export(without.get(), photo.get()), 0);
+    const QString keptFile = fOut + "/IMG_0220-kept-" + c.suffix + (c.sixteen ? "16." : "8.") + c.suffix;
+    const QString bareFile = fOut + "/IMG_0220-bare-" + c.suffix + (c.sixteen ? "16." : "8.") + c.suffix;
+    const Samples a = ReadSamples(keptFile), b = ReadSamples(bareFile);
+    ASSERT_EQ(a.width, 256);
+    EXPECT_EQ(a.bytes, c.sixteen ? 2 : 1);
+    EXPECT_TRUE(a == b);
+  }
 }
 
 }  // namespace
