@@ -85,6 +85,9 @@ class PCStackDocCtrlr : public QVCoreStackDocCtrlr {
   // single-layer edit is rendered to fit into it instead (never enlarged: an export that needs
   // no more pixels develops no more).
   int createNativeDoc(QVDocRef& outDoc, _QVSize fitBox = {0, 0});
+  // Every layer's decoded raw goes (a render made later decodes it again): for an edit rendered
+  // once, whose render no longer needs it.
+  void releaseDecodes();
 
  protected:
   ~PCStackDocCtrlr() override;

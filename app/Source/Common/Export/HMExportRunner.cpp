@@ -609,6 +609,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       // The photo's other presets start from this render (the run keeps it while they are written).
       // (Not for tiles: each save takes its own tile.)
       if (keepRender && doc && !tiles) saver.setRenderCache(photo->renderSlot());
+      // A controller opened for this one file lets its decoded raw go once rendered (an open
+      // edit's stays with it; the photo's later presets and tiles render from it again).
+      saver.setReleaseDecodesAfterRender(doc && !keepRender && !tiles && doc.get() != photo->stackDocCtrlr());
       // Developed no larger than the preset needs (the photo's own resize settings need it whole).
       if (!photo->containsResize())
         saver.setRenderFitBox(shared.sampleBox.width > 0 ? shared.sampleBox : renderBox(params));

@@ -491,6 +491,12 @@ int PCStackDocCtrlr::createNativeDoc(QVDocRef& outDoc, _QVSize fitBox) {
   return 0;
 }
 
+void PCStackDocCtrlr::releaseDecodes() {
+  for (int i = 0; i < numLayers(); ++i)
+    if (PCStackCtrlr* stack = localImageStackCtrlr(i); stack && stack->pixels() && stack->pixels()->source)
+      stack->pixels()->source->releaseDecodes();
+}
+
 int QVCoreStackDocCtrlr::placeOnCanvas(PCStackCtrlr& stack, QVDocRef doc) const {
   // The canvas is in the photo's frame as shot upright; the render is of the photo as cropped.
   const _QVRectF photo = stack.filteredImageRectAt100();

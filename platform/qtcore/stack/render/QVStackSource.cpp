@@ -346,6 +346,22 @@ int QVStackSource::decode(Decode which, QVProgressRef progress) {
   return 0;
 }
 
+void QVStackSource::releaseDecodes() {
+  if (fStored || !fRaw) return;
+  // Not beside a decode under way: it would put its image back after this.
+  std::lock_guard<std::mutex> run(fDecodeRun);
+  QVImageRef dropped[2] = {nullptr, nullptr};
+  QVCoreStackMips* levels = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(fDecodeLock);
+    for (int d = 0; d < 2; ++d) std::swap(dropped[d], fStageOne[d]);
+    std::swap(levels, fMips);
+  }
+  for (QVImageRef d : dropped)
+    if (d) QVImageRelease(d);
+  if (levels) levels->Release();
+}
+
 bool QVStackSource::hasDecode(Decode which) const {
   std::lock_guard<std::mutex> guard(fDecodeLock);
   if (fStored) return fStageOne[static_cast<int>(which)] != nullptr;

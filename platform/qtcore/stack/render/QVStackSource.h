@@ -81,6 +81,10 @@ class QVStackSource : public CBaseCore {
   int decode(Decode which, QVProgressRef progress);
   // Whether that decode is there, made with the hot-pixel setting in force.
   bool hasDecode(Decode which) const;
+  // A raw's decodes and their mips go (renders holding their images or levels keep them until
+  // they end); the next render decodes again. A stored stage 1 or a non-raw source's, which no
+  // decode could make again, stays. Any thread.
+  void releaseDecodes();
   // "RAWDecodeRemoveHotPixelsKey": whether a raw's decodes mend its hot photosites first. A
   // change lets the decodes made the other way go (renders holding their levels keep them): the
   // next decode is made the new way. Any thread.

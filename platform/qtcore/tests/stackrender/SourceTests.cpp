@@ -196,4 +196,34 @@ TEST(Source, HotPhotositesTakeTheirNeighboursLevelAndNothingElseChanges) {
   EXPECT_EQ(Render(RecipeFor(source)).values, plain.values);
 }
 
+// A raw's decodes let go (an export rendered once) leave no stage 1 and no levels; the next
+// render decodes the photo again and gives the same pixels. A non-raw source's stage 1, which no
+// decode could make again, stays and renders as before.
+TEST(Source, ReleasedDecodesAreMadeAgainByTheNextRender) {
+  const Fixture& f = MakeDng({QStringLiteral("--size"), QStringLiteral("96x64")});
+  const QVRef<QVStackSource> raw = Open(f.path);
+  ASSERT_TRUE(raw);
+  const Picture first = Render(RecipeFor(raw));
+  ASSERT_TRUE(raw->hasDecode(QVStackSource::Decode::kFull));
+  raw->releaseDecodes();
+  EXPECT_FALSE(raw->hasDecode(QVStackSource::Decode::kFull));
+  EXPECT_EQ(raw->stageOne(QVStackSource::Decode::kFull), nullptr);
+  EXPECT_FALSE(raw->mips());
+  EXPECT_EQ(Render(RecipeFor(raw)).values, first.values);
+  EXPECT_EQ(raw->decodeCount(QVStackSource::Decode::kFull), 2);
+
+  std::vector<uint8_t> pixels(size_t(32) * 24 * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i * 37) % 251);
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVImageCreateMemory({0, 0, 32, 24}, 8, 3, kQVColorSpaceRGB, 0, pixels.data(), &image), 0);
+  QVStackSource* made = nullptr;
+  ASSERT_EQ(QVStackSource::createFromImage(image, nullptr, made), 0);
+  QVImageRelease(image);
+  const QVRef<QVStackSource> picture(made);
+  const Picture before = Render(RecipeFor(picture));
+  picture->releaseDecodes();
+  EXPECT_TRUE(picture->hasDecode(QVStackSource::Decode::kFull));
+  EXPECT_EQ(Render(RecipeFor(picture)).values, before.values);
+}
+
 }  // namespace

@@ -97,6 +97,9 @@ class QVCoreStackDocSave : public QObject {
   // An export that needs no more than a box's pixels: the photo is developed to fit into it
   // (never enlarged; a layered edit still at full size). {0, 0}: full size.
   void setRenderFitBox(_QVSize box) { fRenderFitBox = box; }
+  // A controller rendered for this file alone (the caller's to know): its decoded raw goes once
+  // the render is made, before the file is encoded, not when the controller does.
+  void setReleaseDecodesAfterRender(bool release) { fReleaseDecodes = release; }
   // Whether the catalogued file gets a settings sidecar, given by a caller off the main thread
   // (the settings store is the main thread's); otherwise the store's setting is read.
   void setWriteSidecars(bool write) {
@@ -275,4 +278,5 @@ class QVCoreStackDocSave : public QObject {
   QVDocRef* fRenderCache = nullptr;  // borrowed
   QVDocRef fGivenDoc = nullptr;      // borrowed, for the running exportDocument
   _QVSize fRenderFitBox{0, 0};
+  bool fReleaseDecodes = false;
 };

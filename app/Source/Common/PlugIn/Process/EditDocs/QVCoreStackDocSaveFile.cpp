@@ -434,6 +434,7 @@ int QVCoreStackDocSave::createSaveDocQVPhoto(QVDocRef& outDoc) {
     // An export's box: the developed size it needs (a layered photo document is written whole).
     err = controller->createNativeDoc(doc, fWriteFormat == 10 ? _QVSize{0, 0} : fRenderFitBox);
     if (err == 0 && !doc) err = 1002;
+    if (err == 0 && fReleaseDecodes) controller->releaseDecodes();
     if (err == 0) {
       // A one-layer document's layer is the stack at full size: it is the composite too, one
       // render for both. Layers are composited from the document's own layers, as the file
