@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -94,6 +95,42 @@ int HMExportSharpeningParamsStyleFactory::getStyle(const std::string& guid, HMEx
 
 bool HMExportSharpeningParamsStyleFactory::presetNameExists(const QString& name) {
   return SharpenStylesStore().nameExists(name);
+}
+
+QString HMExportSharpeningParamsStyleFactory::defaultStyleName() { return SharpenStylesText("Screen Low"); }
+
+int HMExportSharpeningParamsStyleFactory::installFactoryStyles() {
+  // Screens want a light touch at a small radius; paper a stronger one, matte paper most.
+  const struct {
+    const char* name;
+    int amount;
+    double radius;
+    int threshold;
+  } kFactory[] = {
+      {QT_TRANSLATE_NOOP("QObject", "Screen Low"), 50, 0.5, 2},
+      {QT_TRANSLATE_NOOP("QObject", "Screen Standard"), 100, 0.6, 2},
+      {QT_TRANSLATE_NOOP("QObject", "Screen High"), 150, 0.7, 2},
+      {QT_TRANSLATE_NOOP("QObject", "Glossy Paper Low"), 75, 0.8, 3},
+      {QT_TRANSLATE_NOOP("QObject", "Glossy Paper Standard"), 125, 0.8, 3},
+      {QT_TRANSLATE_NOOP("QObject", "Glossy Paper High"), 175, 0.8, 3},
+      {QT_TRANSLATE_NOOP("QObject", "Matte Paper Low"), 100, 1.0, 3},
+      {QT_TRANSLATE_NOOP("QObject", "Matte Paper Standard"), 150, 1.0, 3},
+      {QT_TRANSLATE_NOOP("QObject", "Matte Paper High"), 200, 1.0, 3},
+  };
+  // Each under an id of its own name, the same in every run, so that a preset keeps pointing at it.
+  static const QUuid kFactoryNamespace(QStringLiteral("5d3a1c2e-8f4b-4e61-9a7d-2b6c0e9f4a11"));
+  const HMStyleCategoryStore store = SharpenStylesStore();
+  for (const auto& entry : kFactory) {
+    QVRef<HMExportSharpeningParams> style(new HMExportSharpeningParams());
+    style->setEnabled(true);
+    style->setExpanded(true);
+    style->setAmount(entry.amount);
+    style->setRadius(entry.radius);
+    style->setThreshold(entry.threshold);
+    const QString uuid = QUuid::createUuidV5(kFactoryNamespace, QString::fromLatin1(entry.name)).toString(QUuid::WithoutBraces);
+    if (int err = store.addFactory(SharpenStylesText(entry.name), uuid, style->serialize())) return err;
+  }
+  return 0;
 }
 
 int HMExportSharpeningParamsStyleFactory::populateComboBox(QComboBox* box, bool withCommands) {

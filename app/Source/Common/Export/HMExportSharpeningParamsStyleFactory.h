@@ -45,5 +45,10 @@ class HMExportSharpeningParamsStyleFactory {
   // Asks which style goes and deletes it (guid the one chosen, empty on Cancel).
   static int deleteStyleWithDialog(std::string& guid, bool& deleted, QWidget* parent);
   static int deleteStyle(const std::string& guid);
+  // The program's own styles ("Screen Low", the other screen and the paper strengths), handed to
+  // the preset service (held in memory, never written; again is harmless): 0; the service's code.
+  static int installFactoryStyles();
+  // The style a preset without one is sharpened for.
+  static QString defaultStyleName();
   static void initializeStrings();
 };

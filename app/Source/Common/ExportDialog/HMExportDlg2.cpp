@@ -26,6 +26,7 @@
 #include "HMExportPresetListWidget.h"
 #include "HMExportPresetNameDlg.h"
 #include "HMExportResizePane.h"
+#include "HMExportSharpeningPane.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "HMRenameWidget.h"
@@ -42,6 +43,7 @@
 #include "ZarvoComboBox.h"
 #include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
+#include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoLabel.h"
 #include "ZarvoLineEdit.h"
 #include "ZarvoMainWindow.h"
@@ -209,6 +211,7 @@ void HMExportDlg2::createPanes() {
   fFileType = new HMExportFileTypePane(nullptr, this);
   fResize = new HMExportResizePane(nullptr, this);
   fMetadata = new HMExportMetadataPane(nullptr, this);
+  fSharpening = new HMExportSharpeningPane(nullptr, this);
   for (HMExportPane* pane : panes()) {
     auto* frame = new ZarvoPane();
     frame->setMovable(false);
@@ -221,7 +224,7 @@ void HMExportDlg2::createPanes() {
   if (auto* column = qobject_cast<QVBoxLayout*>(fPanes->layout())) column->addStretch(1);
 }
 
-std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize, fMetadata}; }
+std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize, fMetadata, fSharpening}; }
 
 bool HMExportDlg2::isExportPresetSupported(HMExportParams2* preset) const {
   if (!preset) return false;
@@ -635,6 +638,14 @@ void HMExportDlg2::traceControls() const {
   for (const ZarvoCheckBox* box : fMetadata->blockBoxes())
     control(QStringLiteral("metadata|") + box->text(), box);
   control(QStringLiteral("metadatatemplate"), fMetadata->templateBox());
+  control(QStringLiteral("sharpeningswitch"), fSharpening->onOffButton());
+  control(QStringLiteral("sharpeningstyles"), fSharpening->stylesBox());
+  control(QStringLiteral("sharpeningmanual"), fSharpening->manualButton());
+  DialogTrace(QStringLiteral("exportdlg: sharpening %1 amount %2 radius %3 threshold %4")
+                  .arg(fSharpening->stylesBox()->currentText())
+                  .arg(fSharpening->amountSlider()->value())
+                  .arg(fSharpening->radiusSlider()->value())
+                  .arg(fSharpening->thresholdSlider()->value()));
   control(QStringLiteral("openinapp"), fLocation->openInAppBox());
   control(QStringLiteral("logging"), fLogging);
   control(QStringLiteral("application"), fLocation->applicationBox());

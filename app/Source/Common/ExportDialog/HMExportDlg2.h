@@ -27,6 +27,7 @@ class HMExportPane;
 class HMExportPhoto;
 class HMExportPresetListWidget;
 class HMExportResizePane;
+class HMExportSharpeningPane;
 class QKeyEvent;
 class ZarvoButton;
 class ZarvoCheckBox;
@@ -98,6 +99,7 @@ class HMExportDlg2 : public QDialog {
   HMExportLocationPane* locationPane() const { return fLocation; }
   HMExportNamePane* namePane() const { return fName; }
   HMExportMetadataPane* metadataPane() const { return fMetadata; }
+  HMExportSharpeningPane* sharpeningPane() const { return fSharpening; }
   HMExportFileTypePane* fileTypePane() const { return fFileType; }
   HMExportResizePane* resizePane() const { return fResize; }
   ZarvoToolButton* helpButton() const { return fHelp; }
@@ -148,6 +150,7 @@ class HMExportDlg2 : public QDialog {
   HMExportLocationPane* fLocation = nullptr;
   HMExportNamePane* fName = nullptr;
   HMExportMetadataPane* fMetadata = nullptr;
+  HMExportSharpeningPane* fSharpening = nullptr;
   HMExportFileTypePane* fFileType = nullptr;
   HMExportResizePane* fResize = nullptr;
   float fLastWarnedFreeSpace = 0;

@@ -1,11 +1,16 @@
 // The export dialog's naming and metadata panes on their own: a preset's rename rules shown and
 // written back, the example following the output type and the first number, the section's
 // switch, reset, and an empty template refusing the export while renaming is on; the metadata
-// blocks, "All Metadata", the unmanaged XMP box that follows them, and the metadata templates.
+// blocks, "All Metadata", the unmanaged XMP box that follows them, and the metadata templates;
+// the sharpening styles ("Screen Low" for settings without one, "*" while the values differ) and
+// the manual amount, radius and threshold.
 #include "BRMetaDataPresets.h"
 #include "HMExportMetadata.h"
 #include "HMExportMetadataPane.h"
 #include "HMExportNamePane.h"
+#include "HMExportSharpeningPane.h"
+#include "HMExportSharpeningParams.h"
+#include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMExportParams2.h"
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
@@ -14,6 +19,9 @@
 #include "QVExploreMetadataProperties.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
+#include "ZarvoDisclosureButton.h"
+#include "ZarvoHSliderEditWidget.h"
+#include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoResetToolButton.h"
 #include "ZelkTestSupport.h"
@@ -319,6 +327,128 @@ TEST_F(ExportMetadataPane, TemplatesFollowNoneAndAVanishedOneShowsNone) {
   pane.getParams(gone.get());
   EXPECT_TRUE(gone->presetGuid().empty());
   EXPECT_TRUE(gone->dirty());
+}
+
+// ---- sharpening ----
+
+class ExportSharpeningPane : public ::testing::Test {
+ protected:
+  void SetUp() override { apptest::ConfigureEdition(); }
+  static QVRef<HMExportSharpeningParams> Values(int amount, double radius, int threshold) {
+    QVRef<HMExportSharpeningParams> settings(new HMExportSharpeningParams());
+    settings->setEnabled(true);
+    settings->setExpanded(true);
+    settings->setAmount(amount);
+    settings->setRadius(radius);
+    settings->setThreshold(threshold);
+    return settings;
+  }
+  // The style's row, marked or not.
+  static int Row(QComboBox* box, const QString& text) {
+    const int plain = box->findText(text, Qt::MatchExactly);
+    return plain >= 0 ? plain : box->findText("*" + text, Qt::MatchExactly);
+  }
+  zelktest::TempHome fHome{"zelk-exportsharpeningpane"};
+  apptest::SettingsWritesDrained fDrained;
+};
+
+TEST_F(ExportSharpeningPane, SettingsWithoutAStyleShowScreenLowMarkedUnlessTheyAreItsValues) {
+  HMExportSharpeningPane pane(nullptr, nullptr);
+  ZarvoComboBox* box = pane.stylesBox();
+  ASSERT_GE(Row(box, "Screen Low"), 0) << "the program's own styles are there for a new user";
+  EXPECT_GE(Row(box, "Matte Paper High"), 0);
+  const int styles = box->count();
+  // Installed once: a second pane lists them once.
+  HMExportSharpeningPane again(nullptr, nullptr);
+  EXPECT_EQ(again.stylesBox()->count(), styles);
+
+  const struct {
+    int amount;
+    double radius;
+    int threshold;
+    const char* shown;
+  } cases[] = {
+      {50, 0.5, 2, "Screen Low"},
+      {100, 1.0, 4, "*Screen Low"},
+  };
+  for (const auto& c : cases) {
+    QVRef<HMExportSharpeningParams> settings = Values(c.amount, c.radius, c.threshold);
+    pane.fillParams(settings.get());
+    EXPECT_EQ(box->currentText(), c.shown) << c.amount;
+    EXPECT_EQ(pane.amountSlider()->value(), c.amount);
+    EXPECT_DOUBLE_EQ(pane.radiusSlider()->value(), c.radius);
+    EXPECT_EQ(pane.thresholdSlider()->value(), c.threshold);
+    EXPECT_TRUE(pane.styleGuid().empty()) << "shown, not chosen";
+  }
+}
+
+TEST_F(ExportSharpeningPane, AChosenStyleGivesItsValuesAndAMovedSliderMarksIt) {
+  HMExportSharpeningPane pane(nullptr, nullptr);
+  ZarvoComboBox* box = pane.stylesBox();
+  QVRef<HMExportParams2> preset(new HMExportParams2());
+  preset->setDirty(false);
+  pane.fillParams(preset.get());
+  EXPECT_FALSE(pane.onOffChecked());
+  QSignalSpy changed(&pane, &HMExportPane::paramsChanged);
+  const int high = Row(box, "Screen High");
+  ASSERT_GE(high, 0);
+  box->setCurrentIndex(high);
+  emit box->activated(high);
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_TRUE(pane.onOffChecked()) << "a style brings its switch";
+  EXPECT_EQ(pane.amountSlider()->value(), 150);
+  EXPECT_DOUBLE_EQ(pane.radiusSlider()->value(), 0.7);
+  EXPECT_EQ(box->currentText(), "Screen High");
+  pane.getParams(preset.get());
+  EXPECT_TRUE(preset->dirty());
+  EXPECT_FALSE(preset->sharpeningParamsStyleGuid.empty());
+  EXPECT_EQ(preset->sharpeningParams()->amount(), 150);
+  EXPECT_TRUE(preset->sharpeningParams()->enabled());
+
+  // Shown again unchanged: no mark; a moved slider marks it, moved back unmarks it.
+  pane.fillParams(preset.get());
+  EXPECT_EQ(box->currentText(), "Screen High");
+  pane.amountSlider()->setValue(160);
+  EXPECT_EQ(box->currentText(), "*Screen High");
+  pane.amountSlider()->setValue(150);
+  EXPECT_EQ(box->currentText(), "Screen High");
+  pane.amountSlider()->setValue(170);
+  pane.getParams(preset.get());
+  pane.fillParams(preset.get());
+  EXPECT_EQ(box->currentText(), "*Screen High") << "the read-back values are not the style's";
+
+  // A style id no stored style has: the values shown, the box as it was, no style written back.
+  QVRef<HMExportParams2> gone(new HMExportParams2());
+  gone->sharpeningParams()->setAmount(42);
+  gone->sharpeningParamsStyleGuid = "no-such-style";
+  pane.fillParams(gone.get());
+  EXPECT_EQ(pane.amountSlider()->value(), 42);
+  EXPECT_EQ(box->currentText(), "*Screen High");
+  pane.getParams(gone.get());
+  EXPECT_TRUE(gone->sharpeningParamsStyleGuid.empty());
+}
+
+TEST_F(ExportSharpeningPane, ManualOpensTheSlidersAndResetKeepsTheSectionsState) {
+  HMExportSharpeningPane pane(nullptr, nullptr);
+  QVRef<HMExportSharpeningParams> settings = Values(250, 2.5, 10);
+  pane.fillParams(settings.get());
+  EXPECT_TRUE(pane.slidersPane()->isHidden());
+  QSignalSpy changed(&pane, &HMExportPane::paramsChanged);
+  pane.manualButton()->click();
+  EXPECT_FALSE(pane.slidersPane()->isHidden());
+  EXPECT_EQ(changed.size(), 1);
+  pane.getParams(settings.get());
+  EXPECT_TRUE(settings->manualPaneOpen());
+  EXPECT_TRUE(settings->dirty());
+  // Reset: switch, expansion and the manual pane stay; the values are a new section's.
+  pane.onReset();
+  EXPECT_TRUE(pane.onOffChecked());
+  EXPECT_TRUE(pane.isExpanded());
+  EXPECT_TRUE(pane.manualButton()->isChecked());
+  EXPECT_EQ(pane.amountSlider()->value(), 100);
+  EXPECT_DOUBLE_EQ(pane.radiusSlider()->value(), 1.0);
+  EXPECT_EQ(pane.thresholdSlider()->value(), 4);
+  EXPECT_TRUE(pane.canExport());
 }
 
 }  // namespace

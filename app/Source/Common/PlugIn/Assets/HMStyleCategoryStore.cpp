@@ -91,6 +91,26 @@ bool HMStyleCategoryStore::nameExists(const QString& name) const {
   return found;
 }
 
+int HMStyleCategoryStore::addFactory(const QString& name, const QString& uuid, const QByteArray& data) const {
+  if (name.trimmed().isEmpty() || uuid.isEmpty() || data.isEmpty()) return StyleStoreLog(1005);
+  QVNDPresetCategory* found = nullptr;
+  if (int err = category(found)) return err;
+  StyleStoreService hold;
+  if (!hold.service || !found) {
+    if (found) found->Release();
+    return StyleStoreLog(1006);
+  }
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(data, QString()));
+  record->setName(name);
+  record->setUsage(kStyleStoreUsage);
+  record->setUuid(uuid);
+  record->setPluginIDs({fKind.pluginID});
+  record->setCategories({found->uuid()});
+  record->setVisibleToUser(fKind.visibleToUser);
+  found->Release();
+  return StyleStoreLog(hold.service->addFactoryPreset(record.get()));
+}
+
 int HMStyleCategoryStore::save(const QString& name, QString& uuid, const QByteArray& data, bool factory) const {
   if (name.trimmed().isEmpty()) return StyleStoreLog(1005);
   QVNDPresetCategory* found = nullptr;

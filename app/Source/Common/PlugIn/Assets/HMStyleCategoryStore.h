@@ -43,6 +43,9 @@ class HMStyleCategoryStore {
   int save(const QString& name, QString& uuid, const QByteArray& data, bool factory = false) const;
   // Deletes the record of uuid: 0; 1005 for an empty uuid; the service's code.
   int remove(const QString& uuid) const;
+  // A style of the program's own, held by the service in memory (listed with the saved ones,
+  // never written, replaced when added again under its uuid): 0; 1005; the service's code.
+  int addFactory(const QString& name, const QString& uuid, const QByteArray& data) const;
 
   // The combo box of the kind: a blank entry when asked, the styles (name, uuid; checkable, the
   // uuid as item data, the names as text) and, when there are commands, a separator and the four
