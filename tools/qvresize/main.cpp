@@ -10,6 +10,10 @@
 //         as the resize module and batch build it, and rendered so)
 //   qvresize set PHOTO... SIZE [--algorithm ...] [CUT]   (stores the record of each catalogued photo)
 //   qvresize info PHOTO                          (the photo's record as JSON)
+//   qvresize rotate PHOTO... cw|ccw [--undo]     (the photos' stored settings turned a quarter, and
+//        turned back by the undo after it; prints the settings' tiles after each step)
+//   qvresize save-tiles PHOTO PATH               (the photo at its stored settings saved as tiles
+//        "<PATH's stem> R<row>C<col>.<PATH's extension>" beside PATH, as the resize module saves them)
 // SIZE is --percent P | --long-edge PX | --size W H UNIT --ppi R (UNIT px, in, cm, mm).
 // CUT (render and set) is [--tiles COLS ROWS | --tile-size W H TUNIT] [--overlap V TUNIT]
 //   [--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V TUNIT] [--tint RRGGBBAA]]
@@ -27,12 +31,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GDPhotoSettingsCache.h"
+#include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocBuilder.h"
 #include "GDStackSettings.h"
 #include "GDStackStreamRender.h"
+#include "GDTilingQuickExport.h"
+#include "GDUndoCmdRotate.h"
 #include "HMConstants.h"
 #include "HMExportRunner.h"
 #include "HMHostConfig.h"
@@ -59,7 +67,8 @@ int Usage(FILE* to = stderr) {
       to,
       "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] [CUT] IN OUT | render --stored "
       "PHOTO OUT |"
-      " set PHOTO... SIZE [--algorithm A] [CUT] | info PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
+      " set PHOTO... SIZE [--algorithm A] [CUT] | info PHOTO | rotate PHOTO... cw|ccw [--undo] | save-tiles PHOTO "
+      "PATH\n       SIZE: --percent P | --long-edge PX | --size W H "
       "px|in|cm|mm --ppi R\n       CUT: [--tiles COLS ROWS | --tile-size W H px|%%|in|cm] [--overlap V UNIT] "
       "[--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V UNIT] [--tint RRGGBBAA]]\n");
   return to == stderr ? 2 : 0;
@@ -395,6 +404,80 @@ int Info(const QStringList& args) {
   return 0;
 }
 
+// What a photo's stored settings say of its tiles and crop, as JSON.
+QJsonObject Described(const QString& guid) {
+  QJsonObject out{{"guid", guid}};
+  CFDataRef data = nullptr;
+  GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(guid, data);
+  QVQtCF::Ref<CFDataRef> held(data);
+  if (!data) return out;
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  if (stack->configureModel() != 0 || stack->loadArchive(data) != 0) return out;
+  if (GDStackBundleTiling* t = stack->tilingBundle()) {
+    out.insert("tiling", t->enabled());
+    out.insert("tileWidth", t->storedTileWidth());
+    out.insert("tileHeight", t->storedTileHeight());
+    out.insert("rows", t->useTileCount() ? t->tileRows() : 0);
+    out.insert("cols", t->useTileCount() ? t->tileCols() : 0);
+  }
+  if (GDStackBundleGalleryWrap* g = stack->galleryWrapBundle()) out.insert("wrap", g->enabled());
+  const _QVRectF crop = stack->documentSizeBundle()->documentSize().cropFilter().cropRect100();
+  out.insert("crop", QStringLiteral("%1 %2 %3 %4").arg(crop.x).arg(crop.y).arg(crop.width).arg(crop.height));
+  return out;
+}
+
+int Rotate(QStringList args) {
+  const bool undo = args.removeAll("--undo") > 0;
+  if (args.size() < 2 || (args.last() != "cw" && args.last() != "ccw")) return Usage();
+  const QVCoreRotateDirection direction = args.takeLast() == "cw" ? 2 : 3;
+  QList<QVExploreKey> keys;
+  QStringList guids;
+  for (const QString& photo : args) {
+    QVExploreKey key;
+    const QString guid = PhotoGuid(photo, &key);
+    if (guid.isEmpty()) return Fail("not a catalogued photo: " + photo, 1016);
+    keys.append(key);
+    guids.append(guid);
+  }
+  GDUndoCmdRotate command;
+  if (int err = command.initialize(keys, direction)) return Fail("nothing to rotate", err);
+  command.redo();
+  for (const QString& guid : guids) {
+    QJsonObject line = Described(guid);
+    line.insert("step", "redo");
+    Line(line);
+  }
+  if (command.result() != 0) return Fail("the rotation stopped", command.result());
+  if (undo) {
+    command.undo();
+    for (const QString& guid : guids) {
+      QJsonObject line = Described(guid);
+      line.insert("step", "undo");
+      Line(line);
+    }
+    if (command.result() != 0) return Fail("the undo stopped", command.result());
+  }
+  return 0;
+}
+
+int SaveTiles(const QStringList& args) {
+  if (args.size() != 2) return Usage();
+  QVDocRef doc = nullptr;
+  GDStackDocCtrlr* resize = nullptr;
+  int err = BuildStored(args[0], doc, resize);
+  if (doc) QVDocRelease(doc);
+  if (err) return Fail("cannot load the catalogued photo " + args[0], err);
+  const QString path = QFileInfo(args[1]).absoluteFilePath();
+  const int type = HMQuickExport::saveImageFormatTypeFromFilename(path, QString());
+  QStringList written;
+  err = resize->tilingEnabled() ? GDTilingQuickExport::saveImpl(resize, path, type, 90, nullptr, &written) : 1016;
+  resize->Release();
+  for (const QString& name : written) std::printf("wrote %s\n", name.toUtf8().constData());
+  if (err) return Fail("cannot save the tiles of " + args[0], err);
+  Line(QJsonObject{{"tiles", int(written.size())}});
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,14 +492,19 @@ int main(int argc, char** argv) {
     SupportedImageTypes::instance();
     return Render(args);
   }
-  if (command != "set" && command != "info" && command != "render") return Usage();
+  if (command != "set" && command != "info" && command != "render" && command != "rotate" && command != "save-tiles")
+    return Usage();
   if (const int configured = HMHostConfig::sharedInstance()->initialize())
     return Fail("the edition descriptor is refused", configured);
   SupportedImageTypes::instance();
   zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
   if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
-  const int result = command == "set" ? Set(args) : command == "info" ? Info(args) : Render(args);
+  const int result = command == "set"          ? Set(args)
+                     : command == "info"       ? Info(args)
+                     : command == "rotate"     ? Rotate(args)
+                     : command == "save-tiles" ? SaveTiles(args)
+                                               : Render(args);
   QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   catalogue->shutdownDataSources();

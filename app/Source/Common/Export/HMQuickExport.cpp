@@ -21,8 +21,8 @@
 #include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
-#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreDocExporter.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVCoreStackDocSave.h"
 #include "QVDoc.h"
 #include "QVExploreBaseItem.h"
@@ -91,7 +91,8 @@ HMQuickExport::Answer QuickAskName(QWidget* parent, const QString& proposed, con
   if (dialog) return dialog(proposed, selected);
   HMQuickExport::Answer answer;
   answer.filter = selected;
-  answer.path = QFileDialog::getSaveFileName(parent, HMQuickExport::tr("Save Photo"), proposed, filters, &answer.filter);
+  answer.path =
+      QFileDialog::getSaveFileName(parent, HMQuickExport::tr("Save Photo"), proposed, filters, &answer.filter);
   return answer;
 }
 
@@ -116,16 +117,16 @@ int HMQuickExport::createSaveColorProfile(QVColorProfileRef documentProfile, QVC
     return 0;
   }
   QVImageRef probe = nullptr;
-  const int err = QVImageCreateWithParams2(QVRectMake(0, 0, 20, 20), 8, 3, kQVColorSpaceRGB, 0,
-                                           kQVImageDataSourceMemory, &probe);
+  const int err =
+      QVImageCreateWithParams2(QVRectMake(0, 0, 20, 20), 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &probe);
   if (err != 0 || !probe) {
     QV_LOG_EVENT(err ? err : 1002);
     return err ? err : 1002;
   }
   QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  const bool converts = working && QVColorProfileConvertProfile2(working, documentProfile, probe, probe,
-                                                                 QVImageGetBounds(probe), 1,
-                                                                 kQVColorProfileRenderIntentRelative) == 0;
+  const bool converts =
+      working && QVColorProfileConvertProfile2(working, documentProfile, probe, probe, QVImageGetBounds(probe), 1,
+                                               kQVColorProfileRenderIntentRelative) == 0;
   if (working) QVColorProfileRelease(working);
   QVImageRelease(probe);
   if (converts) {
@@ -208,7 +209,8 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   // A name of its own (the resize module's "-Resize") keeps the file's own kind where a writer
   // knows it; otherwise the remembered kind names the proposal.
   const int ownType = QuickTypeOfSuffix(own.suffix());
-  int preselected = !fSuffix.isEmpty() && ownType ? ownType : saveImageFormatTypeFromFilename(QString(), filterStr(stored));
+  int preselected =
+      !fSuffix.isEmpty() && ownType ? ownType : saveImageFormatTypeFromFilename(QString(), filterStr(stored));
 
   // Too large for a PSD: warned once, and only the large-document format is offered.
   bool forcedPSB = false;
@@ -235,7 +237,8 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   // A document without a file of its own (a new canvas) is proposed as "Untitled".
   const QString base = own.completeBaseName().isEmpty() ? tr("Untitled") : own.completeBaseName();
   const QString proposed = folder + QLatin1Char('/') + addFileExtensionIfMissing(base + fSuffix, preselected);
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: asks ") + proposed);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: asks ") + proposed);
 
   const Answer answer = QuickAskName(parent, proposed, filters, selected);
   auto cancelled = [] {
@@ -278,7 +281,7 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
   // The dialog has asked before a file of that name is replaced; a name given its suffix here was not asked about.
   const bool asked = path == QFileInfo(answer.path).absoluteFilePath();
   QString written;
-  const int err = writeDocument(controller, path, type, quality, profile, asked, &written);
+  const int err = writeChosen(parent, controller, path, type, quality, profile, asked, &written);
   if (profile) QVColorProfileRelease(profile);
   if (err == 1007) return cancelled();
   if (err != 0) {
@@ -288,8 +291,14 @@ int HMQuickExport::save(QWidget* parent, QVCoreStackDocCtrlr* controller) {
     showSaveError(parent, path, err);
     return err;
   }
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: wrote ") + written);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("quickexport: wrote ") + written);
   return 0;
+}
+
+int HMQuickExport::writeChosen(QWidget*, QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
+                               QVColorProfileRef profile, bool asked, QString* written) {
+  return writeDocument(controller, path, type, quality, profile, asked, written);
 }
 
 int HMQuickExport::writeDocument(QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
@@ -361,10 +370,9 @@ int HMQuickExport::save(QWidget* parent, const QVExploreKey& key) {
       read->Release();
     }
     if (!shown.isEmpty())
-      ZarvoMessageBox::warning(parent, QuickProductName(),
-                               tr("The photo %1 could not be opened because of error %2.")
-                                   .arg(QFileInfo(shown).fileName())
-                                   .arg(err));
+      ZarvoMessageBox::warning(
+          parent, QuickProductName(),
+          tr("The photo %1 could not be opened because of error %2.").arg(QFileInfo(shown).fileName()).arg(err));
     return err;
   }
   QVRef<QVCoreStackDocCtrlr> doc(load->made);

@@ -81,6 +81,11 @@ class HMQuickExport : public QObject {
  protected:
   // The document's size for the rules above (tests answer sizes no small document has).
   virtual DocSize docSize(QVCoreStackDocCtrlr* controller) const;
+  // The write once the name, type, quality and profile are settled (asked: the dialog asked before
+  // a file of that name is replaced): writeDocument here; a saver of several files writes them.
+  // 0, 1007 (nothing shown) or the code shown in the error box.
+  virtual int writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
+                          __QVColorProfile* profile, bool asked, QString* written);
 
  private:
   QString fSuffix;

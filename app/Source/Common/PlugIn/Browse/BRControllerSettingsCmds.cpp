@@ -8,6 +8,8 @@
 #include "BRGridController.h"
 #include "BRPlugin.h"
 #include "BRRotateViews.h"
+#include "GDPhotoSettingsCache.h"
+#include "GDUndoCmdRotate.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMUndoCmdCreateVersion.h"
@@ -51,7 +53,9 @@ std::function<void()> BRController::settingsCompletion(const QStringList& guids)
   // Runs on the command's thread: the cells are refreshed on the user-interface thread.
   QPointer<BRController> self(this);
   return [self, guids] {
-    if (self) QMetaObject::invokeMethod(self.data(), "updateOnUpdatePhotoSettings", Qt::QueuedConnection, Q_ARG(QStringList, guids));
+    if (self)
+      QMetaObject::invokeMethod(self.data(), "updateOnUpdatePhotoSettings", Qt::QueuedConnection,
+                                Q_ARG(QStringList, guids));
   };
 }
 
@@ -65,9 +69,38 @@ int BRController::rotate(const QList<QVExploreKey>& keys, QVCoreRotateDirection 
     return err;
   }
   BRPlugin* module = BRPlugin::sharedInstance();
+  // The resize settings stored for the photos (their crop, tiles and wrap) turn with them, in the
+  // same step.
+  QList<QVExploreKey> resized;
+  GDPhotoSettingsCache* cache = GDPhotoSettingsCache::sharedInstance();
+  for (const QVExploreKey& key : keys) {
+    QString guid;
+    CFDataRef data = nullptr;
+    if (mExploreService->guidForKey(key, &guid) == 0) cache->settingForPhotoCopy(guid, data);
+    if (data) {
+      resized.append(key);
+      CFRelease(data);
+    }
+  }
+  GDUndoCmdRotate* turn = nullptr;
+  if (!resized.isEmpty()) {
+    turn = new GDUndoCmdRotate();
+    if (turn->initialize(resized, direction) != 0) {
+      delete turn;
+      turn = nullptr;
+    }
+  }
+  if (turn) module->undoStack()->beginMacro(command->text().isEmpty() ? tr("Rotate") : command->text());
   module->pushUndoAction(command);
   // A first run that failed was put back whole: nothing of it stays to undo.
   const int result = command->result();
+  if (turn) {
+    if (result == 0)
+      module->pushUndoAction(turn);
+    else
+      delete turn;
+    module->undoStack()->endMacro();
+  }
   if (result != 0) module->undoStack()->clear();
   return result;
 }
@@ -132,8 +165,8 @@ void BRController::pastePhotoSettings() {
   if (targets.isEmpty()) return;
   const int parts = AskParts(ArchiveParts(copy.get()));
   if (parts <= 0) return;
-  BRPlugin::sharedInstance()->pushUndoAction(
-      new PCUndoCmdPaste(copy.get(), true, parts, nullptr, 0, targets, NewProgressProvider(), settingsCompletion(targets)));
+  BRPlugin::sharedInstance()->pushUndoAction(new PCUndoCmdPaste(copy.get(), true, parts, nullptr, 0, targets,
+                                                                NewProgressProvider(), settingsCompletion(targets)));
 }
 
 void BRController::syncPhotoSettingsImpl(bool all) {
@@ -160,8 +193,8 @@ void BRController::syncPhotoSettingsImpl(bool all) {
   // Sync all sends every part without asking.
   int parts = kQVSettingsAll;
   if (!all && (parts = AskParts(ArchiveParts(archive.get()))) <= 0) return;
-  BRPlugin::sharedInstance()->pushUndoAction(
-      new PCUndoCmdPaste(archive.get(), !all, parts, nullptr, 0, targets, NewProgressProvider(), settingsCompletion(targets)));
+  BRPlugin::sharedInstance()->pushUndoAction(new PCUndoCmdPaste(archive.get(), !all, parts, nullptr, 0, targets,
+                                                                NewProgressProvider(), settingsCompletion(targets)));
 }
 
 void BRController::resetPhotoSettings(int type) {

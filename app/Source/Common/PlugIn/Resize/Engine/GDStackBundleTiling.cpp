@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
@@ -200,6 +201,11 @@ int GDStackBundleTiling::tileRows() const {
 _QVRectF GDStackBundleTiling::rectForTile(int row, int column) const {
   const double tw = tileWidth(kTilePixels), th = tileHeight(kTilePixels), ov = tileOverlap(kTilePixels);
   return {float(column * (tw - ov)), float(row * (th - ov)), float(tw), float(th)};
+}
+
+void GDStackBundleTiling::turnQuarter() {
+  std::swap(fTileWidth, fTileHeight);
+  std::swap(fTileRows, fTileCols);
 }
 
 // ---- archive ----

@@ -57,6 +57,9 @@ class GDStackBundleTiling : public QVCoreStackBundle {
   // The pixel rectangle of tile (row, column), overlap included: (c (tw - ov), r (th - ov), tw,
   // th); the last row and column may reach past the output, which the callers cut.
   _QVRectF rectForTile(int row, int column) const;
+  // A quarter turn of the picture: the tile's width and height, and the counts of rows and
+  // columns, change places.
+  void turnQuarter();
 
   // The limits of a size and of an overlap against a reference length in pixels (the value in
   // its units, the result in the same units): false when a conversion fails.

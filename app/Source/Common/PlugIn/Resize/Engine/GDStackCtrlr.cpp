@@ -424,8 +424,7 @@ void GDStackCtrlr::resumePreviewResizing() {
 
 // ---- renders ----
 
-int GDStackCtrlr::renderPlan(_QVRect& outCrop, GDFilterResize& outFilter, _QVRect& outBounds,
-                             double extraScale) const {
+int GDStackCtrlr::renderPlan(_QVRect& outCrop, GDFilterResize& outFilter, _QVRect& outBounds, double extraScale) const {
   const GDStackBundleDocumentSize* size = documentSizeBundle();
   if (!fBase || !size) return 1002;
   const GDBundleDocumentSize& bundle = size->documentSize();
@@ -472,8 +471,8 @@ bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, d
   outFilter.sourceRect = outCrop;
   outFilter.passThrough = out.width == outCrop.width && out.height == outCrop.height;
   // The scale of the rounded output's long side, which outputBounds gives the short side too.
-  outFilter.scale = outCrop.width >= outCrop.height ? double(out.width) / outCrop.width
-                                                    : double(out.height) / outCrop.height;
+  outFilter.scale =
+      outCrop.width >= outCrop.height ? double(out.width) / outCrop.width : double(out.height) / outCrop.height;
   outFilter.settings = bundle.algorithmSettings();
   outFilter.threads = fMaxCPUs;
   return true;
@@ -498,7 +497,8 @@ _QVRectF GDStackCtrlr::mapRectForward(_QVRectF rect) const {
   _QVRect crop{0, 0, 0, 0};
   GDFilterResize filter;
   if (!renderGeometry(crop, filter)) return rect;
-  return filter.mapRectForward({float(double(rect.x) - crop.x), float(double(rect.y) - crop.y), rect.width, rect.height});
+  return filter.mapRectForward(
+      {float(double(rect.x) - crop.x), float(double(rect.y) - crop.y), rect.width, rect.height});
 }
 
 _QVRectF GDStackCtrlr::mapRectBackward(_QVRectF rect) const {
@@ -594,6 +594,8 @@ int GDStackCtrlr::rotate(QVMetaDataOrientation orientation, bool, bool, QVCoreRo
       bundle.setCropRect(t);
     }
   }
+  // A portrait grid of tiles becomes a landscape one; the wrap's wings are the same on every side.
+  if (GDStackBundleTiling* tiling = tilingBundle(); tiling && direction != 4) tiling->turnQuarter();
   linkAlgorithm();
   setOrientationValue(orientation);
   stackChanged(true);

@@ -1,0 +1,102 @@
+// The tile saving: names beside the chosen file, the one question before replacing, and the tiles
+// cut and written one at a time.
+#include "GDTilingQuickExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+
+#include "GDStackBundleTiling.h"
+#include "GDStackCtrlr.h"
+#include "GDStackDocCtrlr.h"
+#include "HMHostConfig.h"
+#include "HMUtils.h"
+#include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
+#include "QVLog.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+QString GDTilingQuickExport::tileFileName(const QString& path, int row, int column) {
+  const QFileInfo info(path);
+  return info.dir().filePath(
+      QStringLiteral("%1 R%2C%3.%4").arg(info.completeBaseName()).arg(row).arg(column).arg(info.suffix()));
+}
+
+QStringList GDTilingQuickExport::tileFileNames(GDStackDocCtrlr* doc, const QString& path) {
+  QStringList names;
+  GDStackCtrlr* stack = doc ? doc->cropStackCtrlr() : nullptr;
+  GDStackBundleTiling* tiling = stack ? stack->tilingBundle() : nullptr;
+  if (!tiling) return names;
+  const _QVRectF picture = stack->croppedImageRectAt100();
+  const int rows = tiling->tileRows(), columns = tiling->tileCols();
+  if (int64_t(rows) * columns > GDStackBundleTiling::kMaxTiles) return names;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const _QVRectF r = tiling->rectForTile(row, column);
+      // The tiles the cut makes: those that reach into the picture.
+      if (std::llround(r.x) < std::llround(picture.width) && std::llround(r.y) < std::llround(picture.height))
+        names << tileFileName(path, row, column);
+    }
+  return names;
+}
+
+int GDTilingQuickExport::saveImpl(GDStackDocCtrlr* doc, const QString& path, int type, int quality,
+                                  QVProgressRef progress, QStringList* written) {
+  if (written) written->clear();
+  if (!doc) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVColorProfileRef profile = nullptr;
+  if (int err = createSaveColorProfile(doc->colorProfile(), &profile)) return err;
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVImageFormatOptionsSetJpegQuality(options, std::clamp(quality, 0, 100));
+  QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
+  const int err = doc->cutTiles(profile, nullptr, progress, [&](int32_t row, int32_t column, QVDocRef tile) {
+    const QString name = tileFileName(path, row, column);
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(name)));
+    // Through the save writer: a temporary file beside the name, renamed over it when whole.
+    if (int failed = QVImageFormatSaveDoc(url.get(), QVImageFormatType(type), options, tile, progress)) return failed;
+    if (written) written->append(name);
+    if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: wrote ") + name);
+    return 0;
+  });
+  QVImageFormatOptionsRelease(options);
+  if (profile) QVColorProfileRelease(profile);
+  return err;
+}
+
+int GDTilingQuickExport::writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type,
+                                     int quality, QVColorProfileRef profile, bool asked, QString* written) {
+  auto* doc = dynamic_cast<GDStackDocCtrlr*>(controller);
+  if (!doc || !doc->tilingEnabled())
+    return HMQuickExport::writeChosen(parent, controller, path, type, quality, profile, asked, written);
+  const QString product = HMHostConfig::sharedInstance() ? HMHostConfig::sharedInstance()->productName() : QString();
+  // A half-written grid is worse than one failed file: a folder that refuses is told first.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isWritable()) {
+    QVLogUTF8("Resize: the tiles' folder %s cannot be written", folder.toUtf8().constData());
+    return EACCES;
+  }
+  const QStringList names = tileFileNames(doc, path);
+  int there = 0;
+  for (const QString& name : names) there += QFileInfo::exists(name) ? 1 : 0;
+  if (there > 0) {
+    const auto answer = ZarvoMessageBox::question(
+        parent, product,
+        QCoreApplication::translate("GDTilingQuickExport", "%1 of the tile files already exist. Replace them?")
+            .arg(there),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return 1007;
+  }
+  QStringList made;
+  const int err = saveImpl(doc, path, type, quality, nullptr, &made);
+  if (written) *written = made.isEmpty() ? QString() : made.front();
+  return err;
+}

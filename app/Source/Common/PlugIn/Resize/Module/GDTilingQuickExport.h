@@ -1,0 +1,35 @@
+// Saving a tiled resize document as tile files: the save flow of one photo (its dialog, formats,
+// size rules and JPEG quality), then every tile of the grid written as its own file beside the
+// chosen name, "<name> R<row>C<column>.<extension>", after one question when any is there already.
+#pragma once
+
+#include <QString>
+
+#include "HMQuickExport.h"
+#include "QVProgress.h"
+
+class GDStackDocCtrlr;
+
+class GDTilingQuickExport : public HMQuickExport {
+ public:
+  // A tile's file beside the chosen path: "/Photos/Sunset-Resize.tif", row 0, column 1 is
+  // "/Photos/Sunset-Resize R0C1.tif".
+  static QString tileFileName(const QString& path, int row, int column);
+  // The tiles' files the document's grid gives (tiles wholly outside the picture left out), in
+  // row-major order.
+  static QStringList tileFileNames(GDStackDocCtrlr* doc, const QString& path);
+  // Cuts the document into its tiles and writes each at once through the save writer (a file of
+  // that name replaced; the chosen file itself never written), in profile (null: the one a save
+  // of the document carries) at quality for JPEG. The first failure ends the loop, the tiles
+  // before it kept. 0; 1005 without a document; 1007 when cancelled; the cut's and the writer's
+  // codes. written: the tiles' paths.
+  static int saveImpl(GDStackDocCtrlr* doc, const QString& path, int type, int quality, QVProgressRef progress,
+                      QStringList* written = nullptr);
+
+ protected:
+  // A document that tiles: a folder it cannot write is told before the first tile; tiles already
+  // there are asked about once ("%1 of the tile files already exist. Replace them?"; No writes
+  // nothing, 1007); then saveImpl. Any other document: one file, as the base saves it.
+  int writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
+                  __QVColorProfile* profile, bool asked, QString* written) override;
+};
