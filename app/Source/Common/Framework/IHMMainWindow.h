@@ -32,6 +32,8 @@ class IHMMainWindow {
   // The developer's testers of the Help menu.
   virtual void onTestPresetConverter() = 0;
   virtual void onTestUIButtons() = 0;
+  virtual void onTestRawPhotos() = 0;
+  virtual void onTestEffects() = 0;
 
  protected:
   // Never deleted through the interface.

@@ -914,8 +914,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   // a modal progress (debug builds only), the raw-photo and effects regression testers, and the
   // widget set's button dialog (modal over the window).
   void onTestPresetConverter() override;
-  void onTestRawPhotos();
-  void onTestEffects();
+  void onTestRawPhotos() override;
+  void onTestEffects() override;
   void onTestUIButtons() override;
 
  private:

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <CoreFoundation/CFBase.h>
+#include "HMSelfTestRender.h"
 #include "HMSelfTestReportFile.h"
 #include "HMUtils.h"
 #include "QVFileMgr.h"
@@ -149,13 +150,7 @@ QJsonObject HMRawImageTester::testFile(const QString& path) {
       url ? QVImageFormatGetPreviews(url, kQVPreviewRawProxy, nullptr, nullptr, &half) : kQVResultBadParam;
   entry.insert(QStringLiteral("Error_Code_Fifty_pct"), halfCode);
 
-  QVDocRef reference = nullptr;
-  QVImageFormatOptionsRef referenceOptions = QVImageFormatOptionsCreate();
-  // The file's own preview as its reader finds it (the embedded one of a raw): a read of a
-  // requested size without a size answers no picture, and nothing would be compared.
-  QVImageFormatOptionsSetPreviewTypes(referenceOptions, kQVPreviewAny);
-  if (url) QVImageFormatGetPreviews2(url, referenceOptions, nullptr, &reference);
-  QVImageFormatOptionsRelease(referenceOptions);
+  QVDocRef reference = HMSelfTestRender::readOwnPreview(path);
 
   entry.insert(QStringLiteral("Metadata_available"), half != nullptr);
   if (half) addMetadataToReport(half, entry);

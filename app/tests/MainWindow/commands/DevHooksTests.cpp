@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include "BRTestEffectsController.h"
+#include "BRTestEffectsDialog.h"
 #include "BRTestRawController.h"
+#include "BRTestRawDialog.h"
 #include "HMAssetMgr.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
@@ -82,14 +84,19 @@ TEST_F(DevHooks, PresetConverter) {
     qputenv("XDG_CONFIG_HOME", previous);
 }
 
+// Each tester asks for its folders first: a cancelled dialog runs nothing.
 TEST_F(DevHooks, Testers) {
-  const int raw = BRTestRawController::runCount();
-  const int effects = BRTestEffectsController::runCount();
+  int raw = 0, effects = 0;
+  BRTestRawController::setDialogAnswerForTesting([&](BRTestRawDialog&) { return ++raw, false; });
+  BRTestEffectsController::setDialogAnswerForTesting([&](BRTestEffectsDialog&) { return ++effects, false; });
   window().onTestRawPhotos();
-  EXPECT_EQ(BRTestRawController::runCount(), raw + 1);
-  EXPECT_EQ(BRTestEffectsController::runCount(), effects);
+  EXPECT_EQ(raw, 1);
+  EXPECT_EQ(effects, 0);
   window().onTestEffects();
-  EXPECT_EQ(BRTestEffectsController::runCount(), effects + 1);
+  EXPECT_EQ(effects, 1);
+  EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning());
+  BRTestRawController::setDialogAnswerForTesting(nullptr);
+  BRTestEffectsController::setDialogAnswerForTesting(nullptr);
 }
 
 // The button dialog is modal over the window with each button kind enabled, disabled and checked.

@@ -73,11 +73,11 @@ TEST_F(RawImageTester, EachKindOfFileGetsItsEntry) {
   const struct {
     const char* name;
     bool decodes;   // both codes 0 and a document both ways
-    bool compared;  // a picture both ways, so the histograms (a plain JPEG has no preview of its own)
+    bool compared;  // a picture both ways, so the histograms
     bool camera;    // "Make" and "Model" as the fixture wrote them
   } cases[] = {{"chart.dng", true, true, true},
                {"linear.dng", true, true, true},
-               {"plain.jpg", true, false, false},
+               {"plain.jpg", true, true, false},
                {"truncated.dng", false, false, false},
                {"notes.CR2", false, false, false},
                {"empty.dng", false, false, false}};

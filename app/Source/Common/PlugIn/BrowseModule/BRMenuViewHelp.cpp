@@ -103,8 +103,8 @@ int BRMenuView::buildHelpMenu() {
   addItem(menu, kHelpTestUIButtons, QStringLiteral("Test UI Buttons"), QKeySequence(), [] {
     if (IHMMainWindow* main = IHMMainWindow::shared()) main->onTestUIButtons();
   });
-  // The preset converter runs in a debug build only; the photo and effects testers are not part
-  // of this version. Each says so rather than doing nothing.
+  // The preset converter runs in a debug build only, and says so elsewhere rather than doing
+  // nothing; the photo and effects testers run in every build.
   const auto window = [controller] { return controller ? controller->hostWindow() : nullptr; };
   addItem(menu, kHelpTestPresetConverter, QStringLiteral("Test Preset Converter"), QKeySequence(), [window] {
     IHMMainWindow* main = IHMMainWindow::shared();
@@ -113,10 +113,12 @@ int BRMenuView::buildHelpMenu() {
     else
       BRUtils::notAvailable(window(), QStringLiteral("Test Preset Converter"));
   });
-  addItem(menu, kHelpTestRawPhotos, QStringLiteral("Test Raw Photos..."), QKeySequence(),
-          [window] { BRUtils::notAvailable(window(), QStringLiteral("Test Raw Photos")); });
-  addItem(menu, kHelpTestEffects, QStringLiteral("Test Effects..."), QKeySequence(),
-          [window] { BRUtils::notAvailable(window(), QStringLiteral("Test Effects")); });
+  addItem(menu, kHelpTestRawPhotos, QStringLiteral("Test Raw Photos..."), QKeySequence(), [] {
+    if (IHMMainWindow* main = IHMMainWindow::shared()) main->onTestRawPhotos();
+  });
+  addItem(menu, kHelpTestEffects, QStringLiteral("Test Effects..."), QKeySequence(), [] {
+    if (IHMMainWindow* main = IHMMainWindow::shared()) main->onTestEffects();
+  });
   return 0;
 }
 
