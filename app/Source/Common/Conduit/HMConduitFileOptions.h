@@ -13,8 +13,20 @@ class HMConduitFileOptions {
   HMConduitFileOptions& operator=(const HMConduitFileOptions& other);
   ~HMConduitFileOptions();
 
-  // The format from the path's file type (the format registry's type; 0 when it has none).
+  // The format from the path's file type: PSD, JPEG, TIFF, PNG or DNG; any other keeps it.
   void loadFromPath(const QVQtPath& path);
+  // The host catalogue's edit preferences of the settings (colour space, file type, resolution,
+  // unit, bit depth).
+  void loadFromLightroomSettings();
+  // The user's edit-a-copy options; 1025 when they name no profile (sRGB is taken), else 0 or
+  // the profile's failure.
+  int loadFromFileSettings();
+  // A host's names: "JPEG", "TIFF", "SMART_PHOTO_PSD", "DNG", anything else PSD; "AdobeRGB",
+  // "ProPhotoRGB", anything else sRGB; "cm", anything else inches; a decimal (0 when none).
+  void setFormatConduit(const QString& text);
+  void setColorProfileConduit(const QString& text);
+  void setDensityUnitsConduit(const QString& text);
+  void setDensityConduit(const QString& text);
   // Retains the new profile (null allowed: the input's own), then releases the old.
   void setColorProfile(QVColorProfileRef profile);
   QVColorProfileRef colorProfile() const { return fProfile; }

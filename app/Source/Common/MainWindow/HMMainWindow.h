@@ -202,6 +202,7 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initializeServer();
   // What the plug-in proxy server asks of the window and its documents (HMProxyMgr::Hooks).
   void installProxyHooks();
+  void installConduitHooks();
   int initializeCMS();
   static int migrateUserData();
 

@@ -2,15 +2,26 @@
 // requests (the decisions live in HMServerRouting) and what the plug-in proxy server asks of
 // the window and its documents.
 #include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
+#include <memory>
+
 #include "HMApplication.h"
+#include "HMConduitMgr.h"
+#include "HMConstants.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
+#include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
 #include "HMServerRouting.h"
+#include "HMUtils.h"
+#include "KTZTypes.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
 #include "ui_HMMainWindow.h"
@@ -62,12 +73,104 @@ void HMMainWindow::installProxyHooks() {
   HMProxyMgr::setHooks(std::move(hooks));
 }
 
+void HMMainWindow::installConduitHooks() {
+  HMConduitMgr::Hooks hooks;
+  hooks.readyToRun = [this] { return launched() && !isClosing(); };
+  hooks.busy = [] { return QApplication::activeModalWidget() != nullptr; };
+  hooks.pluginExists = [](const QString& id) {
+    HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+    return modules && modules->pluginForID(id) != nullptr;
+  };
+  hooks.activePluginID = []() -> QString {
+    HMPluginMgr* modules = HMPluginMgr::sharedInstance();
+    HMPlugin* current = modules ? modules->curPlugin() : nullptr;
+    return current ? current->info().pluginID : QString();
+  };
+  hooks.switchToBrowse = [this] {
+    HMPluginSwitchInfo info(HMConstants::kQVKTZPluginIDBrowse);
+    if (HMPluginMgr* modules = HMPluginMgr::sharedInstance()) modules->switchToPluginID(info);
+    activateWindow();
+  };
+  hooks.raise = [this] {
+    if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+  };
+  hooks.warn = [this](const QString& title, const QString& text) {
+    QMessageBox::warning(this, title, text, QMessageBox::Ok);
+  };
+  hooks.startWizard = [](HMConduitMgr::Operation operation, HMPluginWizardFileDescs& files, const QString& plugin,
+                         const QString& sub, const QVQtPath& save,
+                         std::function<void(const QList<QVQtPath>&)> done) -> int {
+    HMPluginWizard* wizard = HMPluginWizard::sharedInstance();
+    HMConduitMgr* conduit = HMConduitMgr::sharedInstance();
+    wizard->host = conduit->hostCode();
+    wizard->fileOptions = conduit->fileOptions();
+    if (operation == HMConduitMgr::kBatchAIAuto) {
+      QList<QVQtPath> paths;
+      const int rc = wizard->startBatchUseAIAutoForAllFoundFaces(files, paths);
+      if (rc == 0) done(paths);
+      return rc;
+    }
+    // The wizard reports the end of its run once; a start that fails after the run began reports
+    // it too, and then the end is told through it alone.
+    auto fired = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(wizard, &HMPluginWizard::pluginWizardComplete, wizard, [connection, fired, done] {
+      QObject::disconnect(*connection);
+      *fired = true;
+      done(HMPluginWizard::sharedInstance()->completedFiles());
+    });
+    int rc = 1025;
+    switch (operation) {
+      case HMConduitMgr::kOpenAsLayers: rc = wizard->startOpenAsLayers(files); break;
+      case HMConduitMgr::kEditHDR: rc = wizard->startEditHDR(files, plugin, sub, save); break;
+      case HMConduitMgr::kEditSingleImage: rc = wizard->startEditSingleImage(files, plugin, sub); break;
+      case HMConduitMgr::kBatchPauseOnFirst: rc = wizard->startBatchPauseOnFirstFile(files, plugin, sub); break;
+      case HMConduitMgr::kBatchPauseOnEvery: rc = wizard->startBatchPauseOnEveryFile(files, plugin, sub); break;
+      default: break;
+    }
+    if (rc != 0) {
+      QObject::disconnect(*connection);
+      if (*fired) return 0;
+    }
+    return rc;
+  };
+  hooks.cancelModule = [] {
+    if (HMPluginMgr* modules = HMPluginMgr::sharedInstance())
+      modules->exitPlugin2(kKTZExitModeCancel, kSwitchPluginModeHost, false);
+  };
+  hooks.documentCount = [] { return HMDocMgr::sharedInstance()->count(); };
+  hooks.unsavedDocuments = [] {
+    HMDocMgr* docs = HMDocMgr::sharedInstance();
+    for (int i = 0; i < docs->count(); ++i)
+      if (HMDoc* doc = docs->docAtIndex(i); doc && doc->dirty()) return true;
+    return false;
+  };
+  hooks.quitOrHide = [] { HMUtils::conduitQuitOrHideApp(); };
+  hooks.startedByHost = [] {
+    const int host = HMApplication::launchedFromHost();
+    return host == HMConduitMgr::kHostLightroom || host == HMConduitMgr::kHostCaptureOne;
+  };
+  hooks.saveButton = [this]() -> QRect {
+    QWidget* save = ui->mButtonSave;
+    if (!save->isVisible() || !save->isEnabled()) return {};
+    return QRect(save->mapToGlobal(QPoint(0, 0)), save->size());
+  };
+  hooks.currentDocument = []() -> QString {
+    HMDoc* doc = HMDocMgr::sharedInstance()->current();
+    return doc ? doc->docPath().path() : QString();
+  };
+  HMConduitMgr::setHooks(std::move(hooks));
+}
+
 int HMMainWindow::initializeServer() {
   HMHostConfig* edition = HMHostConfig::sharedInstance();
   QVProductRef product = QVProductGetProduct(edition->productKey(), nullptr);
   const QString displayName =
       product ? QVQtCF::toQString(QVProductGetDisplayName(product)) : QVQtCF::toQString(edition->productKey());
   installProxyHooks();
+  installConduitHooks();
   return HMServerRouting::startServer(this, SLOT(serverRequestSlot(QVQtServerMsg)),
                                       SLOT(serverConnectionAddedSlot(QVQtServerMsg)),
                                       QVQtCF::toQString(edition->productKey()), displayName);
