@@ -5,7 +5,8 @@
 # start upgrades it and the folder's cataloguing reads those from the file); a click on it shows
 # them in the pane's EXIF section ("metadata: field NAME X Y W H TEXT" lines); a title typed into
 # the IPTC section's Title and Return stores it (qvcatalog get), Ctrl+Z takes it away again; a
-# keyword dragged from the Keywords pane onto the pane's Keywords field is given to the photo. The
+# keyword dragged from the Keywords pane onto the pane's Keywords field is given to the photo; a
+# metadata preset saved from a photo with a keyword stamps it on the others as their own. The
 # screens are kept in <build>/screenshots/metadata_pane/ (metadata_pane.png the one to review).
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -25,6 +26,8 @@ catalogue_tool
 # "Travel" known to the catalogue, carried by no photo (the Keywords pane lists it).
 "$QC" keyword add --keyword Travel "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword add Travel"
 "$QC" keyword remove --keyword Travel "$P0/p3.jpg" >/dev/null || fail "qvcatalog keyword remove Travel"
+# p1 carries "Harbour": the preset saved from it below holds it, and stamps it on the others.
+"$QC" keyword add --keyword Harbour "$P0/p1.jpg" >/dev/null || fail "qvcatalog keyword add Harbour"
 # The catalogue as the version before kept it: p1's record without the fields that version lacked.
 command -v sqlite3 >/dev/null || fail "sqlite3 shell missing (scripts/packages.txt)"
 db=$(find "$ZELK_HOME" -path '*/ExploreService/Core/catalog.sqlite' | head -n 1)
@@ -322,6 +325,9 @@ last_line "metadata: edit done " | grep -q "edit done -1 2 items" || fail "the p
 for p in p2 p3; do
   [ "$(title $p.jpg)" = "North Cape" ] || fail "$p's title after the preset is \"$(title $p.jpg)\""
 done
+# The preset's keyword is the photos' own now (what the Keywords pane counts and files get).
+"$QC" keywords >"$T/keywords" || fail "qvcatalog keywords"
+grep -F '"Harbour"' "$T/keywords" | grep -q '"count":3' || fail "the preset's Harbour is not on three photos: $(cat "$T/keywords")"
 field_becomes mPresetsComboBox Agency
 shot 08_preset_applied >/dev/null
 # The keys back to the grid (a click on p2 alone), then Ctrl+Z undoes the stamp of both.
@@ -333,6 +339,8 @@ last_line "metadata: edit undone " | grep -q "edit undone -1 2 items" || fail "t
 for p in p2 p3; do
   [ -z "$(title $p.jpg)" ] || fail "$p keeps the title \"$(title $p.jpg)\" after Ctrl+Z"
 done
+"$QC" keywords >"$T/keywords" || fail "qvcatalog keywords"
+grep -F '"Harbour"' "$T/keywords" | grep -q '"count":1' || fail "Harbour stays on p2 or p3 after Ctrl+Z: $(cat "$T/keywords")"
 
 # The combo's last entry, "Delete Preset...", asks which preset in the delete dialog; Agency
 # chosen and deleted leaves the combo without it and p1, shown, no longer the preset's.

@@ -33,6 +33,7 @@
 #include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "KTZHost.h"
+#include "QVExploreMetadataLocker.h"
 #include "QVExploreMetadataModel.h"
 #include "QVExploreService.h"
 #include "ZarvoButton.h"
@@ -515,8 +516,21 @@ void BRMetaDataPane::buildForm() {
     if (!service) return 1063;
     int rc = 0;
     QVExploreMetadataProperties* photo = BREditMetaDataMsg::itemRecordCopy(service, key, &rc);
+    // The keywords the pane shows (the catalogue's of the photo), not the ones its record kept
+    // from the file when it was read.
+    QStringList carried;
+    if (photo && rc == 0) rc = service->keywordsOf(key, &carried);
     service->Release();
+    if (photo && rc != 0) {
+      photo->Release();
+      photo = nullptr;
+    }
     if (!photo) return rc;
+    {
+      QVExploreMetadataLocker lock(photo);
+      photo->setHierarchicalKeywords(carried, !carried.isEmpty());
+      photo->setKeywords({}, false);
+    }
     QWidget* window = fController->host() ? fController->host()->hostWindow() : nullptr;
     rc = BRMetaDataPresets().saveWithDialog(window, photo, guid);
     photo->Release();
