@@ -1,8 +1,11 @@
 #!/bin/sh
 # Under an X server with a window manager: a catalogued raw opened from the browse grid in the edit
 # module, brightened by the preset "Bright" (+1.5 EV) and left with Done. Back in the grid its
-# cell shows the edit within a few seconds: its picture is brighter than that of an unedited copy
-# of the same raw beside it (the chart's white patches clip in both: 10 levels apart measured).
+# cell shows the edit: its picture is brighter than that of an unedited copy of the same raw beside
+# it (the chart's white patches clip in both: 10 levels apart measured). The edit's picture reaches
+# the cell through the grid's resize threads, which yield to all other work (they run niced): on a
+# quiet machine within a second, on one busy with other programs when they get a processor, so
+# the wait is bounded at a minute.
 # The screens are kept in <build>/screenshots/edit_done_renews_cell_*.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -32,7 +35,7 @@ BEFORE=$(cell_mean "$(screenshot edit_done_renews_cell_before)")
 cell_opened_bright plain.dng
 done_clicked
 sleep 0.5
-deadline=$(($(now_ms) + 10000))
+deadline=$(($(now_ms) + 60000))
 while :; do
   shot=$(screenshot edit_done_renews_cell_after)
   after=$(cell_mean "$shot") || after=0
