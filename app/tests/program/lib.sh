@@ -2468,17 +2468,24 @@ search_window_opened() {
 # keyword_rule_started: the program started and its search window opened, the source set to the
 # catalogued folders and the first rule's field to Keyword, as a user picks them (its row traced as
 # "search: row 0 HierarchicalKeyword Is"); MARK is the trace's length before the field was chosen.
+# The catalogued folders lay the window out anew (the "Always Search" row goes, the rules move up):
+# the field is clicked at its place once that layout is traced.
 keyword_rule_started() {
   start
   search_window_opened
   wait_trace "search: field 0 " 60
   wait_trace "search: source " 60
+  kr_shown=$(windows_shown)
   click_place "search: source"
-  sleep 1
+  wait_windows_more "$kr_shown" 30
+  trace_mark
   xdotool key Down Return || fail "xdotool key"
+  wait_trace_after "$MARK" " Search Cataloged Folders" 30
+  settle "search: field 0 "
+  kr_shown=$(windows_shown)
   trace_mark
   click_place "search: field 0"
-  sleep 1
+  wait_windows_more "$kr_shown" 30
   xdotool type --delay 60 Keyword || fail "xdotool type"
   xdotool key Return || fail "xdotool key"
   wait_trace_after "$MARK" "search: row 0 HierarchicalKeyword Is " 60

@@ -39,6 +39,8 @@ click_place "search: source"
 sleep 1
 xdotool key Down Return || fail "xdotool key"
 wait_trace "enabled Create Smart Album" 60
+# The catalogued folders lay the window out anew (the "Always Search" row goes): the rule's new place.
+settle "search: row 0 "
 
 # The rule's text: "beach", counted and opened once it settled.
 trace_mark
