@@ -259,6 +259,7 @@ int WriteTiles(GDStackDocCtrlr* resize, QVColorProfileRef fileProfile, const QSt
 }
 
 QString PhotoGuid(const QString& path, QVExploreKey* outKey = nullptr);
+QJsonObject Described(const QString& guid);
 
 // The catalogued photo of a path built by the builder from its catalogue key: the document and
 // the resize settings stored for it. 0; 1016 for a photo that is not catalogued or has no resize
@@ -393,14 +394,18 @@ int Info(const QStringList& args) {
   bundle.loadInfo(info);
   CFRelease(info);
   const GDBundleDocumentSize::ResizeData d = bundle.resizeData();
-  Line(QJsonObject{{"guid", guid},
-                   {"resize", true},
-                   {"type", int(d.type)},
-                   {"units", int(d.units)},
-                   {"width", d.width},
-                   {"height", d.height},
-                   {"resolution", bundle.docResolution()},
-                   {"algorithm", bundle.algorithm()}});
+  // The tiles, wrap and crop the settings say (read as the resize stack reads them).
+  QJsonObject line = Described(guid);
+  const QJsonObject size{{"guid", guid},
+                         {"resize", true},
+                         {"type", int(d.type)},
+                         {"units", int(d.units)},
+                         {"width", d.width},
+                         {"height", d.height},
+                         {"resolution", bundle.docResolution()},
+                         {"algorithm", bundle.algorithm()}};
+  for (auto it = size.begin(); it != size.end(); ++it) line.insert(it.key(), it.value());
+  Line(line);
   return 0;
 }
 
@@ -410,7 +415,7 @@ QJsonObject Described(const QString& guid) {
   CFDataRef data = nullptr;
   GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(guid, data);
   QVQtCF::Ref<CFDataRef> held(data);
-  if (!data) return out;
+  if (!data || GDStackCtrlr::registerKinds() != 0) return out;
   QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
   if (stack->configureModel() != 0 || stack->loadArchive(data) != 0) return out;
   if (GDStackBundleTiling* t = stack->tilingBundle()) {
