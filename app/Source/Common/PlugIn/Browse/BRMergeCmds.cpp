@@ -15,7 +15,11 @@
 #include "BRPlugin.h"
 #include "BRUtils.h"
 #include "HMHostConfig.h"
+#include "HMTimelapse.h"
+#include "HMTimelapseDlg.h"
+#include "HMTimelapseParams.h"
 #include "HMUtils.h"
+#include "KTZHost.h"
 #include "QVExploreService.h"
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
@@ -90,15 +94,31 @@ QString BRMergeCmds::notEnoughPhotosForTimelapseText() {
 int BRMergeCmds::onTimelapse(BRController& controller) {
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   if (!catalogue) return 1063;
-  int photos = 0;
-  for (const QVExploreKey& key : controller.getSelectedKeys(true))
-    if (catalogue->isPhotoAnalog(key)) ++photos;
-  if (photos < 2) {
+  // The selected photos in the order the grid shows them.
+  QList<QVExploreKey> photos;
+  for (const QVExploreKey& key : controller.getSelectedKeysForView(true, false))
+    if (catalogue->isPhotoAnalog(key)) photos << key;
+  if (photos.size() < 2) {
     const HMHostConfig* config = HMHostConfig::sharedInstance();
     ZarvoMessageBox::warning(controller.hostWindow(), config ? config->productName() : QString(),
                              notEnoughPhotosForTimelapseText());
     return 1007;
   }
-  BRUtils::notAvailable(controller.hostWindow(), MergeText("Create Time-Lapse"));
-  return 1025;
+  const QVExploreKey first = photos.first();
+  HMTimelapseParams* made = nullptr;
+  if (!HMTimelapseDlg::run(first, photos, made, controller.hostWindow())) return 1007;
+  QVRef<HMTimelapseParams> params(made);
+  QVQtPath source;
+  if (const int rc = catalogue->pathFromKey(first, &source)) return rc;
+  params->outputFile = HMTimelapse::createOutputPath(source, *params.get());
+  // The grid's own previews wait while a foreground build asks the preview service for frames.
+  const bool foreground = !params->background;
+  if (foreground) controller.pauseCatalogPreviewGeneration(true);
+  KTZHost* host = controller.host();
+  const int rc =
+      HMTimelapse::run(first, photos, params.get(), host ? host->taskMgr() : nullptr, controller.hostWindow());
+  if (foreground) controller.pauseCatalogPreviewGeneration(false);
+  // A finished movie joins the folder shown.
+  if (rc == 0 && foreground) controller.refreshView();
+  return rc;
 }

@@ -1,6 +1,6 @@
 // The browse's merge commands started from its menus: the selected photos handed to the HDR
 // merge manager, the selected folders to the batch HDR (one merged photo per folder), and the
-// time-lapse's check that the selection holds photos enough.
+// selected photos made a time-lapse movie.
 #pragma once
 
 #include <QList>
@@ -26,7 +26,8 @@ int createSingleHDR(BRController& controller);
 // each folder's photos make one HDR saved in it: 0, 1007 declined, 1063 without the catalogue.
 int createBatchedHDR(BRController& controller, const QList<QVExploreKey>& folders);
 // Fewer than two photos among the supported selection: the warning, 1007. Otherwise the
-// time-lapse's maker is not in this build: its not-available box, 1025.
+// time-lapse dialog, then the movie built beside the first photo (in the foreground under the
+// progress window, or as a background task): 0, 1007 cancelled, or the build's code.
 int onTimelapse(BRController& controller);
 // The time-lapse warning's text.
 QString notEnoughPhotosForTimelapseText();

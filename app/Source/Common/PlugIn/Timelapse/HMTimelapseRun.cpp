@@ -74,7 +74,9 @@ QString HMTimelapse::errorText(int code, const QString& failure) {
 }
 
 void HMTimelapse::showErrorDialog(const QString& text, QWidget* parent) {
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("timelapse: error ") + text);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("timelapse: error ") +
+                                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
   ZarvoMessageBox box(TimelapseRunText("Time-Lapse Error"), text, parent);
   box.setIcon(QMessageBox::Warning);
   QPushButton* close = box.addButton(TimelapseRunText("Close"), QMessageBox::AcceptRole);

@@ -1,0 +1,132 @@
+#!/bin/sh
+# Under an X server with a window manager, as a user without root's right to pass permissions: a
+# folder of twelve generated JPEGs (a white bar one step further across a gradient in each), Ctrl+A,
+# right click > "Create Time-Lapse...": the dialog shows a frame and "Time-Lapse (12 frames --
+# 00:00:00:12)"; "Create Video" makes IMG_0001.mp4 beside the photos, which ffprobe reads as h264
+# 1920x1080 at 30 fps with twelve frames, the bar of frame k where photo k has it (within 4 px). A
+# second run with ProRes and speed 2 makes IMG_0001.mov of 24 prores frames and leaves the first
+# movie as it was; a run into the folder made read-only shows the error naming the folder and
+# leaves no file, hidden or not.
+# Screens: <build>/screenshots/browse_timelapse_*.png.
+. "$(dirname "$0")/lib.sh"
+command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null || { echo "SKIP: ffprobe and ffmpeg are not installed"; exit 77; }
+ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || { echo "SKIP: this FFmpeg has no x264 encoder"; exit 77; }
+browse_fresh
+seen_greeting
+program_unprivileged
+# Photo k: the bar's left edge at 60 + 60 k, 30 pixels wide, on a 960 x 540 gradient.
+k=0
+while [ "$k" -lt 12 ]; do
+  x=$((60 + 60 * k))
+  /usr/bin/convert -size 540x960 gradient:'rgb(40,40,30)-rgb(150,150,110)' -rotate 90 -fill white \
+    -draw "rectangle $x,0 $((x + 29)),539" -quality 92 "$P0/IMG_$(printf %04d $((k + 1))).jpg" || fail "no convert"
+  k=$((k + 1))
+done
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+wait_trace "browse: cell " 60
+sleep 0.5
+
+# open_timelapse: every photo selected, right click > "Create Time-Lapse...", the dialog up with
+# its first frame drawn.
+open_timelapse() {
+  grid_cell IMG_0001.jpg
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on IMG_0001.jpg"
+  xdotool key --clearmodifiers ctrl+a
+  # Every cell selected: the photos and any movie made before.
+  ot_deadline=$(($(now_ms) + 30000))
+  until last_line "browse: selection " | grep -Eq "selection (1[2-9]) of"; do
+    [ "$(now_ms)" -lt "$ot_deadline" ] || fail "Ctrl+A: $(last_line 'browse: selection ')"
+    sleep 0.05
+  done
+  trace_mark
+  ot_mark=$MARK
+  cell_menu_choose IMG_0001.jpg 35
+  wait_trace_after "$ot_mark" "dialog: shown HMTimelapseDlg" 60
+  wait_trace_after "$ot_mark" "timelapse: preview frame 0" 60
+  wait_trace_after "$ot_mark" "timelapse: control mOK " 30
+  sleep 0.3
+}
+
+# bar_positions MOVIE FRAMES SCALE: each frame's bar centre on the middle row against photo k's
+# (its left edge 60 + 60 k, 30 wide, times SCALE from the photo to the movie), within 4 pixels.
+bar_positions() {
+  ffmpeg -y -v error -i "$1" -f rawvideo -pix_fmt gray "$T/frames.gray" || fail "ffmpeg could not decode $1"
+  python3 - "$T/frames.gray" "$2" "$3" <<'EOF' || fail "the bars of $1 are not where the photos have them"
+import sys
+data = open(sys.argv[1], 'rb').read()
+frames, scale = int(sys.argv[2]), float(sys.argv[3])
+w, h = 1920, 1080
+assert len(data) == w * h * frames, (len(data), frames)
+for f in range(frames):
+    row = data[f * w * h + 540 * w:f * w * h + 541 * w]
+    bright = [x for x in range(w) if row[x] > 200]
+    k = int(f / (frames / 12))
+    want = (60 + 60 * k + 14.5) * scale
+    got = (bright[0] + bright[-1]) / 2 if bright else -1
+    if f % (frames // 12) == 0 and abs(got - want) > 4:
+        sys.exit("frame %d: bar at %s, photo %d's at %.1f" % (f, got, k, want))
+EOF
+}
+
+# The first movie: the defaults (H.264 High, HD 1080p, 30 fps, speed 1).
+open_timelapse
+grep -aF "timelapse: title Time-Lapse (12 frames -- 00:00:00:12)" "$T/trace" >/dev/null ||
+  fail "the title: $(last_line 'timelapse: title')"
+screenshot browse_timelapse_dialog >/dev/null
+n=$(count_lines "timelapse: ended ")
+click_traced "timelapse: control mOK"
+wait_more "$n" "timelapse: ended " 300
+last_line "timelapse: ended " | grep -q "ended 0$" || fail "the build: $(last_line 'timelapse: ended ')"
+[ -f "$P0/IMG_0001.mp4" ] || fail "no IMG_0001.mp4 beside the photos: $(ls -a "$P0")"
+probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+  stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 "$P0/IMG_0001.mp4")
+[ "$probe" = "h264,1920,1080,30/1,12" ] || fail "ffprobe of IMG_0001.mp4: $probe"
+bar_positions "$P0/IMG_0001.mp4" 12 2
+first_sum=$(cksum <"$P0/IMG_0001.mp4")
+sleep 0.3
+screenshot browse_timelapse_done >/dev/null
+
+# The second: ProRes (the quality box then off) at speed 2, typed into the speed's box.
+open_timelapse
+click_traced "timelapse: control mCodec"
+xdotool key Escape
+xdotool key Down
+click_traced "timelapse: control mTimeDilationEdit"
+xdotool key --clearmodifiers ctrl+a type 2
+xdotool key Tab
+sleep 0.3
+screenshot browse_timelapse_prores >/dev/null
+n=$(count_lines "timelapse: create ")
+click_traced "timelapse: control mOK"
+wait_more "$n" "timelapse: create " 30
+last_line "timelapse: create " | grep -qF "Time-Lapse (24 frames -- 00:00:00:24)" ||
+  fail "the second dialog: $(last_line 'timelapse: create ')"
+n=$(count_lines "timelapse: ended ")
+wait_more "$n" "timelapse: ended " 300
+last_line "timelapse: ended " | grep -q "ended 0$" || fail "the second build: $(last_line 'timelapse: ended ')"
+probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+  stream=codec_name,width,height,nb_read_frames -of csv=p=0 "$P0/IMG_0001.mov")
+[ "$probe" = "prores,1920,1080,24" ] || fail "ffprobe of IMG_0001.mov: $probe"
+bar_positions "$P0/IMG_0001.mov" 24 2
+[ "$(cksum <"$P0/IMG_0001.mp4")" = "$first_sum" ] || fail "the first movie changed"
+
+# A folder that cannot be written: the error names it, and nothing is left there.
+chmod 0555 "$P0" || fail "chmod"
+before=$(ls -a "$P0" | wc -l)
+open_timelapse
+n=$(count_lines "timelapse: error ")
+click_traced "timelapse: control mOK"
+wait_more "$n" "timelapse: error " 300
+last_line "timelapse: error " | grep -qF "$P0" || fail "the error does not name the folder: $(last_line 'timelapse: error ')"
+wait_window 30 --onlyvisible --pid "$P" --name '^Time-Lapse Error$' >/dev/null || fail "no error box"
+sleep 0.3
+screenshot browse_timelapse_readonly >/dev/null
+xdotool key Return
+chmod 0755 "$P0"
+[ "$(ls -a "$P0" | wc -l)" = "$before" ] || fail "a file was left in the read-only folder: $(ls -a "$P0")"
+
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+exit 0
