@@ -1,7 +1,7 @@
 // The browse's merge commands from the context menu: "Create HDR..." with folders selected asks
 // once and makes one merged photo in each folder (the photos selected beside them are not
 // merged), with photos only it makes one merged photo of them; "Create Time-Lapse..." with fewer
-// than two photos says there are not enough.
+// than two photos says there are not enough, with two it opens the time-lapse dialog.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +13,7 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
+#include "HMTimelapseDlg.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"
 
@@ -113,20 +114,30 @@ TEST_F(MergeCmds, ATimeLapseOfFewerThanTwoPhotosSaysThereAreNotEnough) {
   } rows[] = {
       {{"p1.jpg"}, 1007, "There are not enough photos to create a Time-Lapse."},
       {{"a", "p1.jpg"}, 1007, "There are not enough photos to create a Time-Lapse."},
-      {{"p1.jpg", "p2.jpg"}, 1025, nullptr},
+      {{"p1.jpg", "p2.jpg"}, 1007, nullptr},
   };
+  // The dialog of two photos is cancelled as soon as it shows.
+  QString title;
+  HMTimelapseDlg::setDriverForTesting([&title](HMTimelapseDlg* dialog) {
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
   for (const auto& row : rows) {
     SCOPED_TRACE(row.selection.join(' ').toStdString());
     fBoxes.clear();
+    title.clear();
     select(row.selection);
     EXPECT_EQ(BRMergeCmds::onTimelapse(*controller()), row.result);
-    ASSERT_EQ(fBoxes.size(), 1);
     if (row.text) {
+      ASSERT_EQ(fBoxes.size(), 1);
       EXPECT_EQ(fBoxes.first().text, QString::fromLatin1(row.text));
+      EXPECT_TRUE(title.isEmpty());
     } else {
-      EXPECT_NE(fBoxes.first().text, BRMergeCmds::notEnoughPhotosForTimelapseText()) << "the maker's not-available box";
+      EXPECT_TRUE(fBoxes.isEmpty());
+      EXPECT_EQ(title, QStringLiteral("Time-Lapse (2 frames -- 00:00:00:2)"));
     }
   }
+  HMTimelapseDlg::setDriverForTesting({});
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void TimelapseStep(QVProgressRef progress, int value, const QString& name) {
 }
 
 // Rows of exactly width x 3 bytes, as the encoder and the measurements read them.
-QImage PackedRgb(const QImage& image) {
+QImage TimelapsePackedRgb(const QImage& image) {
   if (image.format() == QImage::Format_RGB888 && image.bytesPerLine() == image.width() * 3) return image;
   QImage converted = image.convertToFormat(QImage::Format_RGB888);
   if (converted.bytesPerLine() == converted.width() * 3) return converted;
@@ -172,7 +172,7 @@ class TimelapseFramePass {
     const size_t at = static_cast<size_t>(position);
     params->fCompletion = [store, at](const QVPreviewSvcInfo& info) {
       QImage picture;
-      if (info.result == 0 && !info.picture.isNull()) picture = PackedRgb(info.picture);
+      if (info.result == 0 && !info.picture.isNull()) picture = TimelapsePackedRgb(info.picture);
       std::lock_guard<std::mutex> hold(store->lock);
       auto& state = store->states[at];
       if (state == TimelapseFrameStore::kWaiting || state == TimelapseFrameStore::kArrived) {
@@ -348,7 +348,7 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
           continue;
         }
         const QImage small = image.width() > kMeasureSide || image.height() > kMeasureSide
-                                 ? PackedRgb(image.scaled(kMeasureSide, kMeasureSide, Qt::KeepAspectRatio))
+                                 ? TimelapsePackedRgb(image.scaled(kMeasureSide, kMeasureSide, Qt::KeepAspectRatio))
                                  : image;
         eval.estimateFrameDiscrepency(static_cast<int32_t>(measured.size()), small.constBits(), small.width(),
                                       small.height());

@@ -50,7 +50,14 @@ QString TimelapseDlgRect(const QWidget* widget) {
 }
 
 constexpr double kTimelapseSpeeds[] = {0.25, 0.5, 1, 2, 3, 4};
+
+HMTimelapseDlg::Driver& TimelapseDlgDriver() {
+  static HMTimelapseDlg::Driver driver;
+  return driver;
+}
 }  // namespace
+
+void HMTimelapseDlg::setDriverForTesting(Driver driver) { TimelapseDlgDriver() = std::move(driver); }
 
 bool HMTimelapseDlg::run(const QVExploreKey& first, const QList<QVExploreKey>& photos, HMTimelapseParams*& params,
                          QWidget* parent) {
@@ -75,6 +82,8 @@ bool HMTimelapseDlg::run(const QVExploreKey& first, const QList<QVExploreKey>& p
   }
   QVPreviewSvc* previews = QVPreviewSvc::sharedInstance();
   if (previews) previews->addListener(&dialog);
+  if (const Driver driver = TimelapseDlgDriver())
+    QTimer::singleShot(0, &dialog, [&dialog, driver] { driver(&dialog); });
   const int answer = dialog.exec();
   if (previews) previews->removeListener(&dialog);
   if (answer != QDialog::Accepted) return false;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "IPreviewSvcListener.h"
@@ -39,6 +40,10 @@ class HMTimelapseDlg : public QDialog, public IPreviewSvcListener {
   static bool run(const QVExploreKey& first, const QList<QVExploreKey>& photos, HMTimelapseParams*& params,
                   QWidget* parent);
 
+  // Tests: called with the dialog once it is shown (an empty function: none).
+  using Driver = std::function<void(HMTimelapseDlg*)>;
+  static void setDriverForTesting(Driver driver);
+
   HMTimelapseDlg(const QList<QVExploreKey>& photos, QWidget* parent);
   // Stores the geometry and the control values (also when cancelled).
   ~HMTimelapseDlg() override;
@@ -53,6 +58,18 @@ class HMTimelapseDlg : public QDialog, public IPreviewSvcListener {
   QVExploreKey previewKey(int frame) const;
   // The frame last drawn (0-based), -1 before the first.
   int shownFrame() const;
+  // Tests: the controls as the user works them.
+  ZarvoComboBox* codecBox() const { return mCodec; }
+  ZarvoComboBox* qualityBox() const { return mQuality; }
+  ZarvoComboBox* rateBox() const { return mFPS; }
+  ZarvoComboBox* sizeBox() const { return mSize; }
+  ZarvoComboBox* inputBox() const { return mInputType; }
+  ZarvoSteppedHSliderDoubleEditWidget* speedSlider() const { return mTimeDilation; }
+  ZarvoHSliderEditWidget* frameSlider() const { return mPreviewFrame; }
+  ZarvoCheckBox* letterboxBox() const { return mLetterbox; }
+  ZarvoCheckBox* movementBox() const { return mDetectMovement; }
+  ZarvoResetToolButton* resetButton() const { return mReset; }
+  QLabel* previewLabel() const { return mPreview; }
 
  signals:
   void frameReady(int frame);

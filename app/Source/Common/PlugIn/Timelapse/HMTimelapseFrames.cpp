@@ -22,12 +22,12 @@ namespace {
 QString TimelapseFramesText(const char* text) { return QCoreApplication::translate("HMTimelapse", text); }
 
 // Half away from zero, to three decimals.
-double RoundedRatio(double value) { return std::round(value * 1000.0) / 1000.0; }
+double TimelapseRoundedRatio(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 // EXIF orientations 5 to 8 turn the picture a quarter: its width and height change places.
-bool TurnsQuarter(int32_t orientation) { return orientation >= 5 && orientation <= 8; }
+bool TimelapseTurnsQuarter(int32_t orientation) { return orientation >= 5 && orientation <= 8; }
 
-int ReadMediaItem(QVExploreService* catalogue, const QVExploreKey& key, QVExploreMediaItem*& out) {
+int TimelapseReadMediaItem(QVExploreService* catalogue, const QVExploreKey& key, QVExploreMediaItem*& out) {
   out = nullptr;
   QVExploreBaseItem* item = nullptr;
   const int rc = catalogue->readCopy(key, 16, &item);
@@ -80,7 +80,7 @@ int HMTimelapse::getAspectRatio(const QVExploreMediaItem* photo, int32_t& orient
       edited && edited->postCropWidth() > 0 && edited->postCropHeight() > 0) {
     width = edited->postCropWidth();
     height = edited->postCropHeight();
-  } else if (TurnsQuarter(orientation)) {
+  } else if (TimelapseTurnsQuarter(orientation)) {
     std::swap(width, height);
   }
   if (height > 0) ratio = static_cast<double>(width) / static_cast<double>(height);
@@ -103,7 +103,7 @@ int HMTimelapse::filterPhotos(const QVExploreKey& first, const QList<QVExploreKe
   };
   if (first.origin() == QVExploreKey::kOriginSync) return refuseSync(first);
   QVExploreMediaItem* source = nullptr;
-  int rc = ReadMediaItem(catalogue, first, source);
+  int rc = TimelapseReadMediaItem(catalogue, first, source);
   if (rc == 0 && !source) {
     QV_LOG_EVENT(1016);
     rc = 1016;
@@ -119,7 +119,7 @@ int HMTimelapse::filterPhotos(const QVExploreKey& first, const QList<QVExploreKe
   for (const QVExploreKey& key : photos) {
     if (key.origin() == QVExploreKey::kOriginSync) return refuseSync(key);
     QVExploreMediaItem* photo = nullptr;
-    rc = ReadMediaItem(catalogue, key, photo);
+    rc = TimelapseReadMediaItem(catalogue, key, photo);
     if (rc != 0) break;
     if (!photo) continue;
     const QByteArray name = photo->name().toUtf8();
@@ -129,7 +129,8 @@ int HMTimelapse::filterPhotos(const QVExploreKey& first, const QList<QVExploreKe
     photo->Release();
     if (rc != 0) break;
     // A photo turned the other way is refused even when its proportions match.
-    if (orientation != referenceOrientation && TurnsQuarter(orientation) != TurnsQuarter(referenceOrientation)) {
+    if (orientation != referenceOrientation &&
+        TimelapseTurnsQuarter(orientation) != TimelapseTurnsQuarter(referenceOrientation)) {
       QVLogUTF8("Timelapse: Photo %s is the wrong orientation.\n", name.constData());
       continue;
     }
@@ -153,9 +154,9 @@ QRect HMTimelapse::letterboxRect(const QSize& source, const QSize& frame) {
 QRect HMTimelapse::cropRect(const QSize& source, const QSize& frame) {
   if (source.isEmpty() || frame.isEmpty()) return QRect();
   const double sw = source.width(), sh = source.height();
-  const double a = RoundedRatio(sw / sh);
-  const double b = RoundedRatio(static_cast<double>(frame.width()) / frame.height());
-  const double c = RoundedRatio(static_cast<double>(frame.height()) / frame.width());
+  const double a = TimelapseRoundedRatio(sw / sh);
+  const double b = TimelapseRoundedRatio(static_cast<double>(frame.width()) / frame.height());
+  const double c = TimelapseRoundedRatio(static_cast<double>(frame.height()) / frame.width());
   double cw = sw, ch = sh;
   if (a > b) {
     cw = std::min(sw, b * sh);
