@@ -106,6 +106,8 @@ class TimelapseFramePass {
   // are asked in rising order. 0, 1007 cancelled, or the failure to queue a job.
   int take(int position, QVProgressRef progress, QImage& out) {
     out = QImage();
+    // Every frame taken looks at the cancel first, also when frames come faster than they are used.
+    if (TimelapseCancelled(progress)) return 1007;
     while (fNextToQueue < fPhotos.size() && fNextToQueue < position + fWindow)
       if (const int rc = queue(fNextToQueue++)) return rc;
     std::unique_lock<std::mutex> hold(fStore->lock);
