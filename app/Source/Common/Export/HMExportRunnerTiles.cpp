@@ -9,7 +9,17 @@
 #include "HMExportRunner.h"
 #include "QVLog.h"
 
-HMExportRunnerTiles::~HMExportRunnerTiles() { GDStackDocCtrlr::releaseTileDocs(fTiles); }
+HMExportRunnerTiles::~HMExportRunnerTiles() { release(); }
+
+void HMExportRunnerTiles::release() {
+  if (fResize) fResize->Release();
+  if (fPicture) QVImageRelease(fPicture);
+  if (fMetaData) QVMetaDataRelease(fMetaData);
+  fResize = nullptr;
+  fPicture = nullptr;
+  fMetaData = nullptr;
+  fCells.clear();
+}
 
 bool HMExportRunnerTiles::cutsTiles(CFDataRef settings) { return GDStackDocCtrlr::archiveCutsTiles(settings); }
 
@@ -17,39 +27,45 @@ int HMExportRunnerTiles::tileDocument(CFDataRef settings, QVDocRef& doc, int ind
                                       const QString& source, QVProgressRef progress, int threads) {
   if (!doc || !settings) return 1005;
   if (index == 0) {
-    GDStackDocCtrlr::releaseTileDocs(fTiles);
-    GDStackDocCtrlr* resize = nullptr;
-    int err = GDStackDocBuilder::makeDocCtrlr(doc, settings, &resize, -1, true, threads);
+    release();
+    int err = GDStackDocBuilder::makeDocCtrlr(doc, settings, &fResize, -1, true, threads);
     if (err) {
       HMExportRunner::log(
           logFile, QStringLiteral("Export: The resize settings of %1 cannot be used (%2).\n").arg(source).arg(err));
       return err;
     }
-    // The tiles stay in the working space: the save converts each into the file's profile.
-    err = resize->createTileDocs(resize->colorProfile(), fTiles, progress, QVDocGetMetaData(doc));
-    resize->Release();
+    err = fResize->composeTilePicture(progress, &fPicture, &fCells);
     QVImageReleaseWaitingMemory();
     if (err) {
       HMExportRunner::log(logFile, QStringLiteral("Export: %1 cannot be cut into tiles (%2).\n").arg(source).arg(err));
       return err;
     }
-    for (const GDStackDocCtrlr::TileDocInfo& tile : fTiles) QVDocSetPath(tile.document, QVDocGetPath(doc));
+    if ((fMetaData = QVDocGetMetaData(doc))) QVMetaDataRetain(fMetaData);
     HMExportRunner::log(
         logFile,
-        QStringLiteral("Export: Cut %1 into %2 tiles.\n").arg(QFileInfo(source).fileName()).arg(fTiles.size()));
+        QStringLiteral("Export: Cut %1 into %2 tiles.\n").arg(QFileInfo(source).fileName()).arg(fCells.size()));
   }
-  if (index < 0 || index >= int(fTiles.size())) {
+  if (!fResize || index < 0 || index >= int(fCells.size())) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  // The save works on a copy of its own: it converts and flattens what it is given in place.
-  QVDocRef copy = nullptr;
-  if (int err = QVDocCreateCopy(fTiles[size_t(index)].document, &copy)) {
-    QV_LOG_EVENT(err);
+  // The tile stays in the working space: the save converts it into the file's profile.
+  QVDocRef tile = nullptr;
+  const auto [row, column] = fCells[size_t(index)];
+  if (int err = fResize->createTileAt(fPicture, row, column, fResize->colorProfile(), fMetaData, progress, tile))
     return err;
+  if (!tile) {
+    QV_LOG_EVENT(1005);
+    return 1005;
   }
+  QVDocSetPath(tile, QVDocGetPath(doc));
   QVDocRelease(doc);
-  doc = copy;
+  doc = tile;
+  // The last tile's save needs the picture no more.
+  if (index + 1 == int(fCells.size()) && fPicture) {
+    QVImageRelease(fPicture);
+    fPicture = nullptr;
+  }
   return 0;
 }
 

@@ -1,16 +1,19 @@
 // The export's tiles: a photo whose resize settings cut it into tiles is written as one file per
 // tile, "<name>C<column>R<row>.<extension>" beside the name the preset gave, each under the
-// preset's collision policy; the tiles of one photo are cut once and handed out one by one.
+// preset's collision policy; the photo is composed once and each tile made when its save asks.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "GDStackDocCtrlr.h"
 #include "QVDoc.h"
+#include "QVImage.h"
+#include "QVMetaData.h"
 #include "QVProgress.h"
 
 class QFile;
@@ -24,15 +27,16 @@ class HMExportRunnerTiles {
 
   // Whether the settings cut the photo into tiles.
   static bool cutsTiles(CFDataRef settings);
-  // The rendered photo replaced by the document of tile index: index 0 cuts the photo at its
-  // resize settings first (in the working space, its metadata and path on every tile). 0; 1005
-  // for an index beyond the tiles; the resize document's and the cut's codes (logged in the log).
+  // The rendered photo replaced by the document of tile index (in the working space, the photo's
+  // metadata and path on it): index 0 composes the photo at its resize settings first and keeps
+  // the picture the tiles are cut from. 0; 1005 for an index beyond the tiles; the resize
+  // document's and the cut's codes (told in the log).
   int tileDocument(CFDataRef settings, QVDocRef& doc, int index, QFile* logFile, const QString& source,
                    QVProgressRef progress, int threads);
   // The tiles cut so far (1 before the cut: the first tile is always there).
-  int count() const { return fTiles.empty() ? 1 : int(fTiles.size()); }
-  int row(int index) const { return index < int(fTiles.size()) ? fTiles[size_t(index)].row : 0; }
-  int column(int index) const { return index < int(fTiles.size()) ? fTiles[size_t(index)].column : 0; }
+  int count() const { return fCells.empty() ? 1 : int(fCells.size()); }
+  int row(int index) const { return index < int(fCells.size()) ? fCells[size_t(index)].first : 0; }
+  int column(int index) const { return index < int(fCells.size()) ? fCells[size_t(index)].second : 0; }
   // The name of a tile's file in folder beside the preset's chosen name: "C%1R%2" after its base
   // name; a name already there follows the collision policy (0 keep both: " 1", " 2" ... after
   // the tile's name; 1 skip: skipped set; 2 replace).
@@ -40,5 +44,10 @@ class HMExportRunnerTiles {
                           bool& skipped);
 
  private:
-  std::vector<GDStackDocCtrlr::TileDocInfo> fTiles;
+  void release();
+
+  GDStackDocCtrlr* fResize = nullptr;  // one reference
+  QVImageRef fPicture = nullptr;       // one reference
+  QVMetaDataRef fMetaData = nullptr;   // borrowed from the rendered photo, retained
+  std::vector<std::pair<int32_t, int32_t>> fCells;
 };

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "GDBundleDocumentSize.h"
@@ -27,6 +28,8 @@
 
 class GDResizeBroadcaster;
 class GDResizeListener;
+class GDStackBundleGalleryWrap;
+class GDStackBundleTiling;
 class GDStackCtrlr;
 class GDStackLayer;
 class PCStackDocSnapShot;
@@ -185,6 +188,14 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // without a resize controller, tiling or gallery-wrap bundle; 1007 when cancelled between tiles
   // or while rendering; the render's, the wrap's, the document's and the sink's codes.
   int cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData, QVProgressRef progress, const TileSink& sink);
+  // The two steps of the cut, for a caller that writes each tile before the next is made: the
+  // picture composed without the wrap (one reference) with the grid's cells that reach into it in
+  // row-major order, and one tile's document from it (one reference; null for a tile outside the
+  // picture). Codes as cutTiles.
+  int composeTilePicture(QVProgressRef progress, QVImageRef* outPicture,
+                         std::vector<std::pair<int32_t, int32_t>>* outCells);
+  int createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile, QVMetaDataRef metaData,
+                   QVProgressRef progress, QVDocRef& outDoc);
   // The same into a list, which first releases and drops what it held; a failure leaves it empty.
   int createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
                      QVMetaDataRef metaData = nullptr);
@@ -231,6 +242,9 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // The rendered pixels in the colour and depth a request asks (one reference in outPixels; none
   // when the working space's pixels serve as they are). 0; 1062; the conversion's codes (logged).
   int convertForRequest(const QVCoreStackCreateImageParams& params, QVImageRef pixels, QVImageRef& outPixels) const;
+  // The one layer's tiling and gallery-wrap bundles, the grid within its bound: 0; 1005 for
+  // another count of layers or too many tiles; 1026 for a missing bundle.
+  int tileBundles(GDStackBundleTiling*& outTiling, GDStackBundleGalleryWrap*& outWrap) const;
   // The target layer's resize controller, null without one (nothing logged).
   GDStackCtrlr* targetCtrlr() const;
   // The target layer's processor limit; the machine's count without one.

@@ -65,64 +65,111 @@ int GDStackDocCtrlr::createTileDocs(QVColorProfileRef profile, std::vector<TileD
   return err;
 }
 
-int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData, QVProgressRef progress,
-                              const TileSink& sink) {
+int GDStackDocCtrlr::tileBundles(GDStackBundleTiling*& outTiling, GDStackBundleGalleryWrap*& outWrap) const {
+  outTiling = nullptr;
+  outWrap = nullptr;
   if (numLayers() != 1) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
   GDStackCtrlr* stack = localImageStackCtrlr(0);
-  GDStackBundleTiling* tiling = stack ? stack->tilingBundle() : nullptr;
-  GDStackBundleGalleryWrap* wrap = stack ? stack->galleryWrapBundle() : nullptr;
-  if (!tiling || !wrap) {
+  outTiling = stack ? stack->tilingBundle() : nullptr;
+  outWrap = stack ? stack->galleryWrapBundle() : nullptr;
+  if (!outTiling || !outWrap) {
     QV_LOG_EVENT(1026);
     return 1026;
   }
-  const int rows = tiling->tileRows(), columns = tiling->tileCols();
+  const int rows = outTiling->tileRows(), columns = outTiling->tileCols();
   if (int64_t(rows) * columns > GDStackBundleTiling::kMaxTiles) {
     QVLogUTF8("Resize: a grid of %d x %d tiles is more than the %d tiles a picture may be cut into", columns, rows,
               GDStackBundleTiling::kMaxTiles);
     return 1005;
   }
+  return 0;
+}
+
+int GDStackDocCtrlr::composeTilePicture(QVProgressRef progress, QVImageRef* outPicture,
+                                        std::vector<std::pair<int32_t, int32_t>>* outCells) {
+  if (!outPicture) return 1005;
+  *outPicture = nullptr;
+  if (outCells) outCells->clear();
+  GDStackBundleTiling* tiling = nullptr;
+  GDStackBundleGalleryWrap* wrap = nullptr;
+  if (int err = tileBundles(tiling, wrap)) return err;
   // The whole picture without wrap borders, rendered once.
   WrapOff off(wrap);
   QVImageRef picture = nullptr;
-  int err = stack->renderImage(&picture, progress);
+  const int err = localImageStackCtrlr(0)->renderImage(&picture, progress);
   off.restore();
   if (err) return err;
-  const bool wrapped = wrap->enabled();
-  const double resolution = docResolutionX();
-  const QVDensityUnits units = docDensityUnits();
-  const _QVRect bounds = QVImageGetBounds(picture);
+  if (outCells) {
+    const _QVRect bounds = QVImageGetBounds(picture);
+    for (int row = 0; row < tiling->tileRows(); ++row)
+      for (int column = 0; column < tiling->tileCols(); ++column) {
+        const _QVRect cut = TilePixels(tiling->rectForTile(row, column), bounds);
+        if (cut.width > 0 && cut.height > 0) outCells->emplace_back(row, column);
+      }
+  }
+  *outPicture = picture;
+  return 0;
+}
+
+int GDStackDocCtrlr::createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile,
+                                  QVMetaDataRef metaData, QVProgressRef progress, QVDocRef& outDoc) {
+  outDoc = nullptr;
+  GDStackBundleTiling* tiling = nullptr;
+  GDStackBundleGalleryWrap* wrap = nullptr;
+  if (int err = tileBundles(tiling, wrap)) return err;
+  if (!picture) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const _QVRect cut = TilePixels(tiling->rectForTile(row, column), QVImageGetBounds(picture));
+  if (cut.width <= 0 || cut.height <= 0) return 0;
+  QVImageRef tile = nullptr;
+  int err = QVImageCreateWithParams2({0, 0, cut.width, cut.height}, QVImageGetDepth(picture),
+                                     QVImageGetNumPlanes(picture), QVImageGetColorSpaceType(picture),
+                                     QVImageGetTransparency(picture), kQVImageDataSourceMemory, &tile);
+  if (err == 0) err = QVImageBlit(picture, cut, tile, {0, 0, cut.width, cut.height}, QVBlitMode(0));
+  // Each tile wrapped on its own.
+  if (err == 0 && wrap->enabled()) {
+    QVImageRef around = nullptr;
+    err = wrap->wrapImage(tile, &around);
+    QVImageRelease(tile);
+    tile = around;
+  }
+  if (err == 0) err = createTileDoc(tile, metaData, profile, progress, outDoc, docResolutionX(), docDensityUnits());
+  if (tile) QVImageRelease(tile);
+  if (err && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData, QVProgressRef progress,
+                              const TileSink& sink) {
+  GDStackBundleTiling* tiling = nullptr;
+  GDStackBundleGalleryWrap* wrap = nullptr;
+  if (int err = tileBundles(tiling, wrap)) return err;
+  const int rows = tiling->tileRows(), columns = tiling->tileCols();
+  QVImageRef picture = nullptr;
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  int err = composeTilePicture(progress, &picture, &cells);
+  if (err) return err;
   const int32_t stage = progress ? QVProgressGetStage(progress) + 1 : 0;
   QVQtCF::Ref<CFStringRef> stageName(QVQtCF::createString(QStringLiteral("Tile")));
   if (progress) QVProgressDoProgressBeginStage(progress, stage, stageName.get(), rows * columns);
-  for (int row = 0; row < rows && err == 0; ++row)
-    for (int column = 0; column < columns && err == 0; ++column) {
-      const _QVRect cut = TilePixels(tiling->rectForTile(row, column), bounds);
-      if (progress && QVProgressGetCancel(progress)) {
-        err = 1007;
-        break;
-      }
-      if (cut.width <= 0 || cut.height <= 0) continue;
-      QVImageRef tile = nullptr;
-      err = QVImageCreateWithParams2({0, 0, cut.width, cut.height}, QVImageGetDepth(picture),
-                                     QVImageGetNumPlanes(picture), QVImageGetColorSpaceType(picture),
-                                     QVImageGetTransparency(picture), kQVImageDataSourceMemory, &tile);
-      if (err == 0) err = QVImageBlit(picture, cut, tile, {0, 0, cut.width, cut.height}, QVBlitMode(0));
-      if (err == 0 && wrapped) {
-        QVImageRef around = nullptr;
-        err = wrap->wrapImage(tile, &around);
-        QVImageRelease(tile);
-        tile = around;
-      }
-      QVDocRef doc = nullptr;
-      if (err == 0) err = createTileDoc(tile, metaData, profile, progress, doc, resolution, units);
-      if (tile) QVImageRelease(tile);
-      if (err == 0) err = sink(row, column, doc);
-      if (doc) QVDocRelease(doc);
-      if (err == 0 && progress) QVProgressDoProgressUpdateStage(progress, row * columns + column + 1);
+  // One tile's document at a time.
+  for (const auto& [row, column] : cells) {
+    if (progress && QVProgressGetCancel(progress)) {
+      err = 1007;
+      break;
     }
+    QVDocRef doc = nullptr;
+    err = createTileAt(picture, row, column, profile, metaData, progress, doc);
+    if (err == 0 && doc) err = sink(row, column, doc);
+    if (doc) QVDocRelease(doc);
+    if (err) break;
+    if (progress) QVProgressDoProgressUpdateStage(progress, row * columns + column + 1);
+  }
   if (progress) QVProgressDoProgressEndStage(progress);
   QVImageRelease(picture);
   if (err && err != 1007) QV_LOG_EVENT(err);
