@@ -68,6 +68,15 @@ class QVCoreImage : public CBaseCore {
     return true;
   }
 
+ // --- Live images, for the leak checks of the developer's harness ---
+  // How many images exist now (every thread's).
+  static int64_t allocatedImageCount();
+  // While tracking is on, each image made is noted until it is destroyed; createReport names the
+  // noted ones still alive ("N live images:" and a name a line); reset forgets the notes.
+  static void setTrackImages(bool on);
+  static QString createReport();
+  static void resetImageTracking();
+
  protected:
   ~QVCoreImage() override;
 

@@ -34,7 +34,7 @@
 #include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
-#include "PendingStackTester.h"
+#include "PCStackTester.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"

@@ -1,0 +1,124 @@
+// The developers' harnesses: the edit stack's live-image leak check; the resize stack's mirrored rows (the cases of a four-pixel row),
+// single-edge resizes and the portrait-to-landscape hand-over of resize settings; the time-lapse
+// frames fixture's listing.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "GDStackTester.h"
+#include "PCStackTester.h"
+#include "QVCoreImage.h"
+#include "TLFileTest.h"
+
+namespace {
+
+// Entry (c mod 6) of the cycle 5 9 13 17 13 9 for destination column c.
+std::vector<uint32_t> Cycle(int first, int end) {
+  const uint32_t cycle[6] = {5, 9, 13, 17, 13, 9};
+  std::vector<uint32_t> out;
+  for (int c = first; c < end; ++c) out.push_back(cycle[((c % 6) + 6) % 6]);
+  return out;
+}
+
+TEST(ResizeStackTester, MirroredRows) {
+  const struct {
+    const char* name;
+    int first, end;
+  } cases[] = {{"center", 0, 4},          {"center left", 1, 4},        {"center right", 0, 3},
+               {"center both", 1, 3},     {"left", -12, 4},             {"right", 0, 16},
+               {"symmetric", -12, 16},    {"asymmetric left", -9, 16},  {"asymmetric right", -12, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GDStackTester::wrapCase(c.first, c.end), Cycle(c.first, c.end));
+  }
+  // Wholly right of the source: nothing shared, nothing written.
+  EXPECT_EQ(GDStackTester::wrapCase(8, 16), std::vector<uint32_t>(8, 0));
+}
+
+TEST(ResizeStackTester, SingleEdgeResizesAndTheOrientationHandOver) {
+  const struct {
+    int32_t type;
+    double size;
+    float resolution;
+    int32_t units;
+    int width, height;
+  } cases[] = {{3, 8.0, 300.0f, 1, 2400, 3600},    // 8 in wide at 300 ppi
+               {4, 10.0, 200.0f, 1, 1333, 2000},   // 10 in high at 200 ppi
+               {1, 25.4, 100.0f, 2, 1693, 2540}};  // the long edge 25.4 cm at 100 ppcm
+  for (const auto& c : cases) {
+    _QVRect bounds{};
+    ASSERT_EQ(GDStackTester::testSingleEdgePhysicalResize({0, 0, 1000, 1500}, c.type, c.size, c.resolution, c.units,
+                                                          &bounds),
+              0);
+    EXPECT_NEAR(bounds.width, c.width, 1) << c.type;
+    EXPECT_NEAR(bounds.height, c.height, 1) << c.type;
+  }
+  EXPECT_EQ(GDStackTester::testSingleEdgePhysicalResizes(), 500);
+  // The portrait's 8 x 12 in taken over by a landscape: its own proportions kept, the print's
+  // 12 in kept as its height.
+  _QVRect landscape{};
+  ASSERT_EQ(GDStackTester::testAutoRotate(&landscape), 0);
+  EXPECT_EQ(landscape.width * 2, landscape.height * 3);
+  EXPECT_EQ(landscape.height, 3600);
+}
+
+// The live render images are counted and, while tracking is on, named in the report; a render of
+// the test photo through an edit stack leaves none alive.
+TEST(EditStackTester, LiveRenderImagesBeforeAndAfter) {
+  const int64_t before = QVCoreImage::allocatedImageCount();
+  QVCoreImage::setTrackImages(true);
+  auto* image = new QVCoreImage(nullptr, {0, 0, 1, 1}, QStringLiteral("kept_on_purpose"));
+  EXPECT_EQ(QVCoreImage::allocatedImageCount(), before + 1);
+  EXPECT_TRUE(QVCoreImage::createReport().contains("kept_on_purpose"));
+  image->Release();
+  EXPECT_EQ(QVCoreImage::allocatedImageCount(), before);
+  EXPECT_FALSE(QVCoreImage::createReport().contains("kept_on_purpose"));
+  QVCoreImage::setTrackImages(false);
+  QVCoreImage::resetImageTracking();
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString photo = dir.filePath("photo.jpg");
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sys; from PIL import Image; "
+                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
+                               photo}),
+            0);
+  PCStackTester tester;
+  tester.test();
+  EXPECT_EQ(tester.testPreset(nullptr, 0, "none", "id"), 1005);  // no test photo yet
+  ASSERT_EQ(tester.loadTestImage2(photo), 0);
+  EXPECT_EQ(tester.testPreset(nullptr, 0, "plain render", "id-1"), 0);
+  EXPECT_EQ(tester.presetsTested(), 1);
+  EXPECT_EQ(tester.presetsPassed(), 1);
+  EXPECT_EQ(tester.testLeaks(), 0);
+  EXPECT_NE(tester.loadTestImage2(dir.filePath("missing.jpg")), 0);
+}
+
+TEST(TimeLapseFileTest, ListsTheSourceFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TLFileTest missing(dir.filePath("none"), dir.filePath("dest"));
+  EXPECT_EQ(missing.initialize(), 0);
+  EXPECT_TRUE(missing.fileList().isEmpty());
+  const QString source = dir.filePath("frames");
+  ASSERT_TRUE(QDir().mkpath(source + "/sub/inner"));
+  for (const char* name : {"f1.jpg", "f2.jpg", ".hidden"}) {
+    QFile file(source + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TLFileTest fixture(source, dir.filePath("dest"));
+  EXPECT_EQ(fixture.run(), 0);
+  QStringList sorted = fixture.fileList();
+  sorted.sort();
+  EXPECT_EQ(sorted, QStringList({source + "/f1.jpg", source + "/f2.jpg", source + "/sub"}));
+  fixture.run();
+  EXPECT_EQ(fixture.fileList().size(), 6);
+}
+
+}  // namespace
