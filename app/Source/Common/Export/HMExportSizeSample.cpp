@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -96,7 +97,8 @@ struct Written {
   int64_t pixels = 0;
 };
 
-Written ExportAt(HMExportParams2* params, HMExportPhoto* photo, int longEdge, const QString& folder) {
+Written ExportAt(HMExportParams2* params, HMExportPhoto* photo, int longEdge, const QString& folder,
+                 QString* writtenFile = nullptr) {
   QVRef<HMExportParams2> copy(params->copy(false));
   copy->setDest(HMExportParams2::kOtherFolder);
   copy->setDestFolder(QVQtPath(folder, true), false);
@@ -133,6 +135,7 @@ Written ExportAt(HMExportParams2* params, HMExportPhoto* photo, int longEdge, co
   Written written;
   if (err != 0 || result.outputFiles.isEmpty()) return written;
   const QString file = result.outputFiles.first();
+  if (writtenFile) *writtenFile = file;
   // The size the file holds, as its readers see it.
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(file, false)));
   QVDocRef doc = nullptr;
@@ -147,6 +150,29 @@ Written ExportAt(HMExportParams2* params, HMExportPhoto* photo, int longEdge, co
 }
 
 }  // namespace
+
+bool HMExportSizeSample::renderBeforeWatermarks(HMExportParams2* params, HMExportPhoto* photo, int longEdge, QImage& out) {
+  out = QImage();
+  if (!params || !photo || longEdge <= 0 || params->exportOriginal()) return false;
+  QVRef<HMExportParams2> copy(params->copy(false));
+  copy->watermarkParams()->setEnabled(false);
+  copy->sharpeningParams()->setEnabled(false);
+  copy->metadataParams()->setEnabled(false);
+  copy->setEmbedMetadata(false);
+  // Lossless, resized on the export's own road to the long edge.
+  copy->setFileType(8);
+  HMExportResizeParams* resize = copy->resizeParams();
+  resize->setEnabled(true);
+  resize->setType(HMExportResizeParams::kLongEdge);
+  resize->setResizeByLongEdgeUnits(HMExportResizeParams::kPixels);
+  resize->setResizeByLongEdge(longEdge);
+  resize->setDontEnlarge(false);
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) return false;
+  QString file;
+  if (ExportAt(copy.get(), photo, longEdge, scratch.path(), &file).bytes <= 0 || file.isEmpty()) return false;
+  return out.load(file, "PNG") && !out.isNull();
+}
 
 HMExportSizeSample::Measure HMExportSizeSample::measure(HMExportParams2* params, HMExportPhoto* sample,
                                                         const _QVRect& output, bool allowExport) {

@@ -1,6 +1,7 @@
 // What one photo's output takes in a preset's format: the photo exported on the export's own
 // road, whole at the output's size or, past a bound, at two reduced sizes (the bytes a file
-// carries besides its pixels and per pixel).
+// carries besides its pixels and per pixel); and on the same road, the photo as a preset makes it
+// at a small size before its watermarks (what the watermark preview stamps on).
 #pragma once
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 class HMExportParams2;
 class HMExportPhoto;
+class QImage;
 
 class HMExportSizeSample {
  public:
@@ -33,6 +35,9 @@ class HMExportSizeSample {
   // Any thread: the exports run on the calling one. Invalid for an export of the
   // originals or a photo that does not export.
   static Measure measure(HMExportParams2* params, HMExportPhoto* sample, const _QVRect& output, bool allowExport = true);
+  // The photo as the preset renders it, resized on the export's road to longEdge (any thread),
+  // with no watermark, sharpening or metadata: false when it does not export.
+  static bool renderBeforeWatermarks(HMExportParams2* params, HMExportPhoto* photo, int longEdge, QImage& out);
   // The bytes of an output of pixels with the preset's settings.
   static double bytesFor(const Measure& measured, HMExportParams2* params, int64_t pixels);
   // The sample exports made so far.

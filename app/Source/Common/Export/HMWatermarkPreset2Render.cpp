@@ -88,9 +88,17 @@ int HMWatermarkPreset2::renderTextImage(QImage& target) const {
   const double size = std::clamp(fSize, 0, 100), inset = std::clamp(fInset, 0, 100);
   const int boxW = int(std::lround(size / 100.0 * W)), boxH = int(std::lround(size / 100.0 * H));
   const float insetX = float(inset / 100.0 * W), insetY = float(inset / 100.0 * H);
-  // A family that is not installed, or none, draws in the system's general family.
-  QFont font(QFontDatabase::hasFamily(fFontFamily) ? fFontFamily
-                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+  // The first installed family of a list ("Arial, Helvetica", each name trimmed); none installed,
+  // or none given, draws in the system's general family.
+  QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  for (const QString& part : fFontFamily.split(QLatin1Char(','))) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty() && QFontDatabase::hasFamily(name)) {
+      family = name;
+      break;
+    }
+  }
+  QFont font(family);
   font.setPixelSize(32);
   if (fTextStyle & 2) font.setWeight(QFont::Bold);
   if (fTextStyle & 4) font.setItalic(true);

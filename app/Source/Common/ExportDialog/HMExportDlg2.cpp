@@ -27,6 +27,9 @@
 #include "HMExportPresetNameDlg.h"
 #include "HMExportResizePane.h"
 #include "HMExportSharpeningPane.h"
+#include "HMExportWatermarkPane.h"
+#include "HMTextWatermarkPane.h"
+#include "HMWatermarkPaneBase.h"
 #include "HMHostConfig.h"
 #include "HMPluginMgr.h"
 #include "HMRenameWidget.h"
@@ -210,6 +213,7 @@ void HMExportDlg2::createPanes() {
   fName = new HMExportNamePane(nullptr, this);
   fFileType = new HMExportFileTypePane(nullptr, this);
   fResize = new HMExportResizePane(nullptr, this);
+  fWatermark = new HMExportWatermarkPane(nullptr, this);
   fMetadata = new HMExportMetadataPane(nullptr, this);
   fSharpening = new HMExportSharpeningPane(nullptr, this);
   for (HMExportPane* pane : panes()) {
@@ -224,7 +228,7 @@ void HMExportDlg2::createPanes() {
   if (auto* column = qobject_cast<QVBoxLayout*>(fPanes->layout())) column->addStretch(1);
 }
 
-std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize, fMetadata, fSharpening}; }
+std::vector<HMExportPane*> HMExportDlg2::panes() const { return {fLocation, fName, fFileType, fResize, fWatermark, fMetadata, fSharpening}; }
 
 bool HMExportDlg2::isExportPresetSupported(HMExportParams2* preset) const {
   if (!preset) return false;
@@ -493,6 +497,7 @@ bool HMExportDlg2::canExport() {
   if (!fFileType->canExport() || !fLocation->canExport()) return false;
   if (fResize->isEnabled() && !fResize->canExport()) return false;
   if (fName->body()->isEnabled() && !fName->canExport()) return false;
+  if (fWatermark->body()->isEnabled() && !fWatermark->canExport()) return false;
   // Each preset's destination is checked now: a folder removed while the dialog was open.
   std::vector<HMExportParams2*> presets;
   getParamsCopy(presets);
@@ -638,6 +643,25 @@ void HMExportDlg2::traceControls() const {
   for (const ZarvoCheckBox* box : fMetadata->blockBoxes())
     control(QStringLiteral("metadata|") + box->text(), box);
   control(QStringLiteral("metadatatemplate"), fMetadata->templateBox());
+  control(QStringLiteral("watermarkswitch"), fWatermark->onOffButton());
+  control(QStringLiteral("watermarkadd"), fWatermark->addButton());
+  control(QStringLiteral("watermarkstyles"), fWatermark->stylesBox());
+  control(QStringLiteral("watermarkpreview"), fWatermark->previewLabel());
+  for (int i = 0; i < fWatermark->entryPanes().size(); ++i) {
+    const HMWatermarkPaneBase* entry = fWatermark->entryPanes()[i];
+    const QString name = QStringLiteral("watermark%1").arg(i + 1);
+    if (auto* text = qobject_cast<const HMTextWatermarkPane*>(entry)) {
+      if (text->isVisible())
+        DialogTrace(QStringLiteral("exportdlg: field %1|text %2").arg(name, DialogRect(text->textEdit())));
+      control(name + QStringLiteral("|bold"), text->boldBox());
+    }
+    if (entry->isVisible()) {
+      DialogTrace(QStringLiteral("exportdlg: field %1|size %2").arg(name, DialogRect(entry->sizeSlider())));
+      DialogTrace(QStringLiteral("exportdlg: field %1|opacity %2").arg(name, DialogRect(entry->opacitySlider())));
+    }
+    for (int place = 0; place < entry->placeButtons().size(); ++place)
+      control(QStringLiteral("%1|place%2").arg(name).arg(place), entry->placeButtons()[place]);
+  }
   control(QStringLiteral("sharpeningswitch"), fSharpening->onOffButton());
   control(QStringLiteral("sharpeningstyles"), fSharpening->stylesBox());
   control(QStringLiteral("sharpeningmanual"), fSharpening->manualButton());

@@ -28,6 +28,7 @@ class HMExportPhoto;
 class HMExportPresetListWidget;
 class HMExportResizePane;
 class HMExportSharpeningPane;
+class HMExportWatermarkPane;
 class QKeyEvent;
 class ZarvoButton;
 class ZarvoCheckBox;
@@ -100,6 +101,7 @@ class HMExportDlg2 : public QDialog {
   HMExportNamePane* namePane() const { return fName; }
   HMExportMetadataPane* metadataPane() const { return fMetadata; }
   HMExportSharpeningPane* sharpeningPane() const { return fSharpening; }
+  HMExportWatermarkPane* watermarkPane() const { return fWatermark; }
   HMExportFileTypePane* fileTypePane() const { return fFileType; }
   HMExportResizePane* resizePane() const { return fResize; }
   ZarvoToolButton* helpButton() const { return fHelp; }
@@ -151,6 +153,7 @@ class HMExportDlg2 : public QDialog {
   HMExportNamePane* fName = nullptr;
   HMExportMetadataPane* fMetadata = nullptr;
   HMExportSharpeningPane* fSharpening = nullptr;
+  HMExportWatermarkPane* fWatermark = nullptr;
   HMExportFileTypePane* fFileType = nullptr;
   HMExportResizePane* fResize = nullptr;
   float fLastWarnedFreeSpace = 0;

@@ -283,6 +283,32 @@ TEST(WatermarkText, AFamilyNotInstalledDrawsInTheSystemsFamily) {
   EXPECT_EQ(drawn[0], drawn[1]);
 }
 
+// A list of families draws in its first installed one, each name trimmed ("A, B" finds " B").
+TEST(WatermarkText, AFamilyListDrawsInItsFirstInstalledFamily) {
+  QStringList installed;
+  for (const QString& family : QFontDatabase::families())
+    if (!QFontDatabase::isPrivateFamily(family)) installed << family;
+  if (installed.size() < 2) GTEST_SKIP() << "fewer than two font families installed here";
+  // The second installed family, not the system's: the list must be what picks it.
+  QString wanted = installed[1];
+  if (wanted == QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()) wanted = installed[0];
+  QImage drawn[2];
+  int i = 0;
+  for (const QString& family : {QStringLiteral("No Such Family Zq,   ") + wanted, wanted}) {
+    HMWatermarkPreset2 preset;
+    preset.setSize(50);
+    preset.setLocation(4);
+    preset.setTextColor(QColor(255, 255, 255));
+    preset.setFontFamily(family);
+    preset.setText("Zelk 2027");
+    drawn[i] = QImage(200, 100, QImage::Format_RGB888);
+    drawn[i].fill(QColor(0, 0, 0));
+    ASSERT_EQ(preset.createTextWatermark(drawn[i], 1.0f), 0);
+    ++i;
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
+}
+
 // A stored size or inset outside 0-100 % is held there: the frame stays inside the photo.
 TEST(WatermarkPlace, ASizeOrInsetOutOfRangeKeepsTheFrameOnThePhoto) {
   const struct {
