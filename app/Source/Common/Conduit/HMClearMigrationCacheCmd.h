@@ -1,31 +1,26 @@
-// Stand-in of the host catalogue application's migration-cache clearing until that hand-over
-// is built (no such host runs on Linux): it records every clear and answers 0.
+// The command that empties the host develop-settings cache (every payload, rendered copy, mapping
+// entry and the migration log) on a thread of its own under an indeterminate progress window.
 #pragma once
 
 #include <QString>
+#include <QThread>
 #include <QWidget>
-
-#include <vector>
 
 class ZarvoProgressMgr;
 
-class HMClearMigrationCacheCmd {
+class HMClearMigrationCacheCmd : public QThread {
  public:
   explicit HMClearMigrationCacheCmd(const QString& title) : fTitle(title) {}
+  ~HMClearMigrationCacheCmd() override;
   void setProgress(ZarvoProgressMgr* progress) { fProgress = progress; }
-  int clear(bool showProgress, QWidget* parent) {
-    sClears.push_back(Clear{fTitle, showProgress, parent, fProgress});
-    return 0;
-  }
-  struct Clear {
-    QString title;
-    bool showProgress;
-    QWidget* parent;
-    ZarvoProgressMgr* progress;
-  };
-  static inline std::vector<Clear> sClears;
+  // With withProgress the clearing runs on this command's thread while the progress window over
+  // parent stays up (no cancel); without it, on the calling thread. 0.
+  int clear(bool withProgress, QWidget* parent);
+
+ protected:
+  void run() override;
 
  private:
-  QString fTitle;
   ZarvoProgressMgr* fProgress = nullptr;
+  QString fTitle;
 };

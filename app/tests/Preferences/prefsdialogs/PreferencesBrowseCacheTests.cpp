@@ -18,7 +18,8 @@
 #include "BRPlugin.h"
 #include "HMBrowseCacheMove.h"
 #include "HMChooser.h"
-#include "HMClearMigrationCacheCmd.h"
+#include "HMLrMigrationCacheMgr.h"
+#include "QVQtCF.h"
 #include "QVImageCache.h"
 #include "QVImageCacheMgr.h"
 #include "QVImageCacheParams.h"
@@ -165,16 +166,24 @@ TEST_F(BrowseCache, ResetSetsAsideAFolderAtTheDefaultPlace) {
   QDir(defaultPath + ".1").removeRecursively();
 }
 
-TEST_F(BrowseCache, ClearMigrationCacheRunsTheCommandOverTheDialog) {
-  HMClearMigrationCacheCmd::sClears.clear();
+TEST_F(BrowseCache, ClearMigrationCacheEmptiesTheCacheUnderTheProgressWindow) {
+  HMLrMigrationCacheMgr* migration = HMLrMigrationCacheMgr::sharedInstance();
+  const QString photo = root.filePath("IMG_9.CR2");
+  QVQtCF::Ref<CFDataRef> payload(QVQtCF::createData(
+      "<plist version=\"1.0\"><dict><key>crs</key><dict><key>Exposure2012</key><real>1</real></dict></dict></plist>"));
+  ASSERT_EQ(migration->setLrMetaDataForPhoto(payload.get(), photo), 0);
+  const QString file = migration->getMetaLrFile(photo).path();
+  ASSERT_TRUE(QFile::exists(file));
+  WriteFile(migration->logPath(), "log");
   HMPreferencesDialog dialog;
   dialog.ui()->mEmptyLrCacheButton->click();
-  ASSERT_EQ(HMClearMigrationCacheCmd::sClears.size(), 1u);
-  const HMClearMigrationCacheCmd::Clear& clear = HMClearMigrationCacheCmd::sClears[0];
-  EXPECT_EQ(clear.title, "Clearing the Lightroom Migration Cache...");
-  EXPECT_TRUE(clear.showProgress);
-  EXPECT_EQ(clear.parent, &dialog);
-  EXPECT_EQ(clear.progress, ZarvoProgressMgr::sharedInstance());
+  EXPECT_FALSE(migration->LrDataExists(photo));
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_FALSE(QFile::exists(migration->logPath()));
+  EXPECT_FALSE(ZarvoProgressMgr::sharedInstance()->progressRunning());
+  // An empty cache clears again: the mapping file is written anew, empty.
+  dialog.ui()->mEmptyLrCacheButton->click();
+  EXPECT_FALSE(ReadFile(migration->filesFolder() + "/mapping.xml").contains("<photo>"));
 }
 
 // Without the browse controller, Empty has nothing to empty and Reset keeps the size.
