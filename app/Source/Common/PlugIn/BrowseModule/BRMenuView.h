@@ -344,6 +344,10 @@ class BRMenuView : public QObject {
   std::map<int, QMenu*> fSubMenus;
   std::map<int, QPointer<QAction>> fActions;
   int fNextEditInId = kEditInBase;
+  // The File menu's Send to entries (made again each time it opens) and where they stand.
+  QMenu* fSendToHolder = nullptr;
+  QAction* fSendToAnchor = nullptr;
+  void rebuildSendToItems(int photoCount, int videoCount);
   QAction* fViewAnchor = nullptr;
   bool fBumperLabels = false;
 };

@@ -6,6 +6,8 @@
 // this version says so when chosen.
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -23,6 +25,7 @@
 #include "BRUtils.h"
 #include "HMAssetMgr.h"
 #include "HMExportMgr.h"
+#include "HMExternalEditorMgr.h"
 #include "HMHostConfig.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -147,8 +150,8 @@ int BRMenuView::buildFileMenu() {
             });
   }
   menu->addSeparator();
-  // No external editor is registered with this version: nothing stands between the separators.
-  menu->addSeparator();
+  // The Send to entries stand here, before this separator (made when the menu opens).
+  fSendToAnchor = menu->addSeparator();
   QAction* group = addItem(menu, kFileGroupRawPlusJpg, QVMenuText::kFileMenuGroupRAWPlusJPG, QKeySequence(), nullptr);
   group->setCheckable(true);
   group->setEnabled(true);
@@ -256,6 +259,7 @@ void BRMenuView::validateFileMenu() {
   if (QAction* group = action(kFileGroupRawPlusJpg)) group->setChecked(HMSettings::sharedInstance()->groupRawPlusJpg());
   for (int id : actionIds())
     if (isEditInMenuAction(id)) action(id)->setEnabled(context.photoCount > 0 && context.supportedCount > 0);
+  rebuildSendToItems(context.photoCount, context.videoCount);
   // The browse product manages no extras: the item leaves the menu (it is kept).
   if (QAction* extras = action(kFileManageExtras); extras && config && config->isProduct(kQVProductBrowse))
     menu(kFile)->removeAction(extras);
@@ -267,6 +271,29 @@ void BRMenuView::validateFileMenu() {
     QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
     backup->setEnabled(!(engine && engine->isSyncActive()) || !engine->fullDownloadRunning());
   }
+}
+
+void BRMenuView::rebuildSendToItems(int photoCount, int videoCount) {
+  QMenu* file = menu(kFile);
+  if (!file || !fSendToAnchor) return;
+  if (!fSendToHolder) fSendToHolder = new QMenu(file);
+  for (QAction* old : fSendToHolder->actions()) file->removeAction(old);
+  fSendToHolder->clear();
+  QPointer<BRController> controller(fController);
+  const QList<QAction*> entries = HMExternalEditorMgr::sharedInstance()->fillMenu(
+      fSendToHolder,
+      [controller] {
+        QStringList paths;
+        if (controller)
+          for (const QVQtPath& path : controller->getSelectedPathsForView(false, false)) paths << path.path();
+        return paths;
+      },
+      photoCount > 0 || videoCount > 0, photoCount, videoCount,
+      fController ? fController->hostWindow() : nullptr);
+  // The last entry is the block's own separator: the anchor already stands there.
+  QList<QAction*> shown = entries;
+  if (!shown.isEmpty() && shown.last()->isSeparator()) shown.removeLast();
+  file->insertActions(fSendToAnchor, shown);
 }
 
 void BRMenuView::validateFileExportWithPresetSubMenu() {
