@@ -35,6 +35,7 @@ TOOL = {
     "qvpreview": "qvpreview/qvpreview",
     "qvstack": "qvstack/qvstack",
     "qvtool": "qvtool/qvtool",
+    "qvtimelapse": "qvtimelapse/qvtimelapse",
 }
 failures = []
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Under an X server with a window manager, as a user without root's right to pass permissions: a
 # folder of twelve generated JPEGs (a white bar one step further across a gradient in each), Ctrl+A,
-# right click > "Create Time-Lapse...": the dialog shows a frame and "Time-Lapse (12 frames --
+# right click > "Create Time-Lapse..." (the second time the Time button): the dialog shows a frame and "Time-Lapse (12 frames --
 # 00:00:00:12)"; "Create Video" makes IMG_0001.mp4 beside the photos, which ffprobe reads as h264
 # 1920x1080 at 30 fps with twelve frames, the bar of frame k where photo k has it (within 4 px). A
 # second run with ProRes and speed 2 makes IMG_0001.mov of 24 prores frames and leaves the first
@@ -28,8 +28,9 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "browse: cell " 60
 sleep 0.5
 
-# open_timelapse: every photo selected, right click > "Create Time-Lapse...", the dialog up with
-# its first frame drawn.
+# open_timelapse [button]: every photo selected, right click > "Create Time-Lapse..." (with
+# "button": a click on the Time button beside the grid, once enabled), the dialog up with its
+# first frame drawn.
 open_timelapse() {
   grid_cell IMG_0001.jpg
   xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on IMG_0001.jpg"
@@ -42,7 +43,16 @@ open_timelapse() {
   done
   trace_mark
   ot_mark=$MARK
-  cell_menu_choose IMG_0001.jpg 35
+  if [ "${1:-}" = button ]; then
+    until last_line "browse: utility Time " | grep -q " enabled$"; do
+      [ "$(now_ms)" -lt "$ot_deadline" ] || fail "the Time button is not enabled: $(last_line 'browse: utility Time ')"
+      sleep 0.05
+    done
+    box_centre "$(last_line 'browse: utility Time ')" 5
+    xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the Time button"
+  else
+    cell_menu_choose IMG_0001.jpg 35
+  fi
   wait_trace_after "$ot_mark" "dialog: shown HMTimelapseDlg" 60
   wait_trace_after "$ot_mark" "timelapse: preview frame 0" 60
   wait_trace_after "$ot_mark" "timelapse: control mOK " 30
@@ -88,8 +98,9 @@ first_sum=$(cksum <"$P0/IMG_0001.mp4")
 sleep 0.3
 screenshot browse_timelapse_done >/dev/null
 
-# The second: ProRes (the quality box then off) at speed 2, typed into the speed's box.
-open_timelapse
+# The second, from the Time button: ProRes (the quality box then off) at speed 2, typed into the
+# speed's box.
+open_timelapse button
 click_traced "timelapse: control mCodec"
 xdotool key Escape
 xdotool key Down

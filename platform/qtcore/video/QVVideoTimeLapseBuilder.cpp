@@ -100,6 +100,8 @@ bool QVVideoTimeLapseBuilder::setup(const QString& path, const QVVideoTimeLapseS
     QV_LOG_EVENT(1001);
     return false;
   }
+  // Failures are reported through their codes; FFmpeg itself stays quiet, as the video reader has it.
+  video->util.av_log_set_level(AV_LOG_QUIET);
   const QByteArray file = QFile::encodeName(path);
   const char* container = settings.kind == kKindH264 ? "mp4" : "mov";
   int rc = video->format.avformat_alloc_output_context2(&fOutput, nullptr, container, file.constData());

@@ -15,6 +15,7 @@
 #include "BRBrowseOptionsBar.h"
 #include "BRController.h"
 #include "BRGridController.h"
+#include "BRMergeCmds.h"
 #include "BRPlugin.h"
 #include "HMHostConfig.h"
 #include "HMPlaceTrace.h"
@@ -106,8 +107,7 @@ void BRController::setupToolWellShortcuts() {
   mSearchShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrSearch.png"), tr("Advanced Search"));
   connect(mSearchShortcut, &ZarvoToolButton::clicked, this, &BRController::toggleAdvancedSearch);
   // Their commands come with the greeting and find-similar windows.
-  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut})
-    later->setEnabled(false);
+  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut}) later->setEnabled(false);
   mToolWellShortcuts.clear();
   for (ZarvoToolButton* button :
        {mGettingStartedShortcut, mDesktopShortcut, mDefaultLocationShortcut, mCatalogShortcut, mDrivesShortcut,
@@ -183,6 +183,11 @@ void BRController::setupUtilityToolWellButtons() {
       *row.member = button;
       mHost->addUtilityTool(button, kKTZUtilityToolWellBumper);
     }
+    // The Time button starts the time-lapse command, as the menus do.
+    connect(mTimelapseButton, &ZarvoToolButton::clicked, this, [this] { BRMergeCmds::onTimelapse(*this); });
+    HMPlaceTrace::watch(mTimelapseButton, QStringLiteral("browse: utility Time"), [button = mTimelapseButton] {
+      return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+    });
   }
   if ((config->pellora() || config->resizeStandalone()) && !mExportButton) {
     mExportButton = new ZarvoToolButton();
@@ -223,9 +228,10 @@ QList<ZarvoToolButton*> BRController::utilityToolWellButtons() const {
 }
 
 void BRController::updateUtilityToolWellButtons() {
-  // Layers and the merges start commands this build does not have yet: shown, disabled.
+  // Layers and the other merges start commands this build does not have yet: shown, disabled.
   for (ZarvoToolButton* button : utilityToolWellButtons())
     if (button != mExportButton) button->setEnabled(false);
+  if (mTimelapseButton) mTimelapseButton->setEnabled(canCreateTimelapse());
   if (!mExportButton) return;
   const bool exporting = HMHostConfig::sharedInstance()->supportsExport();
   mExportButton->setVisible(exporting);
