@@ -5,8 +5,9 @@
 # 00:00:00:12)"; "Create Video" makes IMG_0001.mp4 beside the photos, which ffprobe reads as h264
 # 1920x1080 at 30 fps with twelve frames, the bar of frame k where photo k has it (within 4 px). A
 # second run with ProRes and speed 2 makes IMG_0001.mov of 24 prores frames and leaves the first
-# movie as it was; a run into the folder made read-only shows the error naming the folder and
-# leaves no file, hidden or not.
+# movie as it was; a third in the background writes IMG_0001 1.mov while the window works on; a
+# run into the folder made read-only shows the error naming the folder and leaves no file, hidden
+# or not.
 # Screens: <build>/screenshots/browse_timelapse_*.png.
 . "$(dirname "$0")/lib.sh"
 command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null || { echo "SKIP: ffprobe and ffmpeg are not installed"; exit 77; }
@@ -123,10 +124,26 @@ probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
 bar_positions "$P0/IMG_0001.mov" 24 2
 [ "$(cksum <"$P0/IMG_0001.mp4")" = "$first_sum" ] || fail "the first movie changed"
 
-# A folder that cannot be written: the error names it, and nothing is left there.
+# In the background: the dialog closes at once, the movie (the last settings: ProRes at speed 2,
+# its name taken) is written by a task of the background-task list as IMG_0001 1.mov.
+open_timelapse
+click_traced "timelapse: control mBackground"
+n=$(count_lines "timelapse: ended ")
+click_traced "timelapse: control mOK"
+wait_more "$n" "timelapse: ended " 300
+last_line "timelapse: ended " | grep -q "ended 0$" || fail "the background build: $(last_line 'timelapse: ended ')"
+probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=codec_name,nb_read_frames -of csv=p=0 \
+  "$P0/IMG_0001 1.mov")
+[ "$probe" = "prores,24" ] || fail "ffprobe of IMG_0001 1.mov: $probe"
+sleep 0.3
+screenshot browse_timelapse_background >/dev/null
+
+# A folder that cannot be written: the error names it, and nothing is left there (in the
+# foreground again).
 chmod 0555 "$P0" || fail "chmod"
 before=$(ls -a "$P0" | wc -l)
 open_timelapse
+click_traced "timelapse: control mBackground"
 n=$(count_lines "timelapse: error ")
 click_traced "timelapse: control mOK"
 wait_more "$n" "timelapse: error " 300

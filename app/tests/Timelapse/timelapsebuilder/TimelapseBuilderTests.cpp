@@ -157,7 +157,6 @@ TEST_F(TimelapseBuilder, ShakenAndUndecodablePhotosAreLeftOut) {
 }
 
 TEST_F(TimelapseBuilder, RefusedAskingsLeaveNoFile) {
-  ZELK_SKIP_WITHOUT_CHILDREN();
   const QList<QVExploreKey> keys = Sequence(4);
   // A speed that cannot drive the frame arithmetic never reaches the work.
   for (double speed : {0.0, -1.0, 5.0}) {
@@ -196,7 +195,6 @@ TEST_F(TimelapseBuilder, AFolderThatCannotBeWrittenSaysSo) {
 }
 
 TEST_F(TimelapseBuilder, FramesHeldStayWithinTheWindow) {
-  ZELK_SKIP_WITHOUT_CHILDREN();
   // Far more photos than the window: the frames waiting never pass it.
   const int window = HMTimelapse::kJobsAheadPerProcessor * std::max(1, QThread::idealThreadCount());
   const QList<QVExploreKey> keys = Sequence(window * 2 + 5, 320, 180);

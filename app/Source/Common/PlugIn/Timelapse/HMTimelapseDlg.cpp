@@ -408,6 +408,7 @@ void HMTimelapseDlg::traceControls() const {
   control("mTimeDilation", mTimeDilation);
   control("mTimeDilationEdit", mTimeDilation->lineEdit());
   control("mPreviewFrame", mPreviewFrame);
+  control("mBackground", mBackground);
 }
 
 void HMTimelapseDlg::loadFrame(int frame, bool cacheOnly) {
