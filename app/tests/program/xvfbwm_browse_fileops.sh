@@ -147,28 +147,13 @@ for f in "p2 2.jpg" "p2 2.xmp" "p2 2.zelk"; do [ -f "$P0/Sub/$f" ] || fail "no S
 undo_step move
 [ -f "$P0/p2.jpg" ] && [ ! -e "$P0/Sub/p2 2.jpg" ] || fail "keep both was not undone"
 
-# drag_onto FROM TO: a drag of FROM's cell onto TO's cell.
-drag_onto() {
-  grid_cell "$1"
-  FX=$X FY=$Y
-  grid_cell "$2"
-  TX=$X TY=$Y
-  xdotool mousemove --sync "$FX" "$FY" mousedown 1 || fail "xdotool mousedown"
-  step=1
-  while [ "$step" -le 10 ]; do
-    xdotool mousemove --sync $((FX + (TX - FX) * step / 10)) $((FY + (TY - FY) * step / 10))
-    sleep 0.05
-    step=$((step + 1))
-  done
-  sleep 0.3
-  xdotool mouseup 1 || fail "xdotool mouseup"
-}
 # The same drag answered Replace: p2 takes the name, the one there goes to the Trash; Ctrl+Z puts
 # p2 back and the replaced file at its place.
 cp "$P0/p2.jpg" "$T/p2.jpg" || fail "cannot keep p2"
 n=$(count_lines "fileop: done move ")
 trace_mark
-drag_onto p2.jpg Sub
+grid_cell Sub
+cell_dragged p2.jpg "$X" "$Y"
 wait_trace_after "$MARK" "dialog: shown ZarvoMessageBox collision" 30
 wait_trace_after "$MARK" "dialog: button Replace " 30
 sleep 0.5
@@ -186,7 +171,7 @@ cmp -s "$P0/p2.jpg" "$T/p2.jpg" || fail "p2 did not come back"
 
 # Add Subfolder on p3: the name typed, the move chosen (Tab to the choice, Space), Return; the
 # photo and its sidecars in the new folder; Ctrl+Z takes them back and the folder away.
-context_entry p3.jpg 27
+cell_menu_choose p3.jpg 27
 wait_trace "dialog: shown HMRenameDialog" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Add Subfolder' >/dev/null || fail "no Add Subfolder dialog"
 sleep 0.3
