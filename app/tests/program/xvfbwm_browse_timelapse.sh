@@ -124,9 +124,42 @@ probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
 bar_positions "$P0/IMG_0001.mov" 24 2
 [ "$(cksum <"$P0/IMG_0001.mp4")" = "$first_sum" ] || fail "the first movie changed"
 
-# In the background: the dialog closes at once, the movie (the last settings: ProRes at speed 2,
-# its name taken) is written by a task of the background-task list as IMG_0001 1.mov.
+# Cancel in the progress window of a long build (4K 4096 at speed 4): no box, no movie.
 open_timelapse
+box_focused $(last_line "timelapse: control mSize" | awk '{ print $5 + $7 / 2, $6 + $8 / 2 }')
+xdotool key End
+click_traced "timelapse: control mTimeDilationEdit"
+xdotool key --clearmodifiers ctrl+a type 4
+xdotool key Tab
+trace_mark
+pr_mark=$MARK
+n=$(count_lines "timelapse: ended ")
+click_traced "timelapse: control mOK"
+pr_line=
+pr_deadline=$(($(now_ms) + 120000))
+while [ -z "$pr_line" ]; do
+  [ "$(now_ms)" -lt "$pr_deadline" ] || fail "no progress window with Cancel: $(last_line 'timelapse: progress')"
+  [ "$(count_lines 'timelapse: ended ')" -gt "$n" ] && fail "the build ended before its window offered Cancel"
+  pr_line=$(tail -n +"$((pr_mark + 1))" "$T/trace" | grep -a "timelapse: progress .* cancel [0-9]" | tail -n 1)
+  sleep 0.1
+done
+screenshot browse_timelapse_progress >/dev/null
+set -- $(echo "${pr_line#*cancel }")
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Cancel"
+wait_more "$n" "timelapse: ended " 120
+last_line "timelapse: ended " | grep -q "ended 1007$" || fail "the cancelled build: $(last_line 'timelapse: ended ')"
+tail -n +"$((pr_mark + 1))" "$T/trace" | grep -aq "timelapse: error " && fail "a box after Cancel"
+[ -e "$P0/IMG_0001 1.mov" ] && fail "a movie after Cancel"
+ls -a "$P0" | grep -q '^\..*mov' && fail "a hidden file left after Cancel: $(ls -a "$P0")"
+
+# In the background: the dialog closes at once, the movie (ProRes at speed 2, its name taken) is
+# written by a task of the background-task list as IMG_0001 1.mov.
+open_timelapse
+box_focused $(last_line "timelapse: control mSize" | awk '{ print $5 + $7 / 2, $6 + $8 / 2 }')
+xdotool key Home Down
+click_traced "timelapse: control mTimeDilationEdit"
+xdotool key --clearmodifiers ctrl+a type 2
+xdotool key Tab
 click_traced "timelapse: control mBackground"
 n=$(count_lines "timelapse: ended ")
 click_traced "timelapse: control mOK"

@@ -2,9 +2,13 @@
 #include "HMTimelapseThread.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 
 #include "HMTimelapse.h"
 #include "HMTimelapseParams.h"
+#include "HMUtils.h"
 #include "QVLog.h"
 #include "ZarvoProgressMgr.h"
 
@@ -25,8 +29,28 @@ int HMTimelapseThread::runTimelapse(QWidget* parent) {
   fHandle = progress->beginProgress(parent, 0);
   progress->setCancelEnabled(true);
   fProgress = progress->copyCurrentProgress();
+  // Test tooling: the progress window's place and its Cancel button, once shown.
+  QTimer placeTrace;
+  QString traced;
+  if (HMUtils::startupTraceEnabled()) {
+    QObject::connect(&placeTrace, &QTimer::timeout, [progress, handle = fHandle, &traced] {
+      const QWidget* window = progress->progressWindow(handle);
+      if (!window || !window->isVisible()) return;
+      const auto place = [](const QWidget* widget) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+      };
+      QString cancel = QStringLiteral("none");
+      for (const QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled()) cancel = place(button);
+      const QString line = QStringLiteral("timelapse: progress %1 cancel %2").arg(place(window), cancel);
+      if (line != traced) HMUtils::extraLoggingForStartupCrash(traced = line);
+    });
+    placeTrace.start(100);
+  }
   start();
   progress->runProgress(fHandle);
+  placeTrace.stop();
   progress->endProgress(fHandle);
   wait();
   return fResult;
