@@ -1,16 +1,7 @@
-// Stand-ins of the soft-proof state, the camera manager and the user-data migration.
+// Stand-ins of the camera manager and the user-data migration.
 #include "PendingModuleStartupStubs.h"
 
-#include "QVCoreStackSoftProof.h"
 #include "QVStandInJournal.h"
-
-HMSoftProof::HMSoftProof(QObject* parent) : QObject(parent) {}
-
-void HMSoftProof::initialize(const QString& displayProfileName) { setDisplayProfileName(displayProfileName); }
-
-QVCoreStackSoftProof* HMSoftProof::createStackSoftProof() const {
-  return QVCoreStackSoftProof::create(fProfileName, fIntent, fSimulate, fGamutCheck);
-}
 
 HMCameraMgr* HMCameraMgr::sharedInstance() {
   static HMCameraMgr manager;

@@ -16,7 +16,7 @@
 #include "HMProxyMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMSoftProof.h"
 #include "QVQtUpdatesBlocker.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoToolButton.h"

@@ -10,6 +10,7 @@
 #include "HMPluginMgr.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "HMSoftProof.h"
 #include "PendingModuleStartupStubs.h"
 #include "QVColorProfile.h"
 #include "QVLog.h"

@@ -6,7 +6,8 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "KTZPluginInterface.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMSoftProof.h"
+#include "HMUtils.h"
 #include "QVCoreStackSoftProof.h"
 #include "QVCoreViewController.h"
 #include "ZarvoSoftProofToolButton.h"
@@ -29,6 +30,16 @@ void HMMainWindow::setSoftProofEnabled(bool enabled) {
   if (mSoftProof) mSoftProof->setEnabled(enabled);
   ui->mSoftProofButton->setChecked(enabled);
   softProofUpdate();
+  // Test tooling: the proof a program test waits for.
+  if (mSoftProof && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("softproof: %1 %2 %3 button %4 %5 %6 %7")
+            .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"), mSoftProof->proofProfileName())
+            .arg(mSoftProof->proofIntent())
+            .arg(ui->mSoftProofButton->mapToGlobal(QPoint(0, 0)).x())
+            .arg(ui->mSoftProofButton->mapToGlobal(QPoint(0, 0)).y())
+            .arg(ui->mSoftProofButton->width())
+            .arg(ui->mSoftProofButton->height()));
 }
 
 void HMMainWindow::toggleSoftProof() {
@@ -42,19 +53,19 @@ void HMMainWindow::toggleSoftProof() {
 
 void HMMainWindow::setSoftProofProfileName(const QString& name) {
   if (!mSoftProof) return;
-  mSoftProof->setProfileName(name);
+  mSoftProof->setProofProfileName(name);
   softProofUpdate();
 }
 
-QString HMMainWindow::softProofProfileName() { return mSoftProof ? mSoftProof->profileName() : QString(); }
+QString HMMainWindow::softProofProfileName() { return mSoftProof ? mSoftProof->proofProfileName() : QString(); }
 
 void HMMainWindow::setSoftProofIntent(QVColorProfileRenderIntent intent) {
   if (!mSoftProof) return;
-  mSoftProof->setIntent(intent);
+  mSoftProof->setProofIntent(intent);
   softProofUpdate();
 }
 
-QVColorProfileRenderIntent HMMainWindow::softProofIntent() { return mSoftProof ? mSoftProof->intent() : 0; }
+QVColorProfileRenderIntent HMMainWindow::softProofIntent() { return mSoftProof ? mSoftProof->proofIntent() : 0; }
 
 void HMMainWindow::setSoftProofSimulatePaperAndInk(bool simulate) {
   if (!mSoftProof) return;
@@ -88,7 +99,7 @@ void HMMainWindow::softProofUpdate() {
   if (isSoftProofEnabled()) {
     proof = mSoftProof->createStackSoftProof();
     controller->setSoftProof(proof);
-    background = mSoftProof->backgroundColor();
+    background = mSoftProof->paperColor();
   } else {
     controller->setSoftProof(nullptr);
     background = HMSettings::sharedInstance()->previewBackgroundColor();

@@ -17,7 +17,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMSoftProof.h"
 #include "WidgetTestSupport.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoToolButton.h"

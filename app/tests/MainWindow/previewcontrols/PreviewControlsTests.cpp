@@ -20,7 +20,7 @@
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "ModuleJournal.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMSoftProof.h"
 #include "QVCoreStackSoftProof.h"
 #include "QVCoreViewController.h"
 #include "ZarvoDisplayModeToolButton.h"
@@ -145,7 +145,7 @@ TEST_F(PreviewControls, FlagsAndTheirExclusions) {
   }
   // Proofing takes its own background; off again, the stored one comes back.
   window().setSoftProofEnabled(true);
-  EXPECT_EQ(controller.backgroundColor(), window().softProof()->backgroundColor());
+  EXPECT_EQ(controller.backgroundColor(), window().softProof()->paperColor());
   window().setSoftProofEnabled(false);
   EXPECT_EQ(controller.backgroundColor(), QColor(128, 128, 128));
   EXPECT_EQ(QVCoreStackSoftProof::liveCount(), 0);

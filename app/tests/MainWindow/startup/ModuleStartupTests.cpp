@@ -21,6 +21,7 @@
 #include "HMPluginSwitchInfo.h"
 #include "HMSettings.h"
 #include "ModuleJournal.h"
+#include "HMSoftProof.h"
 #include "PendingModuleStartupStubs.h"
 #include "PlaceholderModules.h"
 #include "QVQtCF.h"

@@ -6,6 +6,7 @@
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMSoftProof.h"
 #include "HMUtils.h"
 #include "IQVModuleView.h"
 #include "KTZHost.h"
@@ -25,21 +26,6 @@ constexpr int kViewModePhotoShortcut = 161;
 constexpr int kViewModeFilmstripShortcut = 162;
 // The preview's single-view display mode, 'dSin'.
 constexpr uint32_t kSingleViewMode = uint32_t('d') << 24 | uint32_t('S') << 16 | uint32_t('i') << 8 | uint32_t('n');
-
-// The display names of a profile list of the colour library; 0 or its code.
-int ProfileNames(int (*copyList)(CFArrayRef*), QStringList& names) {
-  CFArrayRef listed = nullptr;
-  const int err = copyList(&listed);
-  // The listing may hand an array over even when it fails: it is ours.
-  QVQtCF::Ref<CFArrayRef> list(listed);
-  if (err) return err;
-  for (CFIndex i = 0, count = list ? CFArrayGetCount(list.get()) : 0; i < count; ++i) {
-    auto desc = static_cast<QVColorProfileDescRef>(const_cast<void*>(CFArrayGetValueAtIndex(list.get(), i)));
-    const QString name = QVQtCF::toQString(QVColorProfileDescGetDisplayName(desc));
-    if (!name.isEmpty()) names << name;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -231,11 +217,9 @@ void PCMenuView::fillProfilesMenu(QMenu* profiles) {
   QStringList icc, printer;
   if (profileSource) {
     profileSource(icc, printer);
-  } else if (const int err = ProfileNames(QVColorProfileGetICCProfilesCopy, icc); err == 0) {
-    if (const int perr = ProfileNames(QVColorProfileGetPrinterProfilesCopy, printer); perr && perr != 1007)
-      QV_LOG_EVENT(perr);
-  } else if (err != 1007) {
-    QV_LOG_EVENT(err);
+  } else {
+    icc = HMSoftProof::iccProfileNames();
+    printer = HMSoftProof::printerProfileNames();
   }
   bool found = false;
   addProfilesToMenu(profiles, current, icc, found);
