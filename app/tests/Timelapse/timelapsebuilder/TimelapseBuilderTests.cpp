@@ -156,6 +156,36 @@ TEST_F(TimelapseBuilder, ShakenAndUndecodablePhotosAreLeftOut) {
   EXPECT_EQ(Probe(second->outputFile.path()).value("nb_read_frames").toInt(), 4);
 }
 
+TEST_F(TimelapseBuilder, FlickerIsBroughtBackToTheSteadyLevel) {
+  ZELK_SKIP_WITHOUT_CHILDREN();
+  // Six photos of one scene; photo 3 came out a third darker.
+  QList<QVExploreKey> keys;
+  for (int k = 0; k < 6; ++k) {
+    QImage image(640, 360, QImage::Format_RGB32);
+    const int grey = k == 3 ? 100 : 150;
+    image.fill(qRgb(grey, grey, grey));
+    keys << Catalogue(image, QStringLiteral("F_%1.jpg").arg(k));
+  }
+  const auto middle = [](const std::vector<uint8_t>& row) {
+    int sum = 0;
+    for (size_t x = 540; x < 740; ++x) sum += row[x];
+    return sum / 200;
+  };
+  for (bool reduce : {false, true}) {
+    QVRef<HMTimelapseParams> params = Params(keys.first());
+    params->reduceFlicker = reduce;
+    params->outputFile = QVQtPath(photos + (reduce ? "/even.mp4" : "/flicker.mp4"));
+    ASSERT_EQ(Build(keys, params.get()), 0) << reduce;
+    const auto rows = FrameRows(params->outputFile.path(), 1280, 720, 360);
+    ASSERT_EQ(rows.size(), 6u) << reduce;
+    if (reduce)
+      EXPECT_NEAR(middle(rows[3]), middle(rows[2]), 4) << "the dark frame brought up";
+    else
+      EXPECT_LT(middle(rows[3]), middle(rows[2]) - 30) << "left as it came";
+    EXPECT_NEAR(middle(rows[4]), middle(rows[2]), 4) << reduce;
+  }
+}
+
 TEST_F(TimelapseBuilder, RefusedAskingsLeaveNoFile) {
   const QList<QVExploreKey> keys = Sequence(4);
   // A speed that cannot drive the frame arithmetic never reaches the work.

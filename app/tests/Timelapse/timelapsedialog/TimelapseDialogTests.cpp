@@ -160,6 +160,16 @@ TEST_F(TimelapseDialog, TheFirstFrameIsDrawnAsTheBuilderFormatsIt) {
     dialog->reject();
   });
   ASSERT_FALSE(filled.isNull()) << "no frame drawn";
+  // The slider let go on frame 3 brings that frame's photo.
+  int shown = -1;
+  Run(keys, [&shown](HMTimelapseDlg* dialog) {
+    if (QTest::qWaitFor([dialog] { return dialog->shownFrame() == 0; }, 60000)) {
+      dialog->frameSlider()->setValue(3);
+      if (QTest::qWaitFor([dialog] { return dialog->shownFrame() == 2; }, 60000)) shown = dialog->shownFrame();
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(shown, 2);
   EXPECT_EQ(filled.size(), QSize(320, 180));
   EXPECT_GT(qGray(filled.pixel(2, 90)), 20) << "filled to the edge";
   ASSERT_FALSE(boxed.isNull());
