@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -382,6 +383,11 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     QVLogUTF8("Timelapse: The movie cannot be written in %s (%d).\n", qPrintable(folder), err);
     return 1002;
   }
+  // A full disk is told with the folder's name; other failures with the encoder's reason.
+  const auto encoderFailure = [&folder](const QString& reason, int code) {
+    return code == -ENOSPC ? TimelapseBuildText("There is no room left for the movie in the folder \"%1\".").arg(folder)
+                           : reason;
+  };
   QVVideoTimeLapseBuilder encoder;
   if (!encoder.setup(save.tempPath(), settings)) {
     fFailureText = encoder.lastError();
@@ -405,7 +411,7 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
   const auto encode = [&](QImage& image, float gain) -> int {
     QVSaveFrame out{image.bits(), gain, image.width(), image.height(), 0};
     const int result = encoder.saveImageProc(out);
-    if (result != 0) fFailureText = encoder.lastError();
+    if (result != 0) fFailureText = encoderFailure(encoder.lastError(), encoder.lastErrorCode());
     return result;
   };
   {
@@ -510,7 +516,7 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
   }
   if (params->logging) QVLogUTF8("Timelapse: Closing the file.\n");
   if ((rc = encoder.finish())) {
-    fFailureText = encoder.lastError();
+    fFailureText = encoderFailure(encoder.lastError(), encoder.lastErrorCode());
     save.discard();
     return rc;
   }
