@@ -21,7 +21,7 @@
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 
 namespace {
-using SharpenStyles = HMExportSharpeningParamsStyleFactory;
+using SharpenPaneStyles = HMExportSharpeningParamsStyleFactory;
 
 // A failure of the preset service other than a cancel is logged; the pane goes on.
 void SharpeningPaneLog(int err) {
@@ -41,8 +41,8 @@ HMExportSharpeningPane::HMExportSharpeningPane(QWidget* parent, HMExportDlg2* di
   setHeaderName(tr("Sharpening"));
   setOnOffVisible(true);
   setFocusPolicy(Qt::TabFocus);
-  SharpenStyles::initializeStrings();
-  SharpeningPaneLog(SharpenStyles::installFactoryStyles());
+  SharpenPaneStyles::initializeStrings();
+  SharpeningPaneLog(SharpenPaneStyles::installFactoryStyles());
   auto* row = new QHBoxLayout();
   row->addWidget(new QLabel(tr("Sharpen for"), body()));
   fStyles->setObjectName(QStringLiteral("sharpeningStyles"));
@@ -81,7 +81,7 @@ HMExportSharpeningPane::HMExportSharpeningPane(QWidget* parent, HMExportDlg2* di
     emit paramsChanged();
   });
   // Preset authoring stays out of the program: the box lists the styles alone.
-  SharpeningPaneLog(SharpenStyles::populateComboBox(fStyles, false));
+  SharpeningPaneLog(SharpenPaneStyles::populateComboBox(fStyles, false));
   connect(fStyles, &QComboBox::activated, this, &HMExportSharpeningPane::onStylesChanged);
   onReset();
 }
@@ -159,7 +159,7 @@ void HMExportSharpeningPane::fillParams(HMExportSharpeningParams* settings) {
   fThreshold->setValueAndBlockSignals(settings->threshold());
   if (!settings->styleGuid().empty()) {
     HMExportSharpeningParams* stored = nullptr;
-    const int err = SharpenStyles::getStyle(settings->styleGuid(), stored);
+    const int err = SharpenPaneStyles::getStyle(settings->styleGuid(), stored);
     SharpeningPaneLog(err);
     if (!stored) {
       // A style that is gone: the values stay, the box keeps what it showed.
@@ -172,7 +172,7 @@ void HMExportSharpeningPane::fillParams(HMExportSharpeningParams* settings) {
   }
   fCurrent = {};
   // No style: the default one is shown, marked when these values are not its own.
-  setStyleControlName(SharpenStyles::defaultStyleName(), !matchesNamedStyle(SharpenStyles::defaultStyleName(), settings));
+  setStyleControlName(SharpenPaneStyles::defaultStyleName(), !matchesNamedStyle(SharpenPaneStyles::defaultStyleName(), settings));
 }
 
 bool HMExportSharpeningPane::matchesNamedStyle(const QString& name, const HMExportSharpeningParams* settings) const {
@@ -181,7 +181,7 @@ bool HMExportSharpeningPane::matchesNamedStyle(const QString& name, const HMExpo
     if (text.startsWith(QLatin1Char('*'))) text = text.mid(1);
     if (text != name) continue;
     HMExportSharpeningParams* stored = nullptr;
-    SharpeningPaneLog(SharpenStyles::getStyle(fStyles->itemData(row, Qt::UserRole).toString().toStdString(), stored));
+    SharpeningPaneLog(SharpenPaneStyles::getStyle(fStyles->itemData(row, Qt::UserRole).toString().toStdString(), stored));
     const bool same = stored && *stored == *settings;
     if (stored) stored->Release();
     return same;
@@ -221,7 +221,7 @@ void HMExportSharpeningPane::onStylesChanged(int index) {
   const std::string guid = fStyles->itemData(index, Qt::UserRole).toString().toStdString();
   if (guid.empty()) return;
   HMExportSharpeningParams* stored = nullptr;
-  SharpeningPaneLog(SharpenStyles::getStyle(guid, stored));
+  SharpeningPaneLog(SharpenPaneStyles::getStyle(guid, stored));
   if (!stored) return;
   // The style's switch, expansion and manual pane come with its values.
   fillParams(stored);
