@@ -11,6 +11,9 @@
 #include "HMExportPresetEntry.h"
 #include "HMExportPresetListWidget.h"
 #include "HMExportPresetNameDlg.h"
+#include "HMExportWatermarkEntry.h"
+#include "HMExportWatermarkPane.h"
+#include "HMExportWatermarkParams.h"
 #include "HMRenameRules.h"
 #include "HMRenameWidget.h"
 #include "HMSettings.h"
@@ -537,6 +540,58 @@ TEST_F(ExportDialog, ADeletedCurrentPresetGivesWayToTheDefault) {
         EXPECT_EQ(dialog.presetList()->entryAt(0)->preset()->name(), "Print");
       },
       out);
+}
+
+// A preset whose watermarks are on: a white "PROOF" in the centre.
+QVRef<HMExportParams2> WatermarkedPreset() {
+  QVRef<HMExportParams2> preset(new HMExportParams2());
+  preset->setName("Proofs");
+  QVRef<HMExportWatermarkEntry> mark(new HMExportWatermarkEntry());
+  mark->setType(HMExportWatermarkEntry::kText);
+  mark->setText("PROOF");
+  mark->setLocation(4);
+  mark->setSize(60);
+  mark->setTextColor(Qt::white);
+  preset->watermarkParams()->setEnabled(true);
+  preset->watermarkParams()->setExpanded(true);
+  preset->watermarkParams()->addEntry(mark.get());
+  return preset;
+}
+
+TEST_F(ExportDialog, TheWatermarkPreviewStampsTheDemoPhotoAt350Pixels) {
+  HMExportDlg2 dialog(fContext, nullptr);
+  QVRef<HMExportParams2> preset = WatermarkedPreset();
+  dialog.setCurrentPreset(preset.get());
+  HMExportWatermarkPane* pane = dialog.watermarkPane();
+  ASSERT_NE(pane, nullptr);
+  // The demo photo (3000 x 2000) is rendered on the pane's worker, then stamped.
+  QTRY_VERIFY_WITH_TIMEOUT(!pane->previewImage().isNull(), 60000);
+  const QImage shown = pane->previewImage();
+  EXPECT_EQ(shown.width(), HMExportWatermarkPane::kPreviewSize);
+  EXPECT_EQ(shown.height(), 233);
+  const QColor photo = shown.pixelColor(3, 3);
+  EXPECT_NEAR(photo.blue(), 200, 6) << "the photo's own colour at the corner";
+  int white = 0;
+  for (int x = 80; x < 270; ++x) white += qGray(shown.pixel(x, shown.height() / 2)) > 240 ? 1 : 0;
+  EXPECT_GT(white, 10) << "the text across the middle";
+}
+
+TEST_F(ExportDialog, ADialogClosedWhileItsPreviewRendersIsNotReachedAfter) {
+  // Closed at once, with the demo photo rendering and twenty composites asked for: the worker's
+  // answer finds no pane (the sanitizers watch), and the next dialog previews as before.
+  for (int round = 0; round < 2; ++round) {
+    auto dialog = std::make_unique<HMExportDlg2>(fContext, nullptr);
+    QVRef<HMExportParams2> preset = WatermarkedPreset();
+    dialog->setCurrentPreset(preset.get());
+    for (int i = 0; i < 20; ++i) dialog->watermarkPane()->recomputeWatermark(i % 2 == 0);
+    dialog.reset();
+    QCoreApplication::processEvents();
+  }
+  HMExportDlg2 dialog(fContext, nullptr);
+  QVRef<HMExportParams2> preset = WatermarkedPreset();
+  dialog.setCurrentPreset(preset.get());
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.watermarkPane()->previewImage().isNull(), 60000);
+  EXPECT_EQ(dialog.watermarkPane()->compositeCount(), 1);
 }
 
 }  // namespace
