@@ -11,6 +11,7 @@
 
 #include "GDBundleDocumentSize.h"
 #include "GDFilterGalleryWrap.h"
+#include "GDFilterGalleryWrapWings.h"
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocBuilder.h"
@@ -156,6 +157,37 @@ TEST(GalleryWrap, TintMixesItsColourIntoTheWingsOnly) {
   QVImageRef none = Wrapped(photo, 16, false, false, {1.0f, 1.0f, 1.0f, 0.0f});
   EXPECT_EQ(Samples(none).at(3, 30, 0), 100);
   QVImageRelease(none);
+  QVImageRelease(photo);
+}
+
+// The screen's road at scale 1 gives the full-size road's pixels for Reflect; with Stretch a wing
+// pixel d outside an edge shows the photo's pixel a quarter of that inside.
+TEST(GalleryWrap, TheScreensRoadMatchesTheFullSizeRoadAtScaleOne) {
+  for (int depth : {8, 16}) {
+    QVImageRef photo = Noise(70, 50, depth);
+    QVImageRef full = Wrapped(photo, 24, false, false);
+    GDFilterGalleryWrapWings wings;
+    wings.wrapSize = 24;
+    QVImageRef shown = nullptr;
+    ASSERT_EQ(wings.previewImage(photo, &shown), 0);
+    const Samples a(full), b(shown);
+    ASSERT_EQ(b.w, a.w);
+    ASSERT_EQ(b.h, a.h);
+    EXPECT_EQ(a.data, b.data) << depth << "-bit";
+    QVImageRelease(shown);
+    QVImageRelease(full);
+    QVImageRelease(photo);
+  }
+  QVImageRef photo = Noise(70, 50);
+  GDFilterGalleryWrapWings stretched;
+  stretched.wrapSize = 20;
+  stretched.stretch = true;
+  QVImageRef shown = nullptr;
+  ASSERT_EQ(stretched.previewImage(photo, &shown), 0);
+  const Samples in(photo), out(shown);
+  for (int d : {1, 4, 5, 13, 20})  // left wing, row 30 of the photo
+    EXPECT_EQ(out.at(20 - d, 50, 0), in.at((d - 1) / 4, 30, 0)) << d;
+  QVImageRelease(shown);
   QVImageRelease(photo);
 }
 

@@ -194,8 +194,9 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // picture). Codes as cutTiles.
   int composeTilePicture(QVProgressRef progress, QVImageRef* outPicture,
                          std::vector<std::pair<int32_t, int32_t>>* outCells);
+  // (convert false: the picture is in profile already.)
   int createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile, QVMetaDataRef metaData,
-                   QVProgressRef progress, QVDocRef& outDoc);
+                   QVProgressRef progress, QVDocRef& outDoc, bool convert = true);
   // The same into a list, which first releases and drops what it held; a failure leaves it empty.
   int createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
                      QVMetaDataRef metaData = nullptr);
@@ -205,9 +206,11 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   static bool archiveCutsTiles(CFDataRef data);
   // One tile's pixels (working space) made into a one-layer document in profile (null: the
   // working space, no conversion) with the metadata and a resolution (one reference in out). 0;
-  // 1005 for no image; 1002 when it cannot be made; the conversion's code.
+  // 1005 for no image; 1002 when it cannot be made; the conversion's code. convert false: the
+  // pixels are in profile already (only tagged).
   static int createTileDoc(QVImageRef image, QVMetaDataRef metaData, QVColorProfileRef profile, QVProgressRef progress,
-                           QVDocRef& outDoc, double resolution = 300.0, QVDensityUnits units = kQVDensityPerInch);
+                           QVDocRef& outDoc, double resolution = 300.0, QVDensityUnits units = kQVDensityPerInch,
+                           bool convert = true);
 
   // --- Document snapshots for undo (PCStackDocSnapShot; handed out with one reference) ---
   // The class ids of a layer's groups, in order (empty for a layer without resize controller).

@@ -115,7 +115,7 @@ int GDStackDocCtrlr::composeTilePicture(QVProgressRef progress, QVImageRef* outP
 }
 
 int GDStackDocCtrlr::createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile,
-                                  QVMetaDataRef metaData, QVProgressRef progress, QVDocRef& outDoc) {
+                                  QVMetaDataRef metaData, QVProgressRef progress, QVDocRef& outDoc, bool convert) {
   outDoc = nullptr;
   GDStackBundleTiling* tiling = nullptr;
   GDStackBundleGalleryWrap* wrap = nullptr;
@@ -138,7 +138,8 @@ int GDStackDocCtrlr::createTileAt(QVImageRef picture, int32_t row, int32_t colum
     QVImageRelease(tile);
     tile = around;
   }
-  if (err == 0) err = createTileDoc(tile, metaData, profile, progress, outDoc, docResolutionX(), docDensityUnits());
+  if (err == 0)
+    err = createTileDoc(tile, metaData, profile, progress, outDoc, docResolutionX(), docDensityUnits(), convert);
   if (tile) QVImageRelease(tile);
   if (err && err != 1007) QV_LOG_EVENT(err);
   return err;
@@ -154,6 +155,18 @@ int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData,
   std::vector<std::pair<int32_t, int32_t>> cells;
   int err = composeTilePicture(progress, &picture, &cells);
   if (err) return err;
+  // The whole picture converted at once, as a render of it whole is: a conversion of each tile on
+  // its own could come out a level apart.
+  QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  const bool converts = profile && working && QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working);
+  if (converts)
+    err = GDStackDocBuilder::convertProfile(working, profile, picture, picture, QVProcessGetNumProcessors());
+  if (working) QVColorProfileRelease(working);
+  if (err) {
+    QVImageRelease(picture);
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
   const int32_t stage = progress ? QVProgressGetStage(progress) + 1 : 0;
   QVQtCF::Ref<CFStringRef> stageName(QVQtCF::createString(QStringLiteral("Tile")));
   if (progress) QVProgressDoProgressBeginStage(progress, stage, stageName.get(), rows * columns);
@@ -164,7 +177,7 @@ int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData,
       break;
     }
     QVDocRef doc = nullptr;
-    err = createTileAt(picture, row, column, profile, metaData, progress, doc);
+    err = createTileAt(picture, row, column, profile, metaData, progress, doc, !converts);
     if (err == 0 && doc) err = sink(row, column, doc);
     if (doc) QVDocRelease(doc);
     if (err) break;
@@ -177,7 +190,8 @@ int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData,
 }
 
 int GDStackDocCtrlr::createTileDoc(QVImageRef image, QVMetaDataRef metaData, QVColorProfileRef profile,
-                                   QVProgressRef progress, QVDocRef& outDoc, double resolution, QVDensityUnits units) {
+                                   QVProgressRef progress, QVDocRef& outDoc, double resolution, QVDensityUnits units,
+                                   bool convert) {
   (void)progress;
   outDoc = nullptr;
   if (!image) {
@@ -188,7 +202,7 @@ int GDStackDocCtrlr::createTileDoc(QVImageRef image, QVMetaDataRef metaData, QVC
   QVImageRef pixels = image;
   QVImageRetain(pixels);
   int err = 0;
-  if (profile && working && QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working)) {
+  if (convert && profile && working && QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working)) {
     QVImageRef converted = nullptr;
     const _QVRect b = QVImageGetBounds(image);
     err = QVImageCreateWithParams2({0, 0, b.width, b.height}, QVImageGetDepth(image), QVImageGetNumPlanes(image),
