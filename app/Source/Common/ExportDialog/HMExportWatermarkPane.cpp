@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "HMExportParams2.h"
+#include "HMExportRunnerCache.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMLogoWatermarkPane.h"
@@ -94,6 +95,7 @@ HMExportWatermarkPane::HMExportWatermarkPane(QWidget* parent, HMExportDlg2* dial
 }
 
 HMExportWatermarkPane::~HMExportWatermarkPane() {
+  // (The logo cache goes with the pane, after the worker.)
   fRecomputeTimer.stop();
   fGuard->alive.store(false);
   fWorker.waitForDone();
@@ -195,6 +197,8 @@ void HMExportWatermarkPane::fillParams(HMExportWatermarkParams* settings) {
     }
   fFilling = false;
   clearPanes();
+  fLogos.reset();
+  fMissingLogos.clear();
   for (size_t i = 0; i < settings->entryCount(); ++i) addPane(settings->entryAt(i));
   fCurrentStyle = {};
   if (!settings->styleGuid().empty()) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "CBaseCore.h"
 #include "HMExportPane.h"
 
+class HMExportRunnerCache;
 class HMExportWatermarkEntry;
 class HMExportWatermarkParams;
 class HMWatermarkPaneBase;
@@ -60,7 +62,9 @@ class HMExportWatermarkPane : public HMExportPane {
   void recomputeWatermark(bool fast);
   // The watermarks of params stamped on photo as the export stamps them (the runner's own step),
   // their texts filled from the demo photo: 0 or the step's code (out the photo as it is).
-  static int composite(HMExportParams2* params, const QImage& photo, QImage& out, const std::function<QString(const QString&)>& expand = {});
+  // Logos are read through cache when one is given.
+  static int composite(HMExportParams2* params, const QImage& photo, QImage& out,
+                       const std::function<QString(const QString&)>& expand = {}, HMExportRunnerCache* cache = nullptr);
   QImage previewImage() const;
   QImage previewPhoto() const;
   // How many composites ran (tests wait on it).
@@ -106,4 +110,8 @@ class HMExportWatermarkPane : public HMExportPane {
   QImage fComposite;
   QTimer fRecomputeTimer;
   int fComposites = 0;
+  // The logos read for the preview (each once; a new preset shown reads them again), and those
+  // that did not load, logged once each.
+  std::unique_ptr<HMExportRunnerCache> fLogos;
+  QStringList fMissingLogos;
 };

@@ -4,6 +4,7 @@
 #include "HMExportWatermarkPane.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMetaObject>
@@ -15,6 +16,8 @@
 #include "HMExportPhoto.h"
 #include "HMExportRunner.h"
 #include "HMExportSizeSample.h"
+#include "HMExportRunnerCache.h"
+#include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkParams.h"
 #include "HMUtils.h"
 #include "QVLog.h"
@@ -67,10 +70,10 @@ void HMExportWatermarkPane::recomputeWatermark(bool fast) {
 }
 
 int HMExportWatermarkPane::composite(HMExportParams2* params, const QImage& photo, QImage& out,
-                                     const std::function<QString(const QString&)>& expand) {
+                                     const std::function<QString(const QString&)>& expand, HMExportRunnerCache* cache) {
   out = photo;
   if (!params || photo.isNull()) return 0;
-  return HMExportRunner::watermark(params, out, expand);
+  return HMExportRunner::watermark(params, out, expand, cache);
 }
 
 void HMExportWatermarkPane::recomputeWatermarkImpl() {
@@ -80,17 +83,33 @@ void HMExportWatermarkPane::recomputeWatermarkImpl() {
   clock.start();
   // The pane's watermarks on a preset of their own, stamped by the export's step.
   QVRef<HMExportParams2> preset(new HMExportParams2());
-  getParams(preset->watermarkParams());
-  preset->watermarkParams()->setEnabled(true);
+  HMExportWatermarkParams* marks = preset->watermarkParams();
+  getParams(marks);
+  marks->setEnabled(true);
+  // A logo that does not load (gone, no picture, past the decoders' bound) is left out of the
+  // preview with one log line; the export's check refuses it.
+  if (!fLogos) fLogos = std::make_unique<HMExportRunnerCache>();
+  for (size_t i = marks->entryCount(); i-- > 0;) {
+    const HMExportWatermarkEntry* entry = marks->entryAt(i);
+    if (entry->type() != HMExportWatermarkEntry::kImage) continue;
+    const QString path = entry->logoFullPath().path();
+    QImage logo;
+    if (fLogos->getAssetCopy(path, logo) == 0) continue;
+    if (!fMissingLogos.contains(path)) {
+      fMissingLogos << path;
+      QVLogUTF8("Export: The watermark preview leaves out the logo %s.\n",
+                QDir::toNativeSeparators(path.isEmpty() ? entry->logoName() : path).toUtf8().constData());
+    }
+    marks->removeEntry(i);
+  }
   HMExportPhoto* demo = dialog() ? dialog()->demoPhoto() : nullptr;
   HMExportRunner::Shared shared;
   QImage stamped;
-  const int err = composite(preset.get(), photo, stamped, [demo, &shared](const QString& text) {
-    return HMExportRunner::watermarkText(text, demo, shared);
-  });
+  const int err = composite(
+      preset.get(), photo, stamped,
+      [demo, &shared](const QString& text) { return HMExportRunner::watermarkText(text, demo, shared); }, fLogos.get());
   if (err != 0) {
-    // A logo that does not load is left out of the preview; the export's preflight refuses it.
-    QVLogUTF8("Export: The watermark preview left out a watermark (%d).\n", err);
+    QVLogUTF8("Export: The watermark preview could not stamp its watermarks (%d).\n", err);
     stamped = photo;
   }
   {

@@ -1,6 +1,7 @@
 // The export dialog's watermark pane on its own: its entries shown from a preset and written back
 // in their order, new logo and text entries, removing entries, the text's limit and its font list,
-// the refusal without an entry; and the preview's composite from coalesced requests.
+// the refusal without an entry; and the preview's composite from coalesced requests, with a logo
+// that does not load left out and one that does stamped.
 #include "HMExportParams2.h"
 #include "HMExportWatermarkEntry.h"
 #include "HMExportWatermarkPane.h"
@@ -17,6 +18,7 @@
 
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -190,6 +192,34 @@ TEST_F(WatermarkPanes, PreviewRequestsAreCoalescedIntoOneComposite) {
     for (int x = 60; x < 290; ++x) bright += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
   EXPECT_GT(bright, 200);
   EXPECT_EQ(shown.pixelColor(2, 2), QColor(20, 40, 60));
+}
+
+TEST_F(WatermarkPanes, APreviewLeavesOutALogoThatDoesNotLoadAndStampsTheOthers) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage red(40, 40, QImage::Format_ARGB32);
+  red.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(red.save(dir.filePath("red.png")));
+  const auto logo = [](const QString& path, int location) {
+    QVRef<HMExportWatermarkEntry> entry(new HMExportWatermarkEntry());
+    entry->setType(HMExportWatermarkEntry::kImage);
+    entry->setLogo(path, true);
+    entry->setLocation(location);
+    entry->setSize(20);
+    entry->setInset(0);
+    return entry;
+  };
+  QVRef<HMExportWatermarkEntry> good = logo(dir.filePath("red.png"), 0), gone = logo(dir.filePath("gone.png"), 8);
+  HMExportWatermarkPane pane(nullptr, nullptr);
+  QVRef<HMExportParams2> preset = Preset({gone.get(), good.get()});
+  pane.fillParams(preset.get());
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(QColor(0, 0, 80));
+  pane.setPreviewPhoto(photo);
+  QTRY_VERIFY_WITH_TIMEOUT(pane.compositeCount() > 0, 10000);
+  const QImage shown = pane.previewImage();
+  EXPECT_EQ(shown.pixelColor(5, 5), QColor(255, 0, 0)) << "the logo that loads, at the top left";
+  EXPECT_EQ(shown.pixelColor(290, 190), QColor(0, 0, 80)) << "nothing where the missing one would go";
 }
 
 }  // namespace
