@@ -847,6 +847,27 @@ TEST_F(ExportOutput, APhotoCutIntoTilesIsWrittenTileByTile) {
     EXPECT_EQ(first.width(), c.width);
     EXPECT_EQ(first.height(), c.height);
   }
+  // A wrap without tiles: one file, the picture with its wings.
+  GDBundleDocumentSize bundle;
+  bundle.setCropEnabled(true);
+  bundle.setResizeData({kGDResizePercentage, kDimPercent, 200, 200});
+  bundle.setAlgorithm(kGDAlgorithmBicubic);
+  QVQtCF::Ref<CFDataRef> wrapped(
+      GDStackSettings::createArchive(bundle, [](GDStackCtrlr& stack) { stack.galleryWrapBundle()->setEnabled(true); }));
+  QVNDService::storeSettingForTesting(guid, HMConstants::kQVKTZPluginIDResize, QVQtCF::toByteArray(wrapped.get()),
+                                      {HMConstants::kQVKTZPluginIDResize});
+  QVRef<HMExportPhoto> fresh(new HMExportPhoto());
+  fresh->setExploreKey(photo->exploreKey());
+  QVRef<HMExportParams2> params = Named("Wrapped");
+  HMExportRunner::Shared shared;
+  HMExportResult result;
+  QVProgressRef progress = QVProgressCreate();
+  EXPECT_EQ(HMExportRunner::exportPhoto(params.get(), fresh.get(), shared, nullptr, progress, result), 0);
+  QVProgressRelease(progress);
+  ASSERT_EQ(result.outputFiles.size(), 1);
+  const QImage whole(fOut + "/Wrapped.jpg");
+  EXPECT_EQ(whole.width(), 128 + 2 * 95);
+  EXPECT_EQ(whole.height(), 96 + 2 * 95);
   QVNDService::sharedInstance()->removeSettingForPhoto(guid, HMConstants::kQVKTZPluginIDResize, QString());
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "GDBundleDocumentSize.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackCtrlr.h"
 #include "GDStackSettings.h"
 #include "GDStackStreamRender.h"
 #include "QVImageFormatDesc.h"
@@ -177,6 +179,29 @@ TEST(StreamRender, ARenderItDoesNotTakeGoesTheWholeWay) {
     EXPECT_EQ(made.bounds.width, int(40 * c.percent / 100));
     EXPECT_TRUE(StreamBytes(dir.filePath("a")) == StreamBytes(dir.filePath("b")));
   }
+}
+
+// A bicubic render that would stream is made whole when the settings wrap the picture: the wings
+// are there, the same as the whole road's.
+TEST(StreamRender, AWrappedPictureIsMadeWhole) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath("in.png");
+  WritePhoto(in, kQVImageFormatPNG, 40, 30, 8, false, kQVColorProfileStandardNone);
+  GDBundleDocumentSize bundle;
+  bundle.setResizeData({kGDResizePercentage, kDimPercent, 150, 150});
+  bundle.setAlgorithm(kGDAlgorithmBicubic);
+  QVQtCF::Ref<CFDataRef> settings(GDStackSettings::createArchive(bundle, [](GDStackCtrlr& stack) {
+    stack.galleryWrapBundle()->setEnabled(true);
+    stack.galleryWrapBundle()->setThickness(10, kTilePixels);
+  }));
+  GDStackStreamRender::Result made, whole;
+  ASSERT_EQ(Render(in, settings.get(), dir.filePath("a"), false, made), 0);
+  ASSERT_EQ(Render(in, settings.get(), dir.filePath("b"), true, whole), 0);
+  EXPECT_FALSE(made.streamed);
+  // 60 x 45 with wings of the 64-pixel least, held to one less than the shorter side (44).
+  EXPECT_EQ(made.bounds.width, 60 + 2 * 44);
+  EXPECT_EQ(made.bounds.height, 45 + 2 * 44);
+  EXPECT_TRUE(StreamBytes(dir.filePath("a")) == StreamBytes(dir.filePath("b")));
 }
 
 // What is in a folder but the photo.
