@@ -7,7 +7,13 @@
 //                                  (a line per item: source, destination, code, "untried" for an
 //                                   item a stop left; then the errors; exit status 0 when every
 //                                   item was imported, else 1)
+//                [--preset NAME] [--rename TEMPLATE [--start N]] [--metadata-json FILE]
+//                [--develop-preset ID]
+//                                  (a named import preset's choices first, then the options given)
 //   qvimport sources               (a line per import source: id, name, path, removable)
+//   qvimport preset add --json FILE   ({"name": …, "params": {the import's choices}}; a line with its id)
+//   qvimport preset list              (a line per named import preset: id, name, params)
+//   qvimport preset delete NAME
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,15 +28,20 @@
 #include "BRImportJob.h"
 #include "BRImportJobItem.h"
 #include "BRImportParams.h"
+#include "BRImportPreset.h"
+#include "BRImportPresetMgr.h"
 #include "BRImportSource.h"
+#include "HMHostConfig.h"
 #include "HMRenameRules.h"
 #include "IBRImportSourceManager.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
+#include "QVExploreMetadataProperties.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVProduct.h"
 #include "QVQtPathUtils.h"
+#include "ZelkHomeSettings.h"
 #include "ZelkToolDisplay.h"
 
 namespace {
@@ -39,7 +50,9 @@ namespace {
 int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME] "
-               "[--backup DIR] [--eject] [--skip-duplicates] | sources\n");
+               "[--backup DIR] [--eject] [--skip-duplicates] [--preset NAME] [--rename TEMPLATE [--start N]] "
+               "[--metadata-json FILE] [--develop-preset ID] | sources | preset add --json FILE | preset list | "
+               "preset delete NAME\n");
   return to == stderr ? 2 : 0;
 }
 
@@ -48,6 +61,67 @@ void Line(const QJsonObject& object) {
 }
 
 QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The JSON object of a file of at most a megabyte: false (having said why) otherwise.
+bool ReadObject(const QString& path, QJsonObject& out) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > BRImportPresetMgr::kMaxPresetBytes) {
+    std::fprintf(stderr, "qvimport: %s cannot be read or is over %lld bytes\n", qPrintable(path),
+                 static_cast<long long>(BRImportPresetMgr::kMaxPresetBytes));
+    return false;
+  }
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  if (!document.isObject()) {
+    std::fprintf(stderr, "qvimport: %s holds no JSON object\n", qPrintable(path));
+    return false;
+  }
+  out = document.object();
+  return true;
+}
+
+int Presets(QStringList args) {
+  const QString command = args.isEmpty() ? QString() : args.takeFirst();
+  if (command == "list" && args.isEmpty()) {
+    QList<BRImportPreset*> presets;
+    const int rc = BRImportPresetMgr::getPresets(presets);
+    for (BRImportPreset* preset : presets) {
+      Line({{"id", preset->uuid()}, {"name", preset->name()}, {"params", preset->document().value("params")}});
+      preset->Release();
+    }
+    return rc == 0 ? 0 : 1;
+  }
+  if (command == "add" && args.size() == 2 && args.first() == "--json") {
+    QJsonObject object;
+    if (!ReadObject(args.at(1), object)) return 1;
+    const QString name = object.value("name").toString();
+    if (const QString why = BRImportPresetMgr::refusal(name); !why.isEmpty()) {
+      std::fprintf(stderr, "qvimport: %s\n", qPrintable(why));
+      return 1;
+    }
+    // Read with the choices' own defaults, as the dialog reads it.
+    QVRef<BRImportParams> params(new BRImportParams());
+    params->fromJson(object.value("params").toObject());
+    QVRef<BRImportPreset> preset(new BRImportPreset());
+    preset->setParams(params.get());
+    QString id;
+    const int rc = BRImportPresetMgr::savePreset(name, preset.get(), id);
+    if (rc != 0) {
+      std::fprintf(stderr, "qvimport: the preset cannot be saved (%d)\n", rc);
+      return 1;
+    }
+    Line({{"id", id}, {"name", name.trimmed()}});
+    return 0;
+  }
+  if (command == "delete" && args.size() == 1) {
+    const QString id = BRImportPresetMgr::findByName(args.first());
+    if (id.isEmpty()) {
+      std::fprintf(stderr, "qvimport: no import preset is named %s\n", qPrintable(args.first()));
+      return 1;
+    }
+    return BRImportPresetMgr::deletePreset(id) == 0 ? 0 : 1;
+  }
+  return Usage();
+}
 
 int Sources(IBRImportSourceManager* manager) {
   QList<BRImportSource*> sources;
@@ -60,14 +134,26 @@ int Sources(IBRImportSourceManager* manager) {
 }
 
 int Run(IBRImportSourceManager* manager, QStringList args) {
-  QString source, dest, subfolders, newSubfolder, backup;
-  bool eject = false, skipDuplicates = false;
+  QString source, dest, subfolders, newSubfolder, backup, presetName, rename, metadataFile, developPreset;
+  bool eject = false, skipDuplicates = false, renameGiven = false;
+  int start = 1;
   while (!args.isEmpty()) {
     const QString option = args.takeFirst();
     const bool valued = option == "--source" || option == "--dest" || option == "--subfolders" ||
-                        option == "--new-subfolder" || option == "--backup";
+                        option == "--new-subfolder" || option == "--backup" || option == "--preset" ||
+                        option == "--rename" || option == "--start" || option == "--metadata-json" ||
+                        option == "--develop-preset";
     if (valued && args.isEmpty()) return Usage();
-    if (option == "--source") source = Absolute(args.takeFirst());
+    if (option == "--preset") presetName = args.takeFirst();
+    else if (option == "--rename") { rename = args.takeFirst(); renameGiven = true; }
+    else if (option == "--start") {
+      bool number = false;
+      start = args.takeFirst().toInt(&number);
+      if (!number || start < 0) return Usage();
+    }
+    else if (option == "--metadata-json") metadataFile = args.takeFirst();
+    else if (option == "--develop-preset") developPreset = args.takeFirst();
+    else if (option == "--source") source = Absolute(args.takeFirst());
     else if (option == "--dest") dest = Absolute(args.takeFirst());
     else if (option == "--subfolders") subfolders = args.takeFirst();
     else if (option == "--new-subfolder") newSubfolder = args.takeFirst();
@@ -92,6 +178,34 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
     return 1;
   }
   QVRef<BRImportParams> params(new BRImportParams());
+  if (!presetName.isEmpty()) {
+    BRImportPreset* found = nullptr;
+    BRImportPresetMgr::getPreset(BRImportPresetMgr::findByName(presetName), found);
+    QVRef<BRImportPreset> preset(found);
+    QVRef<BRImportParams> stored(preset ? preset->paramsCopy() : nullptr);
+    if (!stored) {
+      std::fprintf(stderr, "qvimport: no import preset is named %s\n", qPrintable(presetName));
+      return 1;
+    }
+    params = stored;
+  }
+  if (renameGiven) {
+    params->renameRules()->setRename(rename);
+    params->renameRules()->setSequenceStart(start);
+    params->setRenameEnabled(true);
+  }
+  if (!metadataFile.isEmpty()) {
+    QJsonObject object;
+    if (!ReadObject(metadataFile, object)) return 1;
+    QVRef<QVExploreMetadataProperties> metadata(new QVExploreMetadataProperties());
+    metadata->fromJson(object);
+    params->setMetadata(metadata.get());
+    params->metadataSettingsEnabled = true;
+  }
+  if (!developPreset.isEmpty()) {
+    params->presetId = developPreset.toStdString();
+    params->photoSettingsEnabled = true;
+  }
   params->deviceId = id;
   params->deviceName = QFileInfo(source).fileName();
   params->destinationPath = QVQtPath(dest, true);
@@ -168,7 +282,20 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
-  if (command != "run" && command != "sources") return Usage();
+  if (command != "run" && command != "sources" && command != "preset") return Usage();
+  if (const int configured = HMHostConfig::sharedInstance()->initialize()) {
+    std::fprintf(stderr, "qvimport: the edition descriptor is refused (%d)\n", configured);
+    return 1;
+  }
+  if (const int opened = zelktools::OpenHomeSettingsService()) {
+    std::fprintf(stderr, "qvimport: the settings service does not start (%d)\n", opened);
+    return 1;
+  }
+  if (command == "preset") {
+    const int result = Presets(args);
+    QVNDService::shutdown();
+    return result;
+  }
   const QVQtPath data = QVQtPathUtils::getUserAppDataPathForProduct(QVProductGetProductByID(1, nullptr));
   if (data.isEmpty()) return 1005;
   QVExploreParams params;
@@ -196,5 +323,6 @@ int main(int argc, char** argv) {
   QVExploreService::sRunning = false;
   QVExploreService::shutdown();
   service->Release();
+  QVNDService::shutdown();
   return rc;
 }

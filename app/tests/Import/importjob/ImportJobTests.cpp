@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <set>
+#include <thread>
 
 #include "ImportCardSupport.h"
 #include "UnprivilegedSupport.h"
@@ -609,6 +610,62 @@ TEST_F(ImportJob, GeneratedNamesAreCutAndCapitalised) {
   ASSERT_EQ(placed.size(), 3) << job->errors().size();
   EXPECT_TRUE(placed.contains(QString(250, 'x') + ".jpg"));
   for (const QString& name : placed) EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+}
+
+// The import's naming over a card with a raw file and its JPEG (one shot): the two share one
+// number, a name taken at the destination gets a free one and the file there stays as it was,
+// a template that gives a photo no name leaves it its own; the import's rating and label become
+// the catalogue's marks, and a develop preset no longer stored imports the photos without one.
+TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
+  const QString folder = fCard + "/DCIM/100TEST";
+  ASSERT_TRUE(QFile::copy(ZELK_SOURCE_DIR "/tests/fixtures/dng/cfa_o1.dng", folder + "/IMG_0101.DNG"));
+  QFile taken(fDest + "/Trip_008.jpg");
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("already here");
+  taken.close();
+  auto params = Params(false);
+  ASSERT_EQ(params->keysToImport.size(), 4);
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setEnabled(true);
+  rules->setRename("Trip_{seq_nnn}");
+  rules->setSequenceStart(7);
+  params->setRenameRules(rules.get());
+  QVRef<QVExploreMetadataProperties> import(new QVExploreMetadataProperties());
+  import->setCopyright(QStringLiteral("(c) Ana"));
+  import->setRating(4);
+  import->setLabel(QStringLiteral("Yellow"));
+  params->setMetadata(import.get());
+  params->presetId = "3f0d2c1e-0000-4000-8000-000000000000";
+  QVRef<BRImportJob> job = ImportAll(params.get(), 4);
+  // The raw file's fields go to its sidecar, which takes the shot's new name.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!QFileInfo::exists(fDest + "/Trip_007.xmp") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(FilesBelow(fDest), (QStringList{"Trip_007.DNG", "Trip_007.jpg", "Trip_007.xmp", "Trip_008 1.jpg",
+                                            "Trip_008.jpg", "Trip_009.jpg"}));
+  EXPECT_EQ(importcard::Bytes(fDest + "/Trip_008.jpg"), QByteArray("already here"));
+  QList<BRImportJobItem*> items;
+  job->getImportItemList(items);
+  for (BRImportJobItem* item : items) {
+    ASSERT_NE(item->destinationPhoto(), nullptr) << item->name.toStdString();
+    QVExploreBaseItem* read = nullptr;
+    ASSERT_EQ(QVExploreService::sharedInstance()->readCopy(item->destinationPhoto()->key(), 0x10, &read), 0);
+    QVRef<QVExploreBaseItem> held(read);
+    auto* media = dynamic_cast<QVExploreMediaItem*>(read);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->rating(), 4) << item->name.toStdString();
+    EXPECT_EQ(media->label(), 2) << item->name.toStdString();
+  }
+  // A template that gives nothing for these photos: they keep their names.
+  QDir(fDest).removeRecursively();
+  QDir().mkpath(fDest);
+  auto again = Params(false);
+  QVRef<HMRenameRules> empty(new HMRenameRules());
+  empty->setEnabled(true);
+  empty->setRename("{iptc_city}");
+  again->setRenameRules(empty.get());
+  ImportAll(again.get(), 4);
+  EXPECT_EQ(FilesBelow(fDest), (QStringList{"IMG_0101.DNG", "IMG_0101.jpg", "IMG_0102.jpg", "IMG_0103.jpg"}));
 }
 
 // A zero-byte and a cut-off JPEG are imported as files, byte for byte, beside the whole ones.

@@ -22,6 +22,7 @@
 
 #include "BRController.h"
 #include "BRImportDestinationPane.h"
+#include "BRImportDlgPresetController.h"
 #include "BRImportItem.h"
 #include "BRImportMgr.h"
 #include "BRImportParams.h"
@@ -36,6 +37,7 @@
 #include "IQVImportController.h"
 #include "QVLog.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoComboBox.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
@@ -126,6 +128,15 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   right->setMinimumWidth(320);
   right->setMaximumWidth(400);
   auto* rightLayout = new QVBoxLayout(right);
+  // The named import presets over the option panes.
+  auto* presetRow = new QHBoxLayout();
+  presetRow->addWidget(new QLabel(TrDlg("Preset"), right));
+  fPresetBox = new ZarvoComboBox(right);
+  fPresetBox->setObjectName(QStringLiteral("mImportPresetsComboBox"));
+  fPresetBox->setMinimumSize(160, 22);
+  fPresetBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  presetRow->addWidget(fPresetBox, 1);
+  rightLayout->addLayout(presetRow);
   // The option panes' column, each pane in a frame with its header.
   auto* scroll = new QScrollArea(right);
   scroll->setObjectName(QStringLiteral("mTopRightScrollArea"));
@@ -169,8 +180,11 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     if (IQVImportController* browser = fGrid->importController()) browser->selectImportNone();
   });
   connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
+    optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
+  connect(fEject, &QCheckBox::toggled, this, [this] { optionsChanged(); });
+  connect(fSkipDuplicates, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) {
     if (IQVImportController* browser = fGrid->importController()) browser->doNotImportDuplicates(on);
   });
@@ -195,6 +209,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     fManager->refreshSources();
     fManager->addImportPtpSourceFoundListener(this);
   }
+  fPresets = new BRImportDlgPresetController(this, fPresetBox, TrDlg("Import Preset"));
+  fPresets->populatePresets();
   updateSources();
   initThumbSizeWidget();
   configureUI();
@@ -479,6 +495,7 @@ void BRImportDlg::traceState() const {
                                            .arg(fThumbSize->value()));
   fGrid->traceCells();
   fDestination->traceControls();
+  fPresets->traceBox();
 }
 
 BRImportParams* BRImportDlg::getParams() {
@@ -489,6 +506,37 @@ BRImportParams* BRImportDlg::getParams() {
   params->doNotImportDuplicates = fSkipDuplicates->isChecked();
   fDestination->getParams(params, false);
   return params;
+}
+
+void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
+  if (!params) return;
+  (void)fromPreset;
+  fApplying = true;
+  fEject->setChecked(params->ejectWhenDone && fEject->isEnabled());
+  fSkipDuplicates->setChecked(params->doNotImportDuplicates);
+  IQVImportController* browser = fGrid->importController();
+  if (browser) browser->doNotImportDuplicates(params->doNotImportDuplicates);
+  fIncludeSubfoldersChoice = params->includeSubfolders;
+  if (fIncludeSubfolders->isVisible() && fIncludeSubfolders->isChecked() != params->includeSubfolders) {
+    fIncludeSubfolders->setChecked(params->includeSubfolders);
+    fLoading = true;
+    if (browser) browser->includeSubfolders(params->includeSubfolders);
+    fLoading = false;
+    traceGrid();
+  }
+  // The panes' record is a copy: they keep what they are given.
+  QVRef<BRImportParams> copy(new BRImportParams());
+  copy->fromJson(params->toJson());
+  fDestination->setParams(copy.get());
+  fApplying = false;
+  optionsChanged();
+  QTimer::singleShot(0, this, [this] { traceState(); });
+}
+
+void BRImportDlg::optionsChanged() {
+  if (!fPresets || fApplying) return;
+  QVRef<BRImportParams> params(getParams());
+  fPresets->paramsChanged(params.get());
 }
 
 bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
@@ -573,6 +621,13 @@ void BRImportDlg::configureUI() {
     fIncludeSubfoldersChoice = params->includeSubfolders;
     fDestination->setParams(params.get());
   }
+  // The named preset last chosen, marked when the last settings differ from it.
+  QVariant chosen;
+  if (prefs.get(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), chosen) && !chosen.toString().isEmpty()) {
+    QVRef<BRImportParams> shown(getParams());
+    const int set = fPresets->setPreset(chosen.toString(), shown.get());
+    if (set != 0 && set != 1007) QVLogEvent(set, __FILE__, __LINE__);
+  }
 }
 
 void BRImportDlg::saveUIConfiguration() {
@@ -580,6 +635,8 @@ void BRImportDlg::saveUIConfiguration() {
   BRImportPrefs prefs(preset.get());
   getUIPrefs(&prefs);
   fDestination->getUIPrefs(&prefs);
+  // Only the choice of a named preset: the preset itself changes on the user's command alone.
+  prefs.set(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), fPresets->currentPresetId());
   // The pane's values without its checks and boxes; the folder choice as the user left it.
   QVRef<BRImportParams> params(getParams());
   params->includeSubfolders = fIncludeSubfoldersChoice;

@@ -14,6 +14,7 @@
 class BRController;
 class IAddPhotosPrefs;
 class BRImportDestinationPane;
+class BRImportDlgPresetController;
 class BRImportParams;
 class BRImportSource;
 class BRImportVolumeGridView;
@@ -25,6 +26,7 @@ class QPushButton;
 class QSlider;
 class QSplitter;
 class QTimer;
+class ZarvoComboBox;
 
 class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListener, public IBRImportDialogController {
   Q_OBJECT
@@ -37,6 +39,9 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   void reject() override;
   // The dialog's choices as a new record (one reference for the caller).
   BRImportParams* getParams();
+  // Shows the record's choices in every option (a named preset chosen: fromPreset).
+  void setParams(const BRImportParams* params, bool fromPreset);
+  BRImportDlgPresetController* presetController() const { return fPresets; }
   // The record the job runs with: false (having said why) when it cannot serve.
   bool makeParamsForJob(BRImportParams*& outParams);
   QString currentSourceId() const;
@@ -83,6 +88,8 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   void traceGrid() const;
   bool startDownload(BRImportParams* params);
   void initThumbSizeWidget();
+  // Any option changed: the preset box's mark follows.
+  void optionsChanged();
 
   BRController* fController = nullptr;
   IBRImportSourceManager* fManager = nullptr;  // one reference
@@ -96,6 +103,8 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   QLabel* fCount = nullptr;
   BRImportVolumeGridView* fGrid = nullptr;
   BRImportDestinationPane* fDestination = nullptr;
+  ZarvoComboBox* fPresetBox = nullptr;
+  BRImportDlgPresetController* fPresets = nullptr;
   QPushButton* fCancel = nullptr;
   QPushButton* fImport = nullptr;
   QTimer* fPoll = nullptr;
@@ -109,4 +118,6 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   bool fLoading = false;
   bool fIncludeSubfoldersChoice = false;
   bool fAccepted = false;
+  // A record is being shown in the options: their change notices wait for its end.
+  bool fApplying = false;
 };

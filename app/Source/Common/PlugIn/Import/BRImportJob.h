@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QSet>
@@ -207,6 +208,11 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   HMRenameEngine fFolderEngine;
   HMRenameEngine fBackupFolderEngine;
   QMap<QString, bool> fKnownSubfolders;
+  // The new base name of each shot named so far (its source folder and name without extension,
+  // in lower case): a raw file's JPEG twin takes the same.
+  QHash<QString, QString> fShotBases;
+  // The missing develop preset was said (once a job).
+  std::atomic<bool> fMissingPresetSaid{false};
   QSet<QString> fDateFolders;
   bool fSessionOpen = false;
   bool fListenerAdded = false;

@@ -149,16 +149,30 @@ int BRImportJob::generateName(BRImportJobItem* item) {
       return read;
     }
   }
-  createRenameContext(item, context, created);
-  QString base;
-  const int rc = fNameEngine.process(rules->rename(), base, context);
-  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  // A raw file and its JPEG (one shot, two files of one name) share the new name and its number.
+  const QFileInfo source(item->sourcePath.isEmpty() ? item->sourceName : item->sourcePath.path());
+  const QString shot = source.path() + QLatin1Char('/') + source.completeBaseName().toLower();
+  QString base = fShotBases.value(shot);
+  int rc = 0;
+  if (base.isEmpty()) {
+    createRenameContext(item, context, created);
+    rc = fNameEngine.process(rules->rename(), base, context);
+    if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+    fNameEngine.advance();
+    if (!base.isEmpty()) fShotBases.insert(shot, base);
+  }
   if (rules->capitalizeExtension()) extension = extension.toUpper();
-  const QString name = legalName(QStringLiteral("%1.%3").arg(base, extension));
-  fNameEngine.advance();
-  if (base.isEmpty() || name.isEmpty()) {
-    QVLogEvent(1001, __FILE__, __LINE__);
-    return 1001;
+  QString name = legalName(QStringLiteral("%1.%3").arg(base, extension));
+  // A template that gives this photo no name of its own ("", dots alone): it keeps its own name
+  // made legal, and the others are renamed.
+  if (QString(base).remove(QLatin1Char('.')).trimmed().isEmpty() || name.isEmpty()) {
+    name = legalName(item->sourceName.isEmpty() ? item->name : item->sourceName);
+    QVLogUTF8("Import: the naming template gives %s no name; it keeps its own.\n", name.toUtf8().constData());
+    if (name.isEmpty()) {
+      QVLogEvent(1001, __FILE__, __LINE__);
+      return 1001;
+    }
+    rc = 0;
   }
   item->name = name;
   return rc;

@@ -36,6 +36,7 @@
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
 #include "QVLog.h"
+#include "QVQtBrowseUtils.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
@@ -289,7 +290,8 @@ int BRImportJob::extractMetadata(BRImportJobItem* item) {
 int BRImportJob::assignMetadata(BRImportJobItem* item) {
   QVExploreMetadataProperties* import = fParams->metadata();
   const int type = fParams->captureDateAdjustmentType;
-  if (item->metadata.isEmpty() || (!import && type == 0)) return 0;
+  // A file the cataloguer could not read still takes the import's own fields.
+  if ((item->metadata.isEmpty() && !import) || (!import && type == 0)) return 0;
   QVRef<QVExploreMetadataProperties> record(new QVExploreMetadataProperties());
   record->fromJson(item->metadata);
   if (import) {
@@ -326,7 +328,14 @@ int BRImportJob::assignDevelopSettings(QVExploreBaseItem* photo) {
   QVNDPresetWrapper* found = nullptr;
   int rc = presets->getPresetCopy(QString::fromStdString(fParams->presetId), found);
   QVRef<QVNDPresetWrapper> preset(found);
-  if (rc != 0 || !preset || preset->data().isEmpty()) return rc != 0 ? rc : 1016;
+  if (rc != 0) return rc;
+  // A preset deleted since it was chosen: the photos come in without one, said once a job.
+  if (!preset || preset->data().isEmpty()) {
+    if (!fMissingPresetSaid.exchange(true))
+      QVLogUTF8("Import: the develop preset %s is not stored; the photos are imported without one.\n",
+                fParams->presetId.c_str());
+    return 0;
+  }
   const QString key = preset->pluginIDs().isEmpty() ? HMConstants::currentNDESettingsKey() : preset->pluginIDs().first();
   // A photo that came with settings of its own (a sidecar's) keeps them.
   QVNDPresetWrapper* own = nullptr;
@@ -359,6 +368,16 @@ int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool bac
         media->setMetadata(item->metadata);
         QVRef<QVExploreMetadataProperties> record(media->metadataCopy());
         if (record && record->captureDate().isValid()) media->setCaptureDate(record->captureDate());
+        // The marks are the catalogue's own fields: the import's rating and label become them.
+        if (QVExploreMetadataProperties* import = fParams->metadata()) {
+          QVExploreMetadataLocker locked(import);
+          if (import->hasRating() && import->rating() >= 0 && import->rating() <= 5) media->setRating(import->rating());
+          if (import->hasLabel()) {
+            const QList<std::pair<QString, QString>> colors = QVQtBrowseUtils::supportedColorList();
+            for (int i = 0; i < colors.size(); ++i)
+              if (colors.at(i).first.compare(import->label(), Qt::CaseInsensitive) == 0) media->setLabel(i + 1);
+          }
+        }
       }
       const int updated = fCatalogue->update(media, 1024, QStringLiteral("SmartImport"));
       if (updated != 0) {

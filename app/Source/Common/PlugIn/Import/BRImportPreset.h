@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QString>
 
 #include "CBaseCore.h"
 
@@ -22,9 +23,17 @@ class BRImportPreset : public CBaseCore {
   const QJsonObject& document() const { return fDocument; }
   void setDocument(const QJsonObject& document) { fDocument = document; }
 
+  // The stored record it was read from: its id and name (empty for one not read from the store).
+  const QString& uuid() const { return fUuid; }
+  void setUuid(const QString& uuid) { fUuid = uuid; }
+  const QString& name() const { return fName; }
+  void setName(const QString& name) { fName = name; }
+
  protected:
   ~BRImportPreset() override = default;
 
  private:
   QJsonObject fDocument;
+  QString fUuid;
+  QString fName;
 };
