@@ -125,6 +125,19 @@ class TimelapseServices : public ::testing::Test {
     EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0) << name.toStdString();
     return key;
   }
+#ifdef DNG_FIXTURE_SCRIPT
+  // A raw (DNG) of width x height, catalogued: a gradient mosaic with a developed preview.
+  QVExploreKey RawPhoto(const QString& name, int width = 320, int height = 180) {
+    const QString path = photos + "/" + name;
+    EXPECT_EQ(QProcess::execute("/usr/bin/python3", {DNG_FIXTURE_SCRIPT, "cfa", path, "--size",
+                                                     QStringLiteral("%1x%2").arg(width).arg(height), "--fill",
+                                                     "gradient", "--preview", "developed:0"}),
+              0);
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0) << name.toStdString();
+    return key;
+  }
+#endif
   // photos IMG_0001.jpg ... of a bar moving one step each.
   QList<QVExploreKey> Sequence(int count, int width = 640, int height = 360) {
     QList<QVExploreKey> keys;

@@ -186,6 +186,27 @@ TEST_F(TimelapseBuilder, FlickerIsBroughtBackToTheSteadyLevel) {
   }
 }
 
+TEST_F(TimelapseBuilder, RawPhotosGiveFramesInEveryInputKind) {
+  ZELK_SKIP_WITHOUT_CHILDREN();
+  QList<QVExploreKey> keys;
+  for (int k = 0; k < 3; ++k) keys << RawPhoto(QStringLiteral("R_%1.dng").arg(k));
+  // The embedded preview, the fast and the full raw rendering.
+  for (int input : {1, 2, 3}) {
+    QVRef<HMTimelapseParams> params = Params(keys.first());
+    params->inputType = input;
+    params->outputFile = QVQtPath(photos + QStringLiteral("/raw%1.mp4").arg(input));
+    HMTimelapse builder;
+    ASSERT_EQ(Build(keys, params.get(), nullptr, &builder), 0) << input;
+    EXPECT_EQ(builder.framesEncoded(), 3) << input;
+    EXPECT_EQ(Probe(params->outputFile.path()).value("nb_read_frames").toInt(), 3) << input;
+  }
+  // An input kind outside the list is refused before any work.
+  QVRef<HMTimelapseParams> params = Params(keys.first());
+  params->inputType = 4;
+  EXPECT_EQ(Build(keys, params.get()), 1025);
+  EXPECT_FALSE(QFileInfo::exists(params->outputFile.path()));
+}
+
 TEST_F(TimelapseBuilder, RefusedAskingsLeaveNoFile) {
   const QList<QVExploreKey> keys = Sequence(4);
   // A speed that cannot drive the frame arithmetic never reaches the work.

@@ -84,8 +84,10 @@ TEST_F(TimelapseDialog, ProResSwitchesQualityOffAndResetRestoresTheDefaults) {
   EXPECT_FALSE(dialog.qualityBox()->isEnabled());
   dialog.codecBox()->setCurrentIndex(dialog.codecBox()->findData(1));
   EXPECT_TRUE(dialog.qualityBox()->isEnabled());
-  // No raw among the photos: the raw input box is off but keeps its value.
+  // No raw among the photos: the raw input box is off but keeps its value; a raw among them turns it on.
   EXPECT_FALSE(dialog.inputBox()->isEnabled());
+  HMTimelapseDlg withRaw({keys[0], RawPhoto("r.dng")}, nullptr);
+  EXPECT_TRUE(withRaw.inputBox()->isEnabled());
   dialog.sizeBox()->setCurrentIndex(dialog.sizeBox()->findData(4));
   dialog.speedSlider()->setValue(3);
   dialog.letterboxBox()->setChecked(true);

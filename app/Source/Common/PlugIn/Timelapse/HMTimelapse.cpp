@@ -313,6 +313,10 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
   }
   QVVideoTimeLapseSettings settings;
   if (const int rc = createSettings(settings, *params)) return rc;
+  if (params->inputType < 1 || params->inputType > 3) {
+    QV_LOG_EVENT(1025);
+    return 1025;
+  }
   if (!QVVideoTimeLapseBuilder::hasEncoder(settings.kind)) {
     fFailureText = TimelapseBuildText("This system's video library has no encoder for this codec.");
     return 1001;

@@ -50,7 +50,8 @@ class HMTimelapse {
                           QString& message);
   // The photo's width over height as it will appear (after the edit's crop and the
   // orientation), and its orientation; the file's metadata is read when the catalogue has no
-  // size. 0 or a code.
+  // size, and a file whose metadata gives none has ratio 0 (its proportions are not known, and
+  // the filter does not hold it to the others'). 0 or a code.
   static int getAspectRatio(const QVExploreMediaItem* photo, int32_t& orientation, double& ratio);
   static bool compareAspectRatio(double a, double b, double tolerance) { return tolerance > std::abs(a - b); }
   static QString notEnoughValidPhotosText();

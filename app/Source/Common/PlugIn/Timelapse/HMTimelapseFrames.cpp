@@ -67,9 +67,15 @@ int HMTimelapse::getAspectRatio(const QVExploreMediaItem* photo, int32_t& orient
     QVExploreService* catalogue = QVExploreService::sharedInstance();
     QJsonObject record;
     const int rc = catalogue ? catalogue->extractFileMetadata(photo->path(), &record) : 1063;
-    if (rc != 0) {
+    if (rc == 1063) {
       QV_LOG_EVENT(rc);
       return rc;
+    }
+    // A file whose metadata gives no size (a raw the reader does not know) has no known
+    // proportions: ratio 0, and the filter does not hold it to the others'.
+    if (rc != 0) {
+      QVLogUTF8("Timelapse: Photo %s has no size in its metadata (%d).\n", qPrintable(photo->name()), rc);
+      return 0;
     }
     width = record.value(QStringLiteral("width")).toInt();
     height = record.value(QStringLiteral("height")).toInt();
@@ -134,7 +140,7 @@ int HMTimelapse::filterPhotos(const QVExploreKey& first, const QList<QVExploreKe
       QVLogUTF8("Timelapse: Photo %s is the wrong orientation.\n", name.constData());
       continue;
     }
-    if (!compareAspectRatio(ratio, referenceRatio, 0.01)) {
+    if (ratio > 0.0 && referenceRatio > 0.0 && !compareAspectRatio(ratio, referenceRatio, 0.01)) {
       QVLogUTF8("Timelapse: Photo %s is the wrong aspect ratio.\n", name.constData());
       continue;
     }
