@@ -360,6 +360,10 @@ int QVCoreStackDocSave::saveImpl(QVProgressRef progress, const QVQtPath& asked, 
       QVDocRelease(doc);
     }
   }
+  // The render a flat file was made from is read no more once the file's document is there (a
+  // smart photo's took it inside; a layered photo's catalogue picture is rendered anew): it goes
+  // before the file is encoded and catalogued, not after (a whole photo at the render's depth).
+  if (!smartPhoto && format != 10) setCompositePixels(nullptr);
   // An export too large for a PSD or TIFF is written as a PSB of the same name, decided for this
   // file alone (the caller's format stays).
   if (err == 0 && fExporting && shouldBePSB(format, fSaveDoc)) {
