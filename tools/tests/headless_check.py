@@ -30,6 +30,7 @@ TOOL = {
     "qvpresets": "qvpresets/qvpresets",
     "qvsettings": "qvsettings/qvsettings",
     "qvimport": "qvimport/qvimport",
+    "qvfileop": "qvfileop/qvfileop",
     "qvassets": "qvassets/qvassets",
     "qvsources": "qvsources/qvsources",
     "qvpreview": "qvpreview/qvpreview",
