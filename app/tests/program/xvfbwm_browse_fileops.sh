@@ -3,7 +3,7 @@
 # catalogued folder of JPEGs, each with an XMP and a settings sidecar beside it. Right click ▸
 # Delete on a photo asks once; Return moves the photo and its settings sidecar to the Trash
 # (files/ and its .trashinfo), out of the grid and the catalogue; Ctrl+Z puts them back byte for
-# byte with the photo's rating and keyword. Duplicate makes a byte-identical copy beside it with
+# byte with the photo's rating and keyword, the photo selected again. Duplicate makes a byte-identical copy beside it with
 # its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name (a taken one refused
 # in the dialog); the photo and both
 # sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
@@ -60,8 +60,10 @@ trash_info p1.jpg || fail "no .trashinfo of p1.jpg"
 "$QC" get "$P0/p1.jpg" 2>/dev/null | grep -q '"rating":4' && fail "the catalogue still holds p1.jpg"
 sleep 1
 screenshot browse_fileops/2_trashed >/dev/null
+trace_mark
 undo_step trash
 cmp -s "$P0/p1.jpg" "$T/p1.jpg" && cmp -s "$P0/p1.zelk" "$T/p1.zelk" || fail "p1 is not back byte for byte"
+wait_trace_after "$MARK" "browse: restored 1 selected" 30
 in_trash p1.jpg && fail "p1.jpg is still in the Trash"
 deadline=$(($(now_ms) + 30000))
 until "$QC" get "$P0/p1.jpg" 2>/dev/null | grep -q '"rating":4\b'; do
@@ -171,8 +173,9 @@ cmp -s "$P0/p2.jpg" "$T/p2.jpg" || fail "p2 did not come back"
 
 # Add Subfolder on p3: the name typed, the move chosen (Tab to the choice, Space), Return; the
 # photo and its sidecars in the new folder; Ctrl+Z takes them back and the folder away.
+trace_mark
 cell_menu_choose p3.jpg 27
-wait_trace "dialog: shown HMRenameDialog" 30
+wait_trace_after "$MARK" "dialog: shown HMRenameDialog" 60
 wait_window 30 --onlyvisible --pid "$P" --name 'Add Subfolder' >/dev/null || fail "no Add Subfolder dialog"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+a

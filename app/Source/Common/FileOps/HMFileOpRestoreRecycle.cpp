@@ -52,6 +52,8 @@ int HMFileOpRestoreRecycle::run(HMFileOpItemGroup& group, QStringList* renamed, 
     if (item.record)
       if (const int restored = item.record->restoreAt(item.sourcePath); restored != 0)
         QVLogEvent(restored, __FILE__, __LINE__);
+    // The row it came back to, which the views select.
+    item.finalKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, item.folder);
     if (item.treeRecords) {
       // A catalogued root is one again, then each photo below it gets its record back.
       QVExploreService* catalogue = QVExploreService::sharedInstance();
