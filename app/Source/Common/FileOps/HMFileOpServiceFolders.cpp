@@ -465,12 +465,13 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
   msg.command = copy ? 1 : 2;
   const QString into = FileOpClean(destination);
   QSet<QString> seen;
+  QHash<QString, QStringList> listings;
   for (const QString& path : paths) {
     const QString from = FileOpClean(path);
     if (seen.contains(from)) continue;
     const QFileInfo info(from);
     const bool file = !info.isDir() || info.isSymLink();
-    const QStringList files = file ? HMFileUtils::groupOf(from, false) : QStringList{from};
+    const QStringList files = file ? HMFileUtils::groupOf(from, false, &listings) : QStringList{from};
     HMFileOpItemGroup group;
     for (qsizetype i = 0; i < files.size(); ++i) {
       // A companion named itself among the sources goes with its photo, once.

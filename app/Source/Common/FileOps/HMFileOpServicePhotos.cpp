@@ -49,11 +49,12 @@ const char* PhotoOpName(int command) {
 QList<HMFileOpItemGroup> PhotoOpGroups(const QStringList& paths, bool forTrash) {
   QList<HMFileOpItemGroup> groups;
   QSet<QString> seen;
+  QHash<QString, QStringList> listings;
   for (const QString& given : paths) {
     const QString path = QDir::cleanPath(given);
     if (path.isEmpty() || seen.contains(path)) continue;
     HMFileOpItemGroup group;
-    const QStringList files = HMFileUtils::groupOf(path, forTrash);
+    const QStringList files = HMFileUtils::groupOf(path, forTrash, &listings);
     for (qsizetype i = 0; i < files.size(); ++i) {
       if (seen.contains(files[i])) continue;
       seen.insert(files[i]);

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <sys/stat.h>
@@ -29,12 +30,25 @@ QString UtilsExtension(const QString& path) {
   return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-// The entries of folder (hidden ones too) whose name is stem + "." + one of extensions, compared
-// without regard to case; in the folder's order of listing.
-QStringList UtilsBeside(const QString& folder, const QString& stem, const QStringList& extensions) {
+// The names of folder's files (hidden ones too) in the folder's order of listing, listed once per
+// folder for the calls that share listings.
+const QStringList& UtilsNames(const QString& folder, QHash<QString, QStringList>* listings, QStringList* own) {
+  if (listings) {
+    auto it = listings->find(folder);
+    if (it == listings->end())
+      it = listings->insert(
+          folder, QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name));
+    return *it;
+  }
+  *own = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  return *own;
+}
+
+// The entries among names whose name is stem + "." + one of extensions, compared without regard
+// to case; as paths in folder, in the names' order.
+QStringList UtilsBeside(const QStringList& names, const QString& folder, const QString& stem,
+                        const QStringList& extensions) {
   QStringList found;
-  const QStringList names =
-      QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : names) {
     if (HMFileUtils::stemOf(name) != stem) continue;
     const QString extension = HMFileUtils::tailOf(name).mid(1).toLower();
@@ -91,25 +105,27 @@ int HMFileUtils::takeSource(const QString& path, bool* folder, QString* reason) 
   return 0;
 }
 
-QStringList HMFileUtils::groupOf(const QString& given, bool forTrash) {
+QStringList HMFileUtils::groupOf(const QString& given, bool forTrash, QHash<QString, QStringList>* listings) {
   const QString path = QDir::cleanPath(given);
   QStringList group{path};
   const QFileInfo info(path);
   if (info.isSymLink() || info.isDir()) return group;
   const QString folder = info.absolutePath();
   const QString stem = stemOf(info.fileName());
+  QStringList own;
+  const QStringList& names = UtilsNames(folder, listings, &own);
   const bool raw = isRaw(path);
   if (raw) {
-    for (const QString& twin : UtilsBeside(folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))
+    for (const QString& twin : UtilsBeside(names, folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))
       if (!group.contains(twin)) group << twin;
   } else {
     // A raw's JPEG twin alone: the sidecars stay with the raw.
-    const QStringList raws = UtilsBeside(folder, stem, QVQtPathFilter::rawExtensions());
+    const QStringList raws = UtilsBeside(names, folder, stem, QVQtPathFilter::rawExtensions());
     if (!raws.isEmpty() && QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}.contains(UtilsExtension(path)))
       return group;
   }
   if (!forTrash || raw || isVideo(path))
-    for (const QString& xmp : UtilsBeside(folder, stem, {QStringLiteral("xmp")}))
+    for (const QString& xmp : UtilsBeside(names, folder, stem, {QStringLiteral("xmp")}))
       if (!group.contains(xmp)) group << xmp;
   const QString settings = folder + QLatin1Char('/') + stem + QStringLiteral(".zelk");
   if (settings != path && taken(settings)) group << settings;

@@ -2,6 +2,7 @@
 // photo (its raw's JPEG twin, XMP and settings sidecars), the kinds of file they refuse, free names.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,9 @@ class HMFileUtils {
   // same base name, ".jpg" or ".jpeg" in any case), the XMP sidecar ("<base>.xmp", any case) and
   // the settings sidecar ("<base>.zelk"), each only where it lies beside it. A JPEG whose raw lies
   // beside it takes no sidecar (they are the raw's). forTrash: the XMP only with a raw or a video.
-  static QStringList groupOf(const QString& path, bool forTrash);
+  // listings: the folders' names listed once for the calls that share it (the groups of one
+  // operation, built before anything moves); null: listed for this call.
+  static QStringList groupOf(const QString& path, bool forTrash, QHash<QString, QStringList>* listings = nullptr);
   // Whether the file name has a raw or video extension.
   static bool isRaw(const QString& path);
   static bool isVideo(const QString& path);
