@@ -25,6 +25,11 @@ class IQVHostConfig;
   X(kEditMenuUndoDelete, "Undo Delete")                                              \
   X(kEditMenuRedoDelete, "Redo Delete")                                              \
   X(kEditMenuAddSubfolder, "New Subfolder")                                          \
+  X(kEditMenuRename, "Rename...")                                                    \
+  X(kEditMenuRenameFile, "Rename File...")                                           \
+  X(kEditMenuRenameFiles, "Rename Files...")                                         \
+  X(kEditMenuRenameFolder, "Rename Folder...")                                       \
+  X(kEditMenuRenameFolders, "Rename Folders...")                                     \
   X(kEditMenuPreferences, "Preferences...")                                          \
   X(kEditMenuKeyboardShortcuts, "Keyboard Shortcuts...")                             \
   X(kRatingMenu, "Rating")                                                           \

@@ -87,8 +87,9 @@ class HMFileOpService {
   // files, folders or links (a FIFO, a device) are refused before anything starts (1006), as are
   // names that are not legal ones. Each answers 0 (what could not be done is told), 1007 when the
   // user said no or nothing was asked, or the first failure with its reason told to the user.
-  // The rename entry's text and whether it is enabled: one file or folder; two or more wait for
-  // the batch rename dialog (disabled).
+  // The rename entry's text for the writable files and folders among keys ("Rename File...",
+  // "Rename Folders...", "Rename Files..." for both kinds, "Rename..." for none) and whether it is
+  // enabled: one file or folder; two or more wait for the batch rename dialog (disabled).
   bool getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text);
   // Renames one photo (paths: one path) to newName: the typed name with or without its extension;
   // a raw and its JPEG twin take one base name, each keeping its extension, and the sidecars

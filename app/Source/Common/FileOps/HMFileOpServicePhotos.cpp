@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSet>
 
+#include <algorithm>
+
 #include "HMFileOp.h"
 #include "HMFileOpDelete.h"
 #include "HMFileOpDuplicate.h"
@@ -18,7 +20,10 @@
 #include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
 #include "HMUtils.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVMenuText.h"
+#include "QVQtPath.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -168,9 +173,25 @@ bool HMFileOpService::canUndo() const { return fStep && !fUndone; }
 bool HMFileOpService::canRedo() const { return fStep && fUndone; }
 
 bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
-  text = keys.size() > 1 ? PhotoOpText("Rename %1 Items...").arg(keys.size()) : PhotoOpText("Rename...");
+  // The writable files and folders among keys, each counted up to two.
+  int files = 0;
+  int folders = 0;
+  QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
+  for (const QVExploreKey& key : keys) {
+    if (!catalogue || files >= 2 || folders >= 2) break;
+    QVQtPath path;
+    int32_t type = 0;
+    if (catalogue->pathFromKey(key, &path, &type) != 0 || path.isEmpty() || !HMUtils::isPathWriteable(path)) continue;
+    ++(QVExploreService::isKeyFolderType(type) ? folders : files);
+  }
+  // Rows: no file, one, two or more; columns the same for folders.
+  const QString* const table[3][3] = {
+      {&QVMenuText::kEditMenuRename, &QVMenuText::kEditMenuRenameFolder, &QVMenuText::kEditMenuRenameFolders},
+      {&QVMenuText::kEditMenuRenameFile, &QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles},
+      {&QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles}};
+  text = *table[std::min(files, 2)][std::min(folders, 2)];
   // Several at once wait for the batch rename dialog.
-  return keys.size() == 1;
+  return files + folders == 1;
 }
 
 int HMFileOpService::recycleSelection(const QStringList& paths) {

@@ -168,7 +168,7 @@ TEST_F(ContextMenu, TheBuiltMenuIsTheTablesShownRows) {
   EXPECT_TRUE(texts.contains("4 Rotate")) << texts.join(", ").toStdString();
   EXPECT_TRUE(texts.contains("38 Show in File Manager"));
   EXPECT_TRUE(texts.contains("20 Make Cataloged Folder"));
-  EXPECT_TRUE(texts.contains("17 Rename..."));
+  EXPECT_TRUE(texts.contains("17 Rename File..."));
   EXPECT_LT(texts.indexOf("14 Copy"), texts.indexOf("18 Delete"));
   const int withRotate = separators;
   controller()->setViewFlagsForTesting(true, false, false);

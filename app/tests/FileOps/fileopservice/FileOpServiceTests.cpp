@@ -620,6 +620,47 @@ TEST_F(FileOpService, AddSubfolderWithTheSelectionAndItsUndo) {
   }
 }
 
+// The rename entry's text by what is selected, only writable items counted: one photo, two folders,
+// a photo and a folder, three photos, nothing writable; enabled for one item only (several wait for
+// the batch rename dialog).
+TEST_F(FileOpService, TheRenameEntrysTextFollowsTheSelection) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) photo(name, false);
+  for (const char* folder : {"/F1", "/F2", "/Locked"}) ASSERT_TRUE(QDir().mkpath(fShoot + folder));
+  catalogue();
+  auto key = [&](const QString& name) {
+    QVExploreKey found;
+    EXPECT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(fShoot + "/" + name, !name.endsWith(".jpg")), &found), 0);
+    return found;
+  };
+  ASSERT_TRUE(QFile::setPermissions(fShoot + "/Locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const bool lockedRefuses = !QFileInfo(fShoot + "/Locked").isWritable();
+  const struct {
+    QStringList names;
+    const char* text;
+    bool enabled;
+  } rows[] = {
+      {{"a.jpg"}, "Rename File...", true},
+      {{"F1"}, "Rename Folder...", true},
+      {{"F1", "F2"}, "Rename Folders...", false},
+      {{"a.jpg", "F1"}, "Rename Files...", false},
+      {{"a.jpg", "b.jpg", "c.jpg"}, "Rename Files...", false},
+      {{}, "Rename...", false},
+  };
+  for (const auto& row : rows) {
+    QList<QVExploreKey> keys;
+    for (const QString& name : row.names) keys << key(name);
+    QString text;
+    EXPECT_EQ(service->getMenuRenameStatus(keys, text), row.enabled) << row.names.join(' ').toStdString();
+    EXPECT_EQ(text, row.text) << row.names.join(' ').toStdString();
+  }
+  if (lockedRefuses) {
+    QString text;
+    EXPECT_FALSE(service->getMenuRenameStatus({key("Locked")}, text)) << "nothing writable";
+    EXPECT_EQ(text, "Rename...");
+  }
+  QFile::setPermissions(fShoot + "/Locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // A step of the browse history acts only for its own operation: after a newer one it does
 // nothing.
 TEST_F(FileOpService, AnOlderHistoryStepDoesNothing) {
