@@ -2,7 +2,7 @@
 # Under an X server with a window manager: a right click on the cell of a folder that is not
 # catalogued opens the browse context menu with "Make Cataloged Folder" enabled; choosing it shows
 # the confirmation dialog, and Return catalogues the folder with "Standard Sized" previews (the
-# catalogue lists it as a root after quit). A right click on a photo's cell, then "Rename...",
+# catalogue lists it as a root after quit). A right click on a photo's cell, then "Rename File...",
 # renames the photo on disk to the typed name. With
 # nothing selected the menu's photo entries are disabled. Screens: <build>/screenshots/browse_commands*.png.
 . "$(dirname "$0")/lib.sh"
@@ -40,7 +40,7 @@ wait_trace "browse: location 1 $P0/Trip" 30
 wait_more "$cells" "/Trip/p1.jpg" 60
 sleep 0.5
 
-# A photo's cell: Rename... asks for the name; the photo takes the typed one on disk.
+# A photo's cell: Rename File... asks for the name; the photo takes the typed one on disk.
 grid_cell Trip/p1.jpg
 n=$(count_lines "menu: item 17 ")
 xdotool mousemove --sync "$X" "$Y" click 3 || fail "xdotool right click on p1.jpg"
