@@ -3,8 +3,8 @@
 # catalogued folder of JPEGs, each with an XMP and a settings sidecar beside it. Right click ▸
 # Delete on a photo asks once; Return moves the photo and its settings sidecar to the Trash
 # (files/ and its .trashinfo), out of the grid and the catalogue; Ctrl+Z puts them back byte for
-# byte with the photo's rating and keyword, the photo selected again. Duplicate makes a byte-identical copy beside it with
-# its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name (a taken one refused
+# byte with the photo's rating and keyword, the photo selected again. Duplicate makes a
+# byte-identical copy beside it with its sidecars; Ctrl+Z puts the copy in the Trash. Rename asks for a name (a taken one refused
 # in the dialog); the photo and both
 # sidecars take it, and Ctrl+Z gives the old names back. A drag of a photo onto the subfolder's
 # cell moves it with its sidecars, the catalogue at the new path; Ctrl+Z brings them back; where
