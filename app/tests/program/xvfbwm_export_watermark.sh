@@ -2,8 +2,8 @@
 # Under an X server with a window manager, from a fresh home: a textured photo "p1.jpg", a
 # preset "Stamped" stored with qvexport (PNG, long edge 350, a text watermark "(c) {filename}" at
 # the bottom right), the photo selected and File > Export... clicked. The Watermark pane's preview
-# shows the photo with the text (the composite dumped by the trace); the entry's Bold is ticked
-# and the preview follows; Export (not saving the changes) writes p1.png, which equals the
+# shows the photo with the text (the composite dumped by the trace); Add Watermark > Logo
+# Watermark adds the program's copyright logo, the entry's Bold is ticked and the preview follows; Export (not saving the changes) writes p1.png, which equals the
 # last preview within a level on average, and whose bottom right holds the bright text.
 # Screens in <build>/screenshots/export_watermark/*.png.
 . "$(dirname "$0")/lib.sh"
@@ -60,6 +60,22 @@ xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 5 click 5 click
 sleep 0.5
 trace_mark
 xdotool windowmove --sync "$dlg" 301 0 2>/dev/null
+wait_trace_after "$MARK" "exportdlg: control watermark1|bold " 30
+sleep 0.3
+# Add Watermark > Logo Watermark: the program's copyright logo joins the preview.
+ct_line=$(tail -n +$((MARK + 1)) "$T/trace" | grep -aF "exportdlg: control watermarkadd " | grep -a " shown\$" | tail -n 1)
+[ -n "$ct_line" ] || fail "no shown Add Watermark in the trace"
+set -- ${ct_line#*"watermarkadd "}
+shown=$(windows_shown)
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Add Watermark"
+wait_windows_more "$shown" 30
+sleep 0.3
+screenshot export_watermark/add_menu >/dev/null
+xdotool key Down Down Return
+wait_trace_after "$MARK" "exportdlg: preview " 30
+trace_mark
+xdotool windowmove --sync "$dlg" 300 0 2>/dev/null
 wait_trace_after "$MARK" "exportdlg: control watermark1|bold " 30
 sleep 0.3
 # Bold: the preview is made again.

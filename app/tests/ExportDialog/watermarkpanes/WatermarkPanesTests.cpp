@@ -17,6 +17,7 @@
 #include "ZelkTestSupport.h"
 
 #include <QFontDatabase>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -220,6 +221,29 @@ TEST_F(WatermarkPanes, APreviewLeavesOutALogoThatDoesNotLoadAndStampsTheOthers) 
   const QImage shown = pane.previewImage();
   EXPECT_EQ(shown.pixelColor(5, 5), QColor(255, 0, 0)) << "the logo that loads, at the top left";
   EXPECT_EQ(shown.pixelColor(290, 190), QColor(0, 0, 80)) << "nothing where the missing one would go";
+}
+
+TEST_F(WatermarkPanes, ANewLogoIsTheProgramsOwnCopyrightLogoAndIsStamped) {
+  HMExportWatermarkPane pane(nullptr, nullptr);
+  QVRef<HMExportParams2> preset = Preset({});
+  pane.fillParams(preset.get());
+  pane.addLogoWatermark();
+  auto* logo = qobject_cast<HMLogoWatermarkPane*>(pane.entryPanes().value(0));
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->logoBox()->currentText(), "Zelk/Copyright_Symbol.png") << "listed among the extras";
+  QVRef<HMExportWatermarkParams> marks(new HMExportWatermarkParams());
+  pane.getParams(marks.get());
+  ASSERT_EQ(marks->entryCount(), 1u);
+  EXPECT_TRUE(QFileInfo(marks->entryAt(0)->logoFullPath().path()).isFile()) << marks->entryAt(0)->logoFullPath().path().toStdString();
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(QColor(0, 0, 80));
+  pane.setPreviewPhoto(photo);
+  QTRY_VERIFY_WITH_TIMEOUT(pane.compositeCount() > 0, 10000);
+  const QImage shown = pane.previewImage();
+  int white = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) white += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+  EXPECT_GT(white, 20) << "the logo's white ring on the photo";
 }
 
 }  // namespace

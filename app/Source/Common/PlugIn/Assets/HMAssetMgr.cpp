@@ -140,7 +140,7 @@ QString HMAssetMgr::factoryRoot(Kind kind) const {
   const bool testing = !fTestRoots[0].isEmpty() || !fTestRoots[1].isEmpty();
   if (testing) return fTestRoots[0];
   const QString factory = extrasPath(false).path();
-  const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders || kind == kSunFlares;
+  const bool builtIn = kind == kSkies || kind == kTextures || kind == kBorders || kind == kSunFlares || kind == kWatermarks;
   if (builtIn && !QDir(factory).exists(QString::fromLatin1(kindFolder(kind)))) return QString::fromLatin1(kBuiltInExtras);
   return factory;
 }
