@@ -75,6 +75,7 @@ bool HMDocMgr::acquireEditOptions(HMOpenInfo& request, HMDocEditOptions& options
   const QString currentID = currentModule ? currentModule->info().pluginID : QString();
   HMPlugin* target = modules ? modules->pluginForID(request.pluginID) : nullptr;
 
+  HMSendTo::openDocumentCount = [this] { return count(); };
   // 1-3. The modifiers now, the show flag, the starting options.
   const Qt::KeyboardModifiers modifiers = keyboardModifiers();
   bool showQuestion = settings ? settings->showDocEditOptions() : true;

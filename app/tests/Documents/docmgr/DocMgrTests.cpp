@@ -18,6 +18,10 @@
 #include "HMLrMigrationCacheMgr.h"
 #include "HMPhotoBuilder.h"
 #include "HMSendToExternalAppDlg.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include "HMSettings.h"
 #include "HMToolbox.h"
 #include "HMUtils.h"
@@ -49,10 +53,23 @@ class DocMgrTest : public ::testing::Test {
       boxes.append(record);
       return boxAnswer;
     });
-    HMSendToExternalAppDlg::answer = PendingSendToAnswer();
-    HMSendToExternalAppDlg::answerAction = -1;
+    // The edit-in options dialog answered as the user would: the chosen button clicked, then
+    // Edit or Cancel.
+    editInCalls = 0;
+    editInAccept = true;
+    editInAction = -1;
+    HMSendToExternalAppDlg::setResponder([this](HMSendToExternalAppDlg& dialog) {
+      ++editInCalls;
+      const char* button = editInAction == 1 ? "radioEditOriginal" : editInAction == 0 ? "radioEditACopy" : nullptr;
+      if (button)
+        if (auto* radio = dialog.findChild<QRadioButton*>(QString::fromLatin1(button))) radio->click();
+      auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      if (box) box->button(editInAccept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+      return dialog.result();
+    });
   }
   void TearDown() override {
+    HMSendToExternalAppDlg::setResponder({});
     ZarvoMessageBox::setResponder({});
     HMDocMgr::sharedInstance()->setModifiersSource({});
   }
@@ -74,6 +91,9 @@ class DocMgrTest : public ::testing::Test {
   QTemporaryDir folder;
   QList<ZarvoMessageBoxRecord> boxes;
   QString boxAnswer = QStringLiteral("OK");
+  int editInCalls = 0;
+  bool editInAccept = true;
+  int editInAction = -1;
 };
 
 TEST_F(DocMgrTest, InsertAppendsOrPutsFirstAndAnnouncesEach) {
@@ -211,9 +231,9 @@ TEST_F(DocMgrTest, OpenedDocumentsCarryTheirPhotoAndBecomeCurrent) {
 TEST_F(DocMgrTest, EditOriginalAnsweredOutsideTheEffectsEditionOpensNothing) {
   HMOpenInfo request = Photos(2, true);
   request.useSavedEditOptions = false;
-  HMSendToExternalAppDlg::answerAction = 1;
+  editInAction = 1;
   EXPECT_EQ(manager->loadDocs(request), 2);
-  EXPECT_EQ(HMSendToExternalAppDlg::answer.calls, 1);
+  EXPECT_EQ(editInCalls, 1);
   EXPECT_TRUE(request.answeredInDialog);
   EXPECT_FALSE(request.applySettings);
   EXPECT_EQ(manager->count(), 0);
@@ -227,19 +247,19 @@ TEST_F(DocMgrTest, TheQuestionWhenSwitchedOffOnlyWithAlt) {
   manager->setModifiersSource([&held]() { return held; });
   HMDocEditOptions options;
   EXPECT_TRUE(manager->acquireEditOptions(request, options));
-  EXPECT_EQ(HMSendToExternalAppDlg::answer.calls, 0);
+  EXPECT_EQ(editInCalls, 0);
 
   held = Qt::AltModifier;
-  HMSendToExternalAppDlg::answer.accept = false;  // cancelled: the options are still stored
-  HMSendToExternalAppDlg::answerAction = 1;
+  editInAccept = false;  // cancelled: the options are still stored
+  editInAction = 1;
   EXPECT_FALSE(manager->acquireEditOptions(request, options));
-  EXPECT_EQ(HMSendToExternalAppDlg::answer.calls, 1);
+  EXPECT_EQ(editInCalls, 1);
   EXPECT_TRUE(settings->docEditOptions().offerDontAsk);
 
-  HMSendToExternalAppDlg::answer.accept = true;
+  editInAccept = true;
   EXPECT_TRUE(manager->acquireEditOptions(request, options));
   EXPECT_FALSE(request.applySettings);  // edit the original
-  HMSendToExternalAppDlg::answerAction = 0;
+  editInAction = 0;
   EXPECT_TRUE(manager->acquireEditOptions(request, options));
   EXPECT_TRUE(request.applySettings);  // a copy
   settings->setShowDocEditOptions(true);
