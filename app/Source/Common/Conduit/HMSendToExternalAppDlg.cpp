@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -175,6 +176,7 @@ void HMSendToExternalAppDlg::build() {
   connect(fCopyOptionsButton, &QToolButton::toggled, this, [this](bool open) {
     fCopyOptionsButton->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     fCopyOptions->setVisible(open);
+    QTimer::singleShot(100, this, [this] { traceControls(); });
   });
   connect(fColorSpace, &QComboBox::textActivated, this, [this](const QString& text) {
     HMUtils::checkForColorProfileImport(this, fColorSpace, text, fPreviousProfile);
@@ -182,8 +184,32 @@ void HMSendToExternalAppDlg::build() {
   });
 }
 
+void HMSendToExternalAppDlg::traceControls() {
+  if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
+  const QList<QWidget*> controls = {fCopyOptionsButton, fFileFormat, fBitDepth, fButtons->button(QDialogButtonBox::Ok)};
+  for (QWidget* control : controls) {
+    if (!control->isVisible()) continue;
+    const QPoint at = control->mapToGlobal(QPoint(0, 0));
+    const QString name = control->objectName().isEmpty() ? QStringLiteral("edit") : control->objectName();
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sendto: dialog %1 %2 %3 %4 %5 %6")
+                                             .arg(name)
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(control->width())
+                                             .arg(control->height())
+                                             .arg(control->isEnabled() ? "enabled" : "disabled"));
+  }
+}
+
+void HMSendToExternalAppDlg::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // Placed by the window manager after it showed: told again where its controls are.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(100, this, [this] { traceControls(); });
+}
+
 void HMSendToExternalAppDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  QTimer::singleShot(100, this, [this] { traceControls(); });
   const HMSettings* settings = HMSettings::sharedInstance();
   const bool expanded = settings && settings->docEditColorOptionsExpaned();
   fCopyOptionsButton->setChecked(expanded);
@@ -233,6 +259,8 @@ void HMSendToExternalAppDlg::editChosen(int id) {
 }
 
 void HMSendToExternalAppDlg::formatChosen() {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sendto: format %1").arg(fFileFormat->currentText()));
   if (fFileFormat->currentData().toInt() == 2) {
     EditInSelect(fBitDepth, 8);
     fBitDepth->setEnabled(false);

@@ -38,6 +38,7 @@ class HMSendToExternalAppDlg : public QDialog, public HMSendTo {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void build();
@@ -46,6 +47,8 @@ class HMSendToExternalAppDlg : public QDialog, public HMSendTo {
   void editChosen(int id);
   void formatChosen();
   void accepted();
+  // Test tooling: where the controls a person uses lie (the start-up trace).
+  void traceControls();
 
   QRadioButton* fEditCopy = nullptr;
   QRadioButton* fEditOriginal = nullptr;

@@ -10,12 +10,25 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
 
+#include "HMDocEditOptions.h"
+#include "HMExportJobData.h"
+#include "HMExportMgr.h"
+#include "HMExportParams2.h"
+#include "HMExportPhoto.h"
+#include "HMExportPhotoList.h"
+#include "HMExportResizeParams.h"
+#include "HMSendTo.h"
+#include "HMSendToExternalAppDlg.h"
 #include "HMSettings.h"
+#include "KTZRunInfo.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
@@ -360,11 +373,87 @@ int HMExternalEditorMgr::editItemsNoGUI(const QString& application, const QStrin
 
 int HMExternalEditorMgr::editItems(const QString& application, const QStringList& paths, QWidget* parent) {
   if (application.isEmpty() || paths.isEmpty()) return 1005;
-  const int rc = editItemsNoGUI(application, paths);
+  // Videos go as they are; photos as the edit-in options say.
+  QStringList videos, photos;
+  const QMimeDatabase types;
+  for (const QString& path : paths)
+    (types.mimeTypeForFile(path).name().startsWith(QLatin1String("video/")) ? videos : photos) << path;
+  int rc = 0;
+  QStringList asTheyAre = videos;
+  if (!photos.isEmpty()) {
+    QList<_KTZRunInfoPhoto> request;
+    for (const QString& path : photos) {
+      _KTZRunInfoPhoto photo;
+      photo.location = new QVPhotoLocation(QVExploreKey(), QVQtPath(path), false);
+      request << photo;
+    }
+    HMSettings* settings = HMSettings::sharedInstance();
+    HMDocEditOptions options = settings ? settings->docEditOptions() : HMDocEditOptions();
+    options.offerDontAsk = false;  // asked for another application: the box is offered
+    const bool ask = !settings || settings->showDocEditOptions();
+    const QString name = displayName(application);
+    const bool accepted = ask ? HMSendToExternalAppDlg::run(request, name, options) : HMSendTo::run(request, name, options);
+    for (_KTZRunInfoPhoto& photo : request) photo.location->Release();
+    if (!accepted) return 1007;
+    options.offerDontAsk = true;
+    if (settings && ask) settings->setDocEditOptions(options);
+    if (options.action == 1) {
+      asTheyAre << photos;
+    } else {
+      rc = sendCopies(application, photos, options);
+      if (rc != 0 && rc != 1007)
+        ZarvoMessageBox::warning(parent, tr("Send To"),
+                                 tr("The copies for \"%1\" could not be made, so nothing was sent to it.").arg(name));
+      if (rc != 0) return rc;
+    }
+  }
+  if (asTheyAre.isEmpty()) return 0;
+  rc = editItemsNoGUI(application, asTheyAre);
   if (rc != 0)
     ZarvoMessageBox::warning(parent, tr("Send To"),
                              tr("\"%1\" could not be started, so the photos were not sent to it.").arg(displayName(application)));
   return rc;
+}
+
+int HMExternalEditorMgr::sendCopies(const QString& application, const QStringList& photos,
+                                    const HMDocEditOptions& options) {
+  // A copy with the photo's settings applied, in the chosen format, colour space, bit depth and
+  // resolution, written beside the photo (or where the user said) under a free name; the export's
+  // finish then opens the copies in the application.
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!catalogue) return 1063;
+  std::vector<QVRef<HMExportPhoto>> held;
+  std::vector<HMExportPhoto*> list;
+  for (const QString& path : photos) {
+    QVExploreKey key;
+    if (const int rc = catalogue->catalogFileSync(QVQtPath(path), &key); rc != 0) return rc;
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    list.push_back(photo.get());
+    held.push_back(std::move(photo));
+  }
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  params->setName(tr("Send to %1").arg(displayName(application)));
+  params->setFileType(options.fileFormat == 2 || options.fileFormat == 3 ? options.fileFormat : 4);
+  params->setSaveTo16Bit(options.bitDepth == 16 && options.fileFormat != 2);
+  params->setProcessIn16Bit(options.bitDepth == 16);
+  params->setColorProfileName(options.colorProfile);
+  params->setCollisionAction(HMExportParams2::kKeepBoth);
+  const QString folder = options.copyFolder.isEmpty() ? QFileInfo(photos.first()).absolutePath() : options.copyFolder.path();
+  params->setDest(HMExportParams2::kOtherFolder);
+  params->setDestFolder(QVQtPath(folder, true), true);
+  if (options.resolution > 0) {
+    params->resizeParams()->setResolution(options.resolution);
+    params->resizeParams()->setResUnits(options.resolutionUnit == 2 ? HMExportResizeParams::kPixelsPerCentimeter
+                                                                     : HMExportResizeParams::kPixelsPerInch);
+  }
+  params->setOpenInApp(application);
+  QVRef<HMExportJobData> job(new HMExportJobData());
+  QVRef<HMExportPhotoList> photoList(HMExportPhotoList::create(list));
+  job->setPhotoList(photoList.get());
+  job->setExportParams({params.get()});
+  job->setCataloguesOutput(false);
+  return HMExportMgr::sharedInstance()->runJobs(job.get());
 }
 
 QList<QAction*> HMExternalEditorMgr::fillMenu(QMenu* menu, std::function<QStringList()> paths, bool enabled,

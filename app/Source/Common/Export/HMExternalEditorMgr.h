@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+class HMDocEditOptions;
 class QAction;
 class QMenu;
 class QWidget;
@@ -67,10 +68,14 @@ class HMExternalEditorMgr : public QObject {
   // entries ask paths() for the files when chosen; the actions are returned.
   QList<QAction*> fillMenu(QMenu* menu, std::function<QStringList()> paths, bool enabled, int photoCount,
                            int videoCount, QWidget* parent);
-  // Sends the files to the application, telling the user (over parent) when it does not start.
+  // Sends the files to the application: videos as they are, photos as the edit-in options say
+  // (asked unless the user said not to): the originals, or copies made with their settings in
+  // the chosen format. A failure is told over parent. 0, 1007 when the user cancelled, else the
+  // failure's code.
   int editItems(const QString& application, const QStringList& paths, QWidget* parent);
 
  private:
+  int sendCopies(const QString& application, const QStringList& photos, const HMDocEditOptions& options);
   HMExternalEditorMgr() = default;
   mutable std::mutex fLock;
   QStringList fAdded;

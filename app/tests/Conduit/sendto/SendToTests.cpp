@@ -75,8 +75,15 @@ class SendTo : public ::testing::Test {
     photo = dir.filePath("photos/a b.jpg");
     Write(photo, "jpeg");
     Write(dir.filePath("photos/c.jpg"), "jpeg");
+    // The edit-in options answered: the originals, as they are.
+    HMSendToExternalAppDlg::setResponder([](HMSendToExternalAppDlg& dialog) {
+      dialog.findChild<QRadioButton*>(QStringLiteral("radioEditOriginal"))->click();
+      dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+      return dialog.result();
+    });
   }
   void TearDown() override {
+    HMSendToExternalAppDlg::setResponder({});
     HMExternalEditorMgr::setApplicationChooserForTesting({});
     ZarvoMessageBox::setResponder({});
   }
