@@ -628,7 +628,12 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       if (photo->containsResize()) {
         const QString from = source.path();
         const int threads = params->threads();
-        if (tiles)
+        // The first tile's save develops the photo and composes the picture; the later ones take
+        // their tile from it without a develop of their own.
+        if (tiles && tile > 0)
+          saver.setRenderedDocSource(
+              [&tiles, tile, progress](QVDocRef& rendered) { return tiles->laterTile(tile, rendered, progress); });
+        else if (tiles)
           saver.setRenderedDocStep([photo, logFile, from, progress, threads, &tiles, tile](QVDocRef& rendered) {
             return tiles->tileDocument(photo->resizeSettings(), rendered, tile, logFile, from, progress, threads);
           });

@@ -15,6 +15,8 @@ void HMExportRunnerTiles::release() {
   if (fResize) fResize->Release();
   if (fPicture) QVImageRelease(fPicture);
   if (fMetaData) QVMetaDataRelease(fMetaData);
+  if (fPath) CFRelease(fPath);
+  fPath = nullptr;
   fResize = nullptr;
   fPicture = nullptr;
   fMetaData = nullptr;
@@ -41,28 +43,35 @@ int HMExportRunnerTiles::tileDocument(CFDataRef settings, QVDocRef& doc, int ind
       return err;
     }
     if ((fMetaData = QVDocGetMetaData(doc))) QVMetaDataRetain(fMetaData);
+    if ((fPath = QVDocGetPath(doc))) CFRetain(fPath);
     HMExportRunner::log(
         logFile,
         QStringLiteral("Export: Cut %1 into %2 tiles.\n").arg(QFileInfo(source).fileName()).arg(fCells.size()));
   }
-  if (!fResize || index < 0 || index >= int(fCells.size())) {
+  QVDocRef tile = nullptr;
+  if (int err = laterTile(index, tile, progress)) return err;
+  QVDocRelease(doc);
+  doc = tile;
+  return 0;
+}
+
+int HMExportRunnerTiles::laterTile(int index, QVDocRef& outDoc, QVProgressRef progress) {
+  outDoc = nullptr;
+  if (!fResize || !fPicture || index < 0 || index >= int(fCells.size())) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
   // The tile stays in the working space: the save converts it into the file's profile.
-  QVDocRef tile = nullptr;
   const auto [row, column] = fCells[size_t(index)];
-  if (int err = fResize->createTileAt(fPicture, row, column, fResize->colorProfile(), fMetaData, progress, tile))
+  if (int err = fResize->createTileAt(fPicture, row, column, fResize->colorProfile(), fMetaData, progress, outDoc))
     return err;
-  if (!tile) {
+  if (!outDoc) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  QVDocSetPath(tile, QVDocGetPath(doc));
-  QVDocRelease(doc);
-  doc = tile;
+  QVDocSetPath(outDoc, fPath);
   // The last tile's save needs the picture no more.
-  if (index + 1 == int(fCells.size()) && fPicture) {
+  if (index + 1 == int(fCells.size())) {
     QVImageRelease(fPicture);
     fPicture = nullptr;
   }

@@ -33,6 +33,10 @@ class HMExportRunnerTiles {
   // document's and the cut's codes (told in the log).
   int tileDocument(CFDataRef settings, QVDocRef& doc, int index, QFile* logFile, const QString& source,
                    QVProgressRef progress, int threads);
+  // A later tile's document (one reference) from the picture the first composed, with the
+  // photo's metadata and path; the save takes it in place of a develop render of the photo.
+  // 0; 1005 before the first or for an index beyond the tiles; the cut's codes.
+  int laterTile(int index, QVDocRef& outDoc, QVProgressRef progress);
   // The tiles cut so far (1 before the cut: the first tile is always there).
   int count() const { return fCells.empty() ? 1 : int(fCells.size()); }
   int row(int index) const { return index < int(fCells.size()) ? fCells[size_t(index)].first : 0; }
@@ -48,6 +52,7 @@ class HMExportRunnerTiles {
 
   GDStackDocCtrlr* fResize = nullptr;  // one reference
   QVImageRef fPicture = nullptr;       // one reference
-  QVMetaDataRef fMetaData = nullptr;   // borrowed from the rendered photo, retained
+  QVMetaDataRef fMetaData = nullptr;   // the rendered photo's, retained
+  CFURLRef fPath = nullptr;            // the rendered photo's, retained
   std::vector<std::pair<int32_t, int32_t>> fCells;
 };

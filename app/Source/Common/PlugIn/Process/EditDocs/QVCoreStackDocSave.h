@@ -89,6 +89,10 @@ class QVCoreStackDocSave : public QObject {
   // A step over the rendered document of an export before it is converted into the file's colour
   // profile (the photo's resize settings); the same contract.
   void setRenderedDocStep(DocStep step) { fRenderedDocStep = std::move(step); }
+  // A rendered document an export gives in place of the photo's develop render (the later tiles
+  // of a photo, cut from the picture its first save composed): it puts a document (one reference)
+  // into its argument, null on entry; a failure, or no document, ends the save with nothing written.
+  void setRenderedDocSource(DocStep source) { fRenderedDocSource = std::move(source); }
   // An export's document kept for the next exports of the same photo in the same profile, depth,
   // size and layering (the caller's to know): slot (the caller's, holding one reference or null)
   // lends a copy of its document instead of a render and its conversions; when it holds none, a
@@ -124,8 +128,8 @@ class QVCoreStackDocSave : public QObject {
   // extension says), through the temporary name and the swap of saveFile: a file already there
   // is replaced only with replace set (the person said so), otherwise the export takes a free
   // name beside it (writtenPath says which). A PSD or TIFF too large for its format (shouldBePSB)
-  // is written as a PSB of the destination's base name instead, by the same rule of names. With a progress object the work runs on the calling
-  // thread, else under the "Saving" window. 0; 1026 without a controller; 1005 for an empty
+  // is written as a PSB of the destination's base name instead, by the same rule of names. With a progress object the
+  // work runs on the calling thread, else under the "Saving" window. 0; 1026 without a controller; 1005 for an empty
   // path; the render's or writer's code, nothing of this export left behind.
   int exportFile(KTZHost* host, const QVQtPath& destination, QVCoreStackDocCtrlr* controller, bool replace,
                  QVProgressRef progress);
@@ -275,6 +279,7 @@ class QVCoreStackDocSave : public QObject {
   QString fStoredSettingUuid;
   DocStep fExportDocStep;
   DocStep fRenderedDocStep;
+  DocStep fRenderedDocSource;
   QVDocRef* fRenderCache = nullptr;  // borrowed
   QVDocRef fGivenDoc = nullptr;      // borrowed, for the running exportDocument
   _QVSize fRenderFitBox{0, 0};

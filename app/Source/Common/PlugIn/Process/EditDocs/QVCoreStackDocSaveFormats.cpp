@@ -179,7 +179,18 @@ int QVCoreStackDocSave::createSaveDocExporter(QVProgressRef progress, QVDocRef& 
 int QVCoreStackDocSave::createExportDoc(QVProgressRef progress, QVDocRef& outDoc) {
   outDoc = nullptr;
   QVDocRef rendered = nullptr;
-  if (const int err = createSaveDocQVPhoto(rendered)) return err;
+  if (fRenderedDocSource) {
+    if (const int err = fRenderedDocSource(rendered)) {
+      if (rendered) QVDocRelease(rendered);
+      return err;
+    }
+    if (!rendered) {
+      QV_LOG_EVENT(1026);
+      return 1026;
+    }
+  } else if (const int err = createSaveDocQVPhoto(rendered)) {
+    return err;
+  }
   if (fRenderedDocStep)
     if (const int err = fRenderedDocStep(rendered)) {
       QVDocRelease(rendered);
