@@ -34,11 +34,11 @@ void QVVideoTimeLapseEval::estimateFrameDiscrepency(int32_t index, const uint8_t
       break;
     }
   }
-  QVFrameSpec spec;
-  spec.index = index;
-  spec.level = level;
-  spec.discrepancy = sum / static_cast<float>(level + 1);
-  fSpecs.push_back(spec);
+  QVFrameSpec measured;
+  measured.index = index;
+  measured.level = level;
+  measured.discrepancy = sum / static_cast<float>(level + 1);
+  fSpecs.push_back(measured);
 }
 
 void QVVideoTimeLapseEval::analyse(int flags) {
@@ -78,13 +78,13 @@ void QVVideoTimeLapseEval::analyse(int flags) {
     }
   }
   if (!(flags & kKeepFlicker))
-    for (QVFrameSpec& spec : fSpecs) spec.flicker = 1.0f;
+    for (QVFrameSpec& measured : fSpecs) measured.flicker = 1.0f;
 }
 
 void QVVideoTimeLapseEval::removeSkipped() {
   std::vector<QVFrameSpec> kept;
   kept.reserve(fSpecs.size());
-  for (const QVFrameSpec& spec : fSpecs)
-    if (!spec.skipped) kept.push_back(spec);
+  for (const QVFrameSpec& measured : fSpecs)
+    if (!measured.skipped) kept.push_back(measured);
   fSpecs.swap(kept);
 }

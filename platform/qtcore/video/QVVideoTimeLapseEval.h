@@ -27,7 +27,7 @@ class QVVideoTimeLapseEval {
   // The measurement of a frame position, or null.
   const QVFrameSpec* spec(size_t position) const { return position < fSpecs.size() ? &fSpecs[position] : nullptr; }
   // Tests: a measurement appended as given.
-  void appendForTesting(const QVFrameSpec& spec) { fSpecs.push_back(spec); }
+  void appendForTesting(const QVFrameSpec& measured) { fSpecs.push_back(measured); }
 
  private:
   std::vector<QVFrameSpec> fSpecs;

@@ -259,12 +259,12 @@ std::vector<uint8_t> Flat(int width, int height, uint8_t value) {
   return std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, value);
 }
 
-QVFrameSpec Spec(int32_t index, int32_t level, float discrepancy) {
-  QVFrameSpec spec;
-  spec.index = index;
-  spec.level = level;
-  spec.discrepancy = discrepancy;
-  return spec;
+QVFrameSpec Measured(int32_t index, int32_t level, float discrepancy) {
+  QVFrameSpec measured;
+  measured.index = index;
+  measured.level = level;
+  measured.discrepancy = discrepancy;
+  return measured;
 }
 
 TEST(TimeLapseEval, LevelAndDiscrepancyOfGeneratedFrames) {
@@ -320,15 +320,15 @@ TEST(TimeLapseEval, FlickerFactorsFollowTheSteadyLevel) {
   };
   for (const auto& c : cases) {
     QVVideoTimeLapseEval eval;
-    for (size_t i = 0; i < c.levels.size(); ++i) eval.appendForTesting(Spec(int32_t(i), c.levels[i], 0.0f));
+    for (size_t i = 0; i < c.levels.size(); ++i) eval.appendForTesting(Measured(int32_t(i), c.levels[i], 0.0f));
     eval.analyse(QVVideoTimeLapseEval::kKeepFlicker | QVVideoTimeLapseEval::kMarkShake);
     for (size_t i = 0; i < c.levels.size(); ++i) EXPECT_FLOAT_EQ(eval.specs()[i].flicker, c.factors[i]) << i;
   }
   // Movement only: every factor is 1.
   QVVideoTimeLapseEval eval;
-  for (int32_t level : {100, 101, 120, 102}) eval.appendForTesting(Spec(0, level, 0.0f));
+  for (int32_t level : {100, 101, 120, 102}) eval.appendForTesting(Measured(0, level, 0.0f));
   eval.analyse(QVVideoTimeLapseEval::kMarkShake);
-  for (const QVFrameSpec& spec : eval.specs()) EXPECT_FLOAT_EQ(spec.flicker, 1.0f);
+  for (const QVFrameSpec& m : eval.specs()) EXPECT_FLOAT_EQ(m.flicker, 1.0f);
 }
 
 TEST(TimeLapseEval, ShakenFramesAreMarkedButNeverTwoNeighbours) {
@@ -346,7 +346,7 @@ TEST(TimeLapseEval, ShakenFramesAreMarkedButNeverTwoNeighbours) {
   for (const auto& c : cases) {
     QVVideoTimeLapseEval eval;
     for (size_t i = 0; i < c.discrepancies.size(); ++i)
-      eval.appendForTesting(Spec(int32_t(i), 100, c.discrepancies[i]));
+      eval.appendForTesting(Measured(int32_t(i), 100, c.discrepancies[i]));
     eval.analyse(QVVideoTimeLapseEval::kMarkShake);
     for (size_t i = 0; i < c.skipped.size(); ++i) EXPECT_EQ(eval.specs()[i].skipped, c.skipped[i]) << i;
     const size_t marked = std::count(c.skipped.begin(), c.skipped.end(), true);
@@ -355,9 +355,9 @@ TEST(TimeLapseEval, ShakenFramesAreMarkedButNeverTwoNeighbours) {
   }
   // Without the movement flag nothing is marked.
   QVVideoTimeLapseEval eval;
-  for (float d : {0.0f, 5.0f, 1.0f, 10.0f}) eval.appendForTesting(Spec(0, 100, d));
+  for (float d : {0.0f, 5.0f, 1.0f, 10.0f}) eval.appendForTesting(Measured(0, 100, d));
   eval.analyse(QVVideoTimeLapseEval::kKeepFlicker);
-  for (const QVFrameSpec& spec : eval.specs()) EXPECT_FALSE(spec.skipped);
+  for (const QVFrameSpec& m : eval.specs()) EXPECT_FALSE(m.skipped);
 }
 
 }  // namespace

@@ -368,13 +368,13 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     list.clear();
     factors.clear();
     for (int i = 0; i < measured.size(); ++i) {
-      const QVFrameSpec* spec = eval.spec(static_cast<size_t>(i));
-      if (spec && spec->skipped) {
+      const QVFrameSpec* measure = eval.spec(static_cast<size_t>(i));
+      if (measure && measure->skipped) {
         if (params->logging) QVLogUTF8("Timelapse: Skipping frame %d to prevent shaking.\n", i);
         continue;
       }
       list << measured[i];
-      factors.push_back(spec ? spec->flicker : 1.0f);
+      factors.push_back(measure ? measure->flicker : 1.0f);
     }
     if (list.size() < 2) return 1003;
   }
