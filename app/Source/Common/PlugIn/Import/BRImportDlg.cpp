@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,8 +30,10 @@
 #include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
 #include "BRImportPrefs.h"
+#include "BRImportRenamePane.h"
 #include "BRImportSource.h"
 #include "BRImportVolumeGridView.h"
+#include "HMRenameWidget.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRImportSourceManager.h"
@@ -39,6 +42,7 @@
 #include "QVQtPathUtils.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoPaneControlsWidget.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
 #include "ZarvoSmallBigSliderWidget.h"
@@ -154,6 +158,9 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   frame->setControlsWidget(fDestination);
   frame->setRightWidget(fDestination->createHeader());
   panes->insertPane(frame, -1, true);
+  fPanes = panes;
+  fRename = new BRImportRenamePane();
+  addPane(fRename, fRename->createHeader());
   if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
   rightLayout->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout();
@@ -180,6 +187,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     if (IQVImportController* browser = fGrid->importController()) browser->selectImportNone();
   });
   connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
+    optionsChanged();
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  });
+  connect(fRename, &BRImportRenamePane::paramsChanged, this, [this] {
     optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
@@ -332,9 +343,37 @@ void BRImportDlg::traceGrid() const {
                                            .arg(fGrid->importedBeforeCount()));
 }
 
+void BRImportDlg::addPane(ZarvoPaneControlsWidget* pane, QWidget* header) {
+  auto* frame = new ZarvoPane();
+  frame->setMovable(false);
+  frame->setSelectable(false);
+  frame->setControlsWidget(pane);
+  if (header) frame->setRightWidget(header);
+  fPanes->insertPane(frame, -1, true);
+}
+
+void BRImportDlg::updateRenameExample() {
+  if (!fRename) return;
+  const QString id = currentSourceId();
+  QList<BRImportItem*> items;
+  if (fManager && !id.isEmpty()) fManager->getSourceItems(id, items);
+  QVQtPath first;
+  int count = 0;
+  for (BRImportItem* item : items) {
+    if (item->importChecked.load()) {
+      if (count == 0) first = item->path;
+      ++count;
+    }
+    item->Release();
+  }
+  fRename->setTotalItems(count);
+  fRename->setSelected(first, QVExploreKey());
+}
+
 void BRImportDlg::countOrDownloadSelectionChanged() {
   updateNumberOfItems();
   if (fDestination && fGrid->importController()) fDestination->updateExamples(fGrid->selectImportCount());
+  if (fGrid->importController()) updateRenameExample();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
@@ -496,6 +535,39 @@ void BRImportDlg::traceState() const {
   fGrid->traceCells();
   fDestination->traceControls();
   fPresets->traceBox();
+  tracePanes();
+}
+
+void BRImportDlg::tracePanes() const {
+  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename};
+  for (const ZarvoPaneControlsWidget* pane : panes) {
+    const QWidget* frame = pane->pane() ? static_cast<const QWidget*>(pane->pane()) : pane;
+    if (!frame->isVisible()) continue;
+    const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: pane %1 %2 %3 %4 %5 %6")
+                                             .arg(pane->headerName())
+                                             .arg(origin.x())
+                                             .arg(origin.y())
+                                             .arg(frame->width())
+                                             .arg(frame->height())
+                                             .arg(pane->onOffChecked() ? QStringLiteral("on") : QStringLiteral("off")));
+  }
+  if (fRename->isVisible()) {
+    const QStringList names{QStringLiteral("rename-switch"), QStringLiteral("rename-template")};
+    const QList<const QWidget*> widgets{static_cast<const QWidget*>(fRename->onOffButton()),
+                                        static_cast<const QWidget*>(fRename->renameWidget()->templateEdit())};
+    for (int i = 0; i < names.size(); ++i) {
+      const QWidget* widget = widgets[i];
+      if (!widget || !widget->isVisible()) continue;
+      const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")
+                                               .arg(names[i])
+                                               .arg(origin.x())
+                                               .arg(origin.y())
+                                               .arg(widget->width())
+                                               .arg(widget->height()));
+    }
+  }
 }
 
 BRImportParams* BRImportDlg::getParams() {
@@ -505,6 +577,7 @@ BRImportParams* BRImportDlg::getParams() {
   params->ejectWhenDone = fEject->isChecked();
   params->doNotImportDuplicates = fSkipDuplicates->isChecked();
   fDestination->getParams(params, false);
+  fRename->getParams(params, true);
   return params;
 }
 
@@ -528,6 +601,7 @@ void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   QVRef<BRImportParams> copy(new BRImportParams());
   copy->fromJson(params->toJson());
   fDestination->setParams(copy.get());
+  fRename->setParams(copy.get());
   fApplying = false;
   optionsChanged();
   QTimer::singleShot(0, this, [this] { traceState(); });
@@ -557,6 +631,7 @@ bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
     item->Release();
   }
   if (!fDestination->getParams(params)) return false;
+  if (!fRename->getParams(params, false)) return false;
   const QString destination = params->destinationPath.path();
   if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
     ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
@@ -610,6 +685,7 @@ void BRImportDlg::configureUI() {
   BRImportPrefs prefs(preset);
   setUIPrefs(&prefs);
   fDestination->setUIPrefs(&prefs);
+  fRename->setUIPrefs(&prefs);
   if (!preset) {
     fDestination->setParams(nullptr);
     return;
@@ -620,6 +696,7 @@ void BRImportDlg::configureUI() {
     fSkipDuplicates->setChecked(params->doNotImportDuplicates);
     fIncludeSubfoldersChoice = params->includeSubfolders;
     fDestination->setParams(params.get());
+    fRename->setParams(params.get());
   }
   // The named preset last chosen, marked when the last settings differ from it.
   QVariant chosen;
@@ -635,6 +712,7 @@ void BRImportDlg::saveUIConfiguration() {
   BRImportPrefs prefs(preset.get());
   getUIPrefs(&prefs);
   fDestination->getUIPrefs(&prefs);
+  fRename->getUIPrefs(&prefs);
   // Only the choice of a named preset: the preset itself changes on the user's command alone.
   prefs.set(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), fPresets->currentPresetId());
   // The pane's values without its checks and boxes; the folder choice as the user left it.

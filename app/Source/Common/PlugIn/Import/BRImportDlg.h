@@ -15,6 +15,8 @@ class BRController;
 class IAddPhotosPrefs;
 class BRImportDestinationPane;
 class BRImportDlgPresetController;
+class BRImportRenamePane;
+class ZarvoPaneControlsWidget;
 class BRImportParams;
 class BRImportSource;
 class BRImportVolumeGridView;
@@ -27,6 +29,7 @@ class QSlider;
 class QSplitter;
 class QTimer;
 class ZarvoComboBox;
+class ZarvoPanes;
 
 class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListener, public IBRImportDialogController {
   Q_OBJECT
@@ -90,6 +93,12 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   void initThumbSizeWidget();
   // Any option changed: the preset box's mark follows.
   void optionsChanged();
+  // A pane under the Destination one, in its frame with its header part.
+  void addPane(ZarvoPaneControlsWidget* pane, QWidget* header);
+  // The rename example's subject: the first photo checked, and the count.
+  void updateRenameExample();
+  // Test tooling: "import: pane TITLE X Y W H on|off" of each option pane.
+  void tracePanes() const;
 
   BRController* fController = nullptr;
   IBRImportSourceManager* fManager = nullptr;  // one reference
@@ -103,6 +112,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   QLabel* fCount = nullptr;
   BRImportVolumeGridView* fGrid = nullptr;
   BRImportDestinationPane* fDestination = nullptr;
+  BRImportRenamePane* fRename = nullptr;
   ZarvoComboBox* fPresetBox = nullptr;
   BRImportDlgPresetController* fPresets = nullptr;
   QPushButton* fCancel = nullptr;
@@ -110,6 +120,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   QTimer* fPoll = nullptr;
   QSplitter* fSplitter = nullptr;
   QSlider* fThumbSize = nullptr;
+  ZarvoPanes* fPanes = nullptr;
   QString fChooseText;
   int fCurrentRow = -1;
   bool fRefreshing = false;
