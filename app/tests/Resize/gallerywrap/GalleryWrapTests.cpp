@@ -1,7 +1,7 @@
 // Gallery-wrap wings: Reflect mirrors the photo's edge strips pixel for pixel (corners both
 // ways), Stretch spreads the outer quarter, Soft blurs, a tint mixes its colour in, an RGBA
 // target gets opaque wings; the bundle's thickness limits and settings; the bridge's pixel access,
-// its wing cache and its typed dictionary values.
+// its wing cache, its typed dictionary values and its preferences.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -17,8 +17,11 @@
 #include "GDStackDocBuilder.h"
 #include "GDStackDocCtrlr.h"
 #include "GDStackSettings.h"
+#include "HMSettings.h"
+#include "SettingsTestSupport.h"
 #include "YBCustomDataSource.h"
 #include "YBImageAccess.h"
+#include "YBPrefsEx.h"
 #include "YBUtils.h"
 
 namespace {
@@ -379,6 +382,32 @@ TEST(WingBridge, TypedDictionaryValues) {
   EXPECT_EQ(r.bottom, 24);
   EXPECT_FALSE(YBUtils::isRectEmpty(r));
   EXPECT_FALSE(YBUtils::isEqual(std::nan(""), 0, 1));
+}
+
+// The bridge's preferences: typed values under their keys, a missing key as the default and a
+// missing string as "".
+TEST(WingBridge, PreferencesInTheSettingsStore) {
+  apptest::ConfigureEdition();
+  ASSERT_NE(HMSettings::sharedInstance()->store(), nullptr);
+  YBPrefsEx prefs;
+  bool dontWarn = true;
+  ASSERT_EQ(prefs.getBool(YBPrefsEx::kGalleryWrapPreviewDontWarn, dontWarn, false), 0);
+  EXPECT_FALSE(dontWarn);
+  ASSERT_EQ(prefs.putBool(YBPrefsEx::kGalleryWrapPreviewDontWarn, true), 0);
+  ASSERT_EQ(prefs.getBool(YBPrefsEx::kGalleryWrapPreviewDontWarn, dontWarn, false), 0);
+  EXPECT_TRUE(dontWarn);
+  int number = 0;
+  double real = 0;
+  QString text = "x";
+  prefs.putInt("WingBridgeTestInt", 7);
+  prefs.putFloat("WingBridgeTestReal", 2.5);
+  prefs.getInt("WingBridgeTestInt", number, 0);
+  prefs.getFloat("WingBridgeTestReal", real, 0);
+  prefs.getString("WingBridgeTestAbsent", text);
+  EXPECT_EQ(number, 7);
+  EXPECT_EQ(real, 2.5);
+  EXPECT_TRUE(text.isEmpty());
+  EXPECT_FALSE(text.isNull());
 }
 
 }  // namespace
