@@ -155,10 +155,12 @@ int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData,
   std::vector<std::pair<int32_t, int32_t>> cells;
   int err = composeTilePicture(progress, &picture, &cells);
   if (err) return err;
-  // The whole picture converted at once, as a render of it whole is: a conversion of each tile on
-  // its own could come out a level apart.
+  // Without wrap the whole picture is converted at once, as a render of it whole is: a conversion
+  // of each tile on its own could come out a level apart. Wrapped tiles are tinted in the working
+  // space, as a wrapped picture is, and converted each on its own.
   QVColorProfileRef working = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  const bool converts = profile && working && QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working);
+  const bool converts = !wrap->enabled() && profile && working &&
+                        QVColorProfileGetStandard(profile) != QVColorProfileGetStandard(working);
   if (converts)
     err = GDStackDocBuilder::convertProfile(working, profile, picture, picture, QVProcessGetNumProcessors());
   if (working) QVColorProfileRelease(working);
