@@ -22,11 +22,13 @@
 #include "QVColorProfile.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVFileMgr.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcInfo.h"
 #include "QVPreviewSvcParams.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "QVQtSaveFile.h"
 #include "QVVideoTimeLapseBuilder.h"
 #include "QVVideoTimeLapseEval.h"
@@ -217,6 +219,13 @@ class TimelapseFramePass {
 };
 }  // namespace
 
+uint64_t HMTimelapse::estimatedMovieBytes(const HMTimelapseParams& params, int frames) {
+  if (params.codec != 3 || frames <= 0) return 0;
+  const QRect frame = params.rect();
+  // ProRes HQ at 4:2:2 10-bit: about 0.45 bytes a pixel a frame, whatever the picture.
+  return static_cast<uint64_t>(static_cast<double>(frame.width()) * frame.height() * 0.45 * frames);
+}
+
 HMTimelapse::HMTimelapse() = default;
 HMTimelapse::~HMTimelapse() = default;
 
@@ -382,6 +391,23 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
   // The movie goes to a hidden file beside its final name, through the save writer.
   QVQtSaveFile save;
   const QString folder = QFileInfo(params->outputFile.path()).absolutePath();
+  // ProRes writes about a fixed number of bytes a frame: a folder that cannot hold that is told
+  // before any work (H.264's size depends on the pictures; a disk that fills is told when it does).
+  const int movieFrames =
+      speed > 1.0 ? totalFrames(static_cast<int>(list.size()), speed) : static_cast<int>(list.size());
+  const uint64_t needed = estimatedMovieBytes(*params, movieFrames);
+  uint64_t available = 0;
+  QVQtCF::Ref<CFURLRef> folderURL(QVQtPathUtils::createURL(QVQtPath(folder, true)));
+  if (needed > 0 && folderURL.get() && QVFileMgrGetBytesFreeFromPath(folderURL.get(), &available) == 0 &&
+      available < needed) {
+    fFailureText = TimelapseBuildText("The movie needs about %1 MB, but the folder \"%2\" has %3 MB free.")
+                       .arg((needed + 999999) / 1000000)
+                       .arg(folder)
+                       .arg(available / 1000000);
+    QVLogUTF8("Timelapse: %llu bytes needed, %llu free in %s.\n", static_cast<unsigned long long>(needed),
+              static_cast<unsigned long long>(available), qPrintable(folder));
+    return 1079;
+  }
   if (const int err = save.begin(params->outputFile.path())) {
     fFailureText = TimelapseBuildText("The movie could not be written in the folder \"%1\".").arg(folder);
     QVLogUTF8("Timelapse: The movie cannot be written in %s (%d).\n", qPrintable(folder), err);
@@ -404,7 +430,7 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     QV_LOG_EVENT(1002);
     return 1002;
   }
-  const int frames = speed > 1.0 ? totalFrames(static_cast<int>(list.size()), speed) : static_cast<int>(list.size());
+  const int frames = movieFrames;
   TimelapseTrace(QStringLiteral("timelapse: build %1 frames %2x%3 %4 fps")
                      .arg(frames)
                      .arg(width)

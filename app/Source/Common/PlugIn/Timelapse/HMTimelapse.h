@@ -92,8 +92,9 @@ class HMTimelapse {
   // Makes the movie at params->outputFile (its final name written back when a free name next
   // to it was taken): 0; 1005 without a record, output path or valid speed; 1088 a photo of the
   // sync service; 1106 fewer than two usable photos; 1025 a setting outside its list; 1001 the
-  // encoder did not start; 1002 the movie could not be written in its folder; 1003 fewer than
-  // two frames made or the encoder failed; 1007 cancelled through progress. threads: the
+  // encoder did not start; 1002 the movie could not be written in its folder; 1079 its folder
+  // has not the room a ProRes movie needs; 1003 fewer than two frames made or the encoder failed
+  // (a full disk among them); 1007 cancelled through progress. threads: the
   // processors the build may use (1 in the background).
   int build(const QVExploreKey& first, const QList<QVExploreKey>& photos, int threads, HMTimelapseParams* params,
             QVProgressRef progress);
@@ -104,6 +105,10 @@ class HMTimelapse {
   int framesEncoded() const { return fFramesEncoded; }
   int framesSkipped() const { return fFramesSkipped; }
   int peakFramesHeld() const { return fPeakFramesHeld; }
+
+  // The bytes a movie of `frames` frames will need where its size does not depend on the
+  // pictures (ProRes); 0 where it cannot be told before (H.264).
+  static uint64_t estimatedMovieBytes(const HMTimelapseParams& params, int frames);
 
   // The preview job of one photo at a size: one reference for the caller. 0, 1025 for an input
   // type outside 1 to 3, or the catalogue's code.
