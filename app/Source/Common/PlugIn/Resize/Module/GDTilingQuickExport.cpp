@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cmath>
+#include <future>
 
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
@@ -21,6 +23,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 QString GDTilingQuickExport::tileFileName(const QString& path, int row, int column) {
   const QFileInfo info(path);
@@ -95,8 +98,30 @@ int GDTilingQuickExport::writeChosen(QWidget* parent, QVCoreStackDocCtrlr* contr
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return 1007;
   }
+  // The tiles are cut and written on a thread of the pool while the progress window's modal loop
+  // runs here; its Cancel marks the progress object the cut polls between tiles.
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const QString saving = QCoreApplication::translate("GDTilingQuickExport", "Saving");
+  progress->setTitle(saving);
+  const int handle = progress->beginProgress(parent, 0);
+  progress->setCancelVisible(true);
+  QVProgressRef run = progress->copyCurrentProgress();
+  if (run) {
+    QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(saving));
+    QVProgressSetTitle(run, title.get());
+  }
   QStringList made;
-  const int err = saveImpl(doc, path, type, quality, nullptr, &made);
+  std::promise<int> done;
+  std::future<int> result = done.get_future();
+  QThreadPool::globalInstance()->start([&done, &made, doc, path, type, quality, run, progress, handle] {
+    const int code = saveImpl(doc, path, type, quality, run, &made);
+    progress->endProgress(handle);
+    done.set_value(code);
+  });
+  progress->runProgress(handle);
+  progress->endProgress(handle);
+  const int err = result.get();
+  if (run) QVProgressRelease(run);
   if (written) *written = made.isEmpty() ? QString() : made.front();
   return err;
 }

@@ -29,7 +29,9 @@ class GDTilingQuickExport : public HMQuickExport {
  protected:
   // A document that tiles: a folder it cannot write is told before the first tile; tiles already
   // there are asked about once ("%1 of the tile files already exist. Replace them?"; No writes
-  // nothing, 1007); then saveImpl. Any other document: one file, as the base saves it.
+  // nothing, 1007); then saveImpl on a thread of the pool under the "Saving" progress window,
+  // whose Cancel stops the cut between tiles (1007; the tiles written stay). Any other document:
+  // one file, as the base saves it.
   int writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
                   __QVColorProfile* profile, bool asked, QString* written) override;
 };
