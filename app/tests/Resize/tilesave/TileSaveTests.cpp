@@ -87,6 +87,16 @@ class TileSave : public ::testing::Test {
     QVDocRelease(doc);
     return {bounds.width, bounds.height};
   }
+  // A written file's profile.
+  static int Standard(const QString& path) {
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(path)));
+    QVDocRef doc = nullptr;
+    if (QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc) != 0 || !doc) return 0;
+    QVColorProfileRef profile = QVDocGetColorProfile(doc);
+    const int standard = profile ? int(QVColorProfileGetStandard(profile)) : 0;
+    QVDocRelease(doc);
+    return standard;
+  }
   QStringList Files(const QString& folder) const {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
@@ -127,6 +137,8 @@ TEST_F(TileSave, EveryTileIsWrittenBesideTheChosenNameAndTheChosenFileNever) {
                                              "Sunset-Resize R1C0.tif", "Sunset-Resize R1C1.tif"}));
   for (const QString& name : Files(fDir.path())) {
     EXPECT_EQ(Size(fDir.filePath(name)), QSize(30, 20)) << name.toStdString();
+    // A document of the working space without a photo behind it: the edit-a-copy options' sRGB.
+    EXPECT_EQ(Standard(fDir.filePath(name)), kQVColorProfileStandardSRGB) << name.toStdString();
   }
 }
 

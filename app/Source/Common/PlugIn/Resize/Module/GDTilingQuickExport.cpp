@@ -14,11 +14,15 @@
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocCtrlr.h"
+#include "HMConduitFileOptions.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
+#include "QVCoreDocExporter.h"
+#include "QVExploreKey.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -56,8 +60,8 @@ int GDTilingQuickExport::saveImpl(GDStackDocCtrlr* doc, const QString& path, int
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  QVColorProfileRef profile = nullptr;
-  if (int err = createSaveColorProfile(doc->colorProfile(), &profile)) return err;
+  QVColorProfileRef profile = createExportColorProfile(doc);
+  if (!profile) profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
   QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
   QVImageFormatOptionsSetJpegQuality(options, std::clamp(quality, 0, 100));
   QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
@@ -73,6 +77,52 @@ int GDTilingQuickExport::saveImpl(GDStackDocCtrlr* doc, const QString& path, int
   QVImageFormatOptionsRelease(options);
   if (profile) QVColorProfileRelease(profile);
   return err;
+}
+
+namespace {
+// The standard profile of a colour space code (Adobe RGB (1998), ProPhoto, sRGB; a new reference),
+// null for any other.
+QVColorProfileRef TileStandardProfile(int32_t space) {
+  switch (QVColorProfileStandardProfile(space)) {
+    case kQVColorProfileStandardAdobeRGB1998:
+    case kQVColorProfileStandardProPhoto:
+    case kQVColorProfileStandardSRGB:
+      return QVColorProfileCreateStandard(QVColorProfileStandardProfile(space));
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
+QVColorProfileRef GDTilingQuickExport::createColorProfileForKey(const QVExploreKey& key) {
+  if (!key.isValid()) return nullptr;
+  QVMetaDataRef meta = nullptr;
+  if (QVCoreDocExporter::loadMetadataFromDatabase(key, meta) != 0 || !meta) return nullptr;
+  int32_t space = 0;
+  const bool known = QVMetaDataGetColorSpace(meta, &space);
+  QVMetaDataRelease(meta);
+  return known ? TileStandardProfile(space) : nullptr;
+}
+
+QVColorProfileRef GDTilingQuickExport::createExportColorProfile(GDStackDocCtrlr* doc) {
+  if (!doc) return nullptr;
+  QVColorProfileRef own = doc->colorProfile();
+  if (own && QVColorProfileGetStandard(own) != kQVColorProfileStandardProPhoto22) {
+    QVColorProfileRetain(own);
+    return own;
+  }
+  // The working space: the photo's own colour space.
+  QVColorProfileRef made = nullptr;
+  int32_t space = 0;
+  if (QVMetaDataRef meta = doc->metaData(); meta && QVMetaDataGetColorSpace(meta, &space))
+    made = TileStandardProfile(space);
+  if (!made) made = createColorProfileForKey(doc->key());
+  if (!made) {
+    HMConduitFileOptions options;
+    options.loadFromFileSettings();
+    if ((made = options.colorProfile())) QVColorProfileRetain(made);
+  }
+  return made;
 }
 
 int GDTilingQuickExport::writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type,

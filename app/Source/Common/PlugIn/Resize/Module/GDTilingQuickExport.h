@@ -9,6 +9,7 @@
 #include "QVProgress.h"
 
 class GDStackDocCtrlr;
+class QVExploreKey;
 
 class GDTilingQuickExport : public HMQuickExport {
  public:
@@ -19,12 +20,17 @@ class GDTilingQuickExport : public HMQuickExport {
   // row-major order.
   static QStringList tileFileNames(GDStackDocCtrlr* doc, const QString& path);
   // Cuts the document into its tiles and writes each at once through the save writer (a file of
-  // that name replaced; the chosen file itself never written), in profile (null: the one a save
-  // of the document carries) at quality for JPEG. The first failure ends the loop, the tiles
+  // that name replaced; the chosen file itself never written), in createExportColorProfile's
+  // profile (sRGB without one) at quality for JPEG. The first failure ends the loop, the tiles
   // before it kept. 0; 1005 without a document; 1007 when cancelled; the cut's and the writer's
   // codes. written: the tiles' paths.
   static int saveImpl(GDStackDocCtrlr* doc, const QString& path, int type, int quality, QVProgressRef progress,
                       QStringList* written = nullptr);
+  // The profile the tiles carry (a new reference, or null): a document in the working space takes
+  // the photo's own colour space (its metadata's, else the catalogue photo's: Adobe RGB (1998),
+  // ProPhoto or sRGB), else the profile of the edit-a-copy options; any other document its own.
+  static __QVColorProfile* createExportColorProfile(GDStackDocCtrlr* doc);
+  static __QVColorProfile* createColorProfileForKey(const QVExploreKey& key);
 
  protected:
   // A document that tiles: a folder it cannot write is told before the first tile; tiles already
