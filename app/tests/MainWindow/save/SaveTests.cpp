@@ -89,7 +89,7 @@ class Save : public ::testing::Test {
     ZarvoMessageBox::setResponder({});
     HMFormatOptions::setResponderForTesting({});
     BLCtrlr::setSandboxedForTesting(false);
-    *HMConduitMgr::sharedInstance() = HMConduitMgr();
+    HMConduitMgr::sharedInstance()->resetForTesting();
     harness.window()->saveDialogForTesting = {};
     harness.window()->sandboxAccessForTesting = {};
     docmgrtest::DocMgrRecorder::CloseAll();
@@ -551,7 +551,7 @@ TEST(SaveHdr, HostCatalogueGetsTheResultWhereItAsked) {
   EXPECT_EQ(original.readAll(), before);
 
   ZarvoMessageBox::setResponder({});
-  *conduit = HMConduitMgr();
+  conduit->resetForTesting();
   docmgrtest::DocMgrRecorder::CloseAll();
 }
 
