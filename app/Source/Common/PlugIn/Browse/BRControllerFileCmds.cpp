@@ -28,6 +28,12 @@ std::function<QString(const QString& current)> BRController::sRenameAskHook;
 
 namespace {
 
+// Whether an operation answered rc left a step of the service's history: done, or cancelled
+// part-way (what it did is undone as one).
+bool StepTaken(int rc, const HMFileOpService* service, quint64 before) {
+  return rc == 0 || (rc == 1007 && service->lastOperation() != before && service->canUndo());
+}
+
 QStringList PathTexts(const QList<QVQtPath>& paths) {
   QStringList texts;
   for (const QVQtPath& path : paths) texts << path.path();
@@ -118,7 +124,9 @@ void BRController::onPasteClicked() {
 void BRController::onDuplicate() {
   const QStringList paths = PathTexts(getSelectedPathsForView(true, true));
   if (paths.isEmpty()) return;
-  if (HMFileOpService::sharedInstance()->duplicateSelection(paths) == 0)
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  const quint64 before = service->lastOperation();
+  if (StepTaken(service->duplicateSelection(paths), service, before))
     if (BRPlugin* plugin = BRPlugin::sharedInstance()) plugin->addFileOpServiceUndoProxy();
 }
 
@@ -171,7 +179,9 @@ void BRController::onDeleteSelectionClicked() {
     paths << path.path();
   }
   if (paths.isEmpty()) return;
-  if (HMFileOpService::sharedInstance()->recycleSelection(paths) == 0)
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  const quint64 before = service->lastOperation();
+  if (StepTaken(service->recycleSelection(paths), service, before))
     if (BRPlugin* plugin = BRPlugin::sharedInstance()) plugin->addFileOpServiceUndoProxy();
 }
 

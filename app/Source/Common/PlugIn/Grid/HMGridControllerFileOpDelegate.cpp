@@ -97,13 +97,15 @@ void HMGridControllerFileOpDelegate::onBrowserDropSignal(const ZarvoFileOpMsg& m
   HMFileOpService* service = HMFileOpService::sharedInstance();
   QString reason;
   int rc = 1007;
+  const quint64 before = service->lastOperation();
   if (message.operation == ZarvoFileOpMsg::kCopy)
     rc = service->copySelection(sources, target.path(), &reason);
   else if (message.operation == ZarvoFileOpMsg::kMove)
     rc = service->moveSelection(sources, target.path(), &reason);
   else
     return;
-  mDropStarted = rc == 0;
+  // A run cancelled part-way is a step too: what it did is undone as one.
+  mDropStarted = rc == 0 || (rc == 1007 && service->lastOperation() != before && service->canUndo());
   if (rc == 0 || rc == 1007) return;
   QV_LOG_EVENT(rc);
   if (!reason.isEmpty())
