@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "GDModel.h"
@@ -92,8 +92,10 @@ TEST(ResizeDoc, ACropIsEnlargedAsADocumentOfOnlyTheCrop) {
     const char* what;
     ResizeAlgorithm algorithm;
     double percent;
-  } cases[] = {{"enlarger", kGDAlgorithmFractal, 300}, {"bicubic", kGDAlgorithmBicubic, 150},
-               {"reduced", kGDAlgorithmBicubic, 50}, {"AI", ResizeAlgorithm(kGDAlgorithmAIFirst + 1), 250}};
+  } cases[] = {{"enlarger", kGDAlgorithmFractal, 300},
+               {"bicubic", kGDAlgorithmBicubic, 150},
+               {"reduced", kGDAlgorithmBicubic, 50},
+               {"AI", ResizeAlgorithm(kGDAlgorithmAIFirst + 1), 250}};
   for (const auto& c : cases) {
     auto archive = [&](_QVRectF rect) {
       GDBundleDocumentSize b(int64_t(64) << 30);
@@ -179,9 +181,7 @@ TEST(ResizeDoc, ConversionInBandsIsTheWholeConversion) {
 TEST(ResizeDoc, WorkingSpacePixelsAreCopiedAtSixteenBitsWithoutTransparency) {
   const int w = 50, h = 300;  // more rows than one band of the copy
   QVColorProfileRef pro = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
-  const struct {
-    int depth, channels;
-  } cases[] = {{8, 3}, {16, 4}, {8, 4}, {16, 3}};
+  const struct { int depth, channels; } cases[] = {{8, 3}, {16, 4}, {8, 4}, {16, 3}};
   for (const auto& c : cases) {
     QVImageRef pixels = nullptr;
     ASSERT_EQ(QVImageCreateWithParams2({0, 0, w, h}, c.depth, c.channels, kQVColorSpaceRGB, c.channels == 4 ? 1 : 0,
@@ -332,6 +332,10 @@ TEST(ResizeDoc, SnapshotsMergesAndTheHostsInformation) {
   EXPECT_TRUE(QVUtilsCFDictionaryGetValueBool(host, CFSTR("ConstrainPref")));
   EXPECT_EQ(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("WidthUnscaledPref")), 60);
   EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("BiasYPref")), 5);
+  // The gallery wrap's: off here, its thickness in pixels (2 in at 300 ppi held to the picture).
+  EXPECT_FALSE(QVUtilsCFDictionaryGetValueBool(host, CFSTR("GalleryWrapEnabled")));
+  EXPECT_EQ(QVUtilsCFDictionaryGetValueInt(host, CFSTR("GalleryWrapUnits")), 0);
+  EXPECT_GE(QVUtilsCFDictionaryGetValueDouble(host, CFSTR("GalleryWrapThickness")), 64.0);
   CFRelease(host);
   CFRelease(preset);
   CFRelease(algorithm);

@@ -182,7 +182,7 @@ class GDStackCtrlr : public PCStackCtrlr {
   int applySnapShot(const PCStackSnapShot& snapShot);
   // The host's dictionary (one reference): the default accelerator ("AcceleratorVendorID",
   // "AcceleratorDeviceID", "AcceleratorNumber", "AcceleratorRegistryID"), then the size,
-  // sharpening and film grain. 0; 1002; a bundle's code (nothing handed out).
+  // sharpening, film grain and gallery wrap. 0; 1002; a bundle's code (nothing handed out).
   int createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const;
   // Run as an image editor's filter: the sharpening and film grain take the host's fixed values
   // (high-pass radius 2, progressive detail 1 and smoothing 0, unsharp-mask threshold 4 and

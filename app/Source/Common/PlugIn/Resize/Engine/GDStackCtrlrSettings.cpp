@@ -9,8 +9,8 @@
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleFilmGrain.h"
 #include "GDStackBundleGalleryWrap.h"
-#include "GDStackBundleTiling.h"
 #include "GDStackBundleSharpening.h"
+#include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDStackGroupResize.h"
 #include "GDStackSettings.h"
@@ -90,9 +90,7 @@ int GDStackCtrlr::createPresetArchive(const GDStackSettings& settings, CFDataRef
   return 1002;
 }
 
-CFDictionaryRef GDStackCtrlr::createPresetInfo(const GDStackSettings& settings) const {
-  return createInfo(&settings);
-}
+CFDictionaryRef GDStackCtrlr::createPresetInfo(const GDStackSettings& settings) const { return createInfo(&settings); }
 
 QStringList GDStackCtrlr::groupIDsForStackPart(GDStackPart) { return {GDModel::kGroupResize}; }
 
@@ -246,6 +244,8 @@ int GDStackCtrlr::createPhotoshopInfo(CFMutableDictionaryRef& outInfo) const {
     if (const GDStackBundleSharpening* sharpening = sharpeningBundle()) err = sharpening->savePhotoShopInfo(outInfo);
   if (err == 0)
     if (const GDStackBundleFilmGrain* grain = filmGrainBundle()) err = grain->savePhotoShopInfo(outInfo);
+  if (err == 0)
+    if (const GDStackBundleGalleryWrap* wrap = galleryWrapBundle()) err = wrap->savePhotoShopInfo(outInfo);
   if (err != 0) {
     CFRelease(outInfo);
     outInfo = nullptr;
