@@ -22,6 +22,7 @@
 #include <QShowEvent>
 
 #include "BRController.h"
+#include "BRImportAddMetaDataPane.h"
 #include "BRImportDestinationPane.h"
 #include "BRImportDlgPresetController.h"
 #include "BRImportItem.h"
@@ -161,6 +162,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   fPanes = panes;
   fRename = new BRImportRenamePane();
   addPane(fRename, fRename->createHeader());
+  fMetadata = new BRImportAddMetaDataPane(controller);
+  addPane(fMetadata, fMetadata->createHeader());
   if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
   rightLayout->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout();
@@ -191,6 +194,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
   connect(fRename, &BRImportRenamePane::paramsChanged, this, [this] {
+    optionsChanged();
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  });
+  connect(fMetadata, &BRImportAddMetaDataPane::paramsChanged, this, [this] {
     optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
@@ -539,7 +546,8 @@ void BRImportDlg::traceState() const {
 }
 
 void BRImportDlg::tracePanes() const {
-  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename};
+  fMetadata->traceFields();
+  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename, fMetadata};
   for (const ZarvoPaneControlsWidget* pane : panes) {
     const QWidget* frame = pane->pane() ? static_cast<const QWidget*>(pane->pane()) : pane;
     if (!frame->isVisible()) continue;
@@ -578,12 +586,12 @@ BRImportParams* BRImportDlg::getParams() {
   params->doNotImportDuplicates = fSkipDuplicates->isChecked();
   fDestination->getParams(params, false);
   fRename->getParams(params, true);
+  fMetadata->getParams(params);
   return params;
 }
 
 void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   if (!params) return;
-  (void)fromPreset;
   fApplying = true;
   fEject->setChecked(params->ejectWhenDone && fEject->isEnabled());
   fSkipDuplicates->setChecked(params->doNotImportDuplicates);
@@ -602,6 +610,7 @@ void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   copy->fromJson(params->toJson());
   fDestination->setParams(copy.get());
   fRename->setParams(copy.get());
+  fMetadata->setParams(copy.get(), fromPreset);
   fApplying = false;
   optionsChanged();
   QTimer::singleShot(0, this, [this] { traceState(); });
@@ -632,6 +641,7 @@ bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
   }
   if (!fDestination->getParams(params)) return false;
   if (!fRename->getParams(params, false)) return false;
+  fMetadata->getParams(params);
   const QString destination = params->destinationPath.path();
   if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
     ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
@@ -686,6 +696,7 @@ void BRImportDlg::configureUI() {
   setUIPrefs(&prefs);
   fDestination->setUIPrefs(&prefs);
   fRename->setUIPrefs(&prefs);
+  fMetadata->setUIPrefs(&prefs);
   if (!preset) {
     fDestination->setParams(nullptr);
     return;
@@ -697,6 +708,7 @@ void BRImportDlg::configureUI() {
     fIncludeSubfoldersChoice = params->includeSubfolders;
     fDestination->setParams(params.get());
     fRename->setParams(params.get());
+    fMetadata->setParams(params.get(), false);
   }
   // The named preset last chosen, marked when the last settings differ from it.
   QVariant chosen;
@@ -713,6 +725,7 @@ void BRImportDlg::saveUIConfiguration() {
   getUIPrefs(&prefs);
   fDestination->getUIPrefs(&prefs);
   fRename->getUIPrefs(&prefs);
+  fMetadata->getUIPrefs(&prefs);
   // Only the choice of a named preset: the preset itself changes on the user's command alone.
   prefs.set(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), fPresets->currentPresetId());
   // The pane's values without its checks and boxes; the folder choice as the user left it.

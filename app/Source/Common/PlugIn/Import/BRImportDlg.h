@@ -16,6 +16,7 @@ class IAddPhotosPrefs;
 class BRImportDestinationPane;
 class BRImportDlgPresetController;
 class BRImportRenamePane;
+class BRImportAddMetaDataPane;
 class ZarvoPaneControlsWidget;
 class BRImportParams;
 class BRImportSource;
@@ -113,6 +114,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   BRImportVolumeGridView* fGrid = nullptr;
   BRImportDestinationPane* fDestination = nullptr;
   BRImportRenamePane* fRename = nullptr;
+  BRImportAddMetaDataPane* fMetadata = nullptr;
   ZarvoComboBox* fPresetBox = nullptr;
   BRImportDlgPresetController* fPresets = nullptr;
   QPushButton* fCancel = nullptr;
