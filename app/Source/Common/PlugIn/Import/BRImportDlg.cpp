@@ -23,6 +23,7 @@
 
 #include "BRController.h"
 #include "BRImportAddMetaDataPane.h"
+#include "BRImportAddPresetPane.h"
 #include "BRImportDestinationPane.h"
 #include "BRImportDlgPresetController.h"
 #include "BRImportItem.h"
@@ -164,6 +165,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   addPane(fRename, fRename->createHeader());
   fMetadata = new BRImportAddMetaDataPane(controller);
   addPane(fMetadata, fMetadata->createHeader());
+  fDevelop = new BRImportAddPresetPane();
+  addPane(fDevelop, fDevelop->createHeader());
   if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
   rightLayout->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout();
@@ -198,6 +201,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
   connect(fMetadata, &BRImportAddMetaDataPane::paramsChanged, this, [this] {
+    optionsChanged();
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  });
+  connect(fDevelop, &BRImportAddPresetPane::paramsChanged, this, [this] {
     optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
@@ -547,7 +554,8 @@ void BRImportDlg::traceState() const {
 
 void BRImportDlg::tracePanes() const {
   fMetadata->traceFields();
-  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename, fMetadata};
+  fDevelop->traceControls();
+  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename, fMetadata, fDevelop};
   for (const ZarvoPaneControlsWidget* pane : panes) {
     const QWidget* frame = pane->pane() ? static_cast<const QWidget*>(pane->pane()) : pane;
     if (!frame->isVisible()) continue;
@@ -587,6 +595,7 @@ BRImportParams* BRImportDlg::getParams() {
   fDestination->getParams(params, false);
   fRename->getParams(params, true);
   fMetadata->getParams(params);
+  fDevelop->getParams(params);
   return params;
 }
 
@@ -611,6 +620,7 @@ void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   fDestination->setParams(copy.get());
   fRename->setParams(copy.get());
   fMetadata->setParams(copy.get(), fromPreset);
+  fDevelop->setParams(copy.get(), fromPreset);
   fApplying = false;
   optionsChanged();
   QTimer::singleShot(0, this, [this] { traceState(); });
@@ -642,6 +652,7 @@ bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
   if (!fDestination->getParams(params)) return false;
   if (!fRename->getParams(params, false)) return false;
   fMetadata->getParams(params);
+  fDevelop->getParams(params);
   const QString destination = params->destinationPath.path();
   if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
     ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
@@ -697,6 +708,7 @@ void BRImportDlg::configureUI() {
   fDestination->setUIPrefs(&prefs);
   fRename->setUIPrefs(&prefs);
   fMetadata->setUIPrefs(&prefs);
+  fDevelop->setUIPrefs(&prefs);
   if (!preset) {
     fDestination->setParams(nullptr);
     return;
@@ -709,6 +721,7 @@ void BRImportDlg::configureUI() {
     fDestination->setParams(params.get());
     fRename->setParams(params.get());
     fMetadata->setParams(params.get(), false);
+    fDevelop->setParams(params.get(), false);
   }
   // The named preset last chosen, marked when the last settings differ from it.
   QVariant chosen;
@@ -726,6 +739,7 @@ void BRImportDlg::saveUIConfiguration() {
   fDestination->getUIPrefs(&prefs);
   fRename->getUIPrefs(&prefs);
   fMetadata->getUIPrefs(&prefs);
+  fDevelop->getUIPrefs(&prefs);
   // Only the choice of a named preset: the preset itself changes on the user's command alone.
   prefs.set(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), fPresets->currentPresetId());
   // The pane's values without its checks and boxes; the folder choice as the user left it.

@@ -17,6 +17,7 @@ class BRImportDestinationPane;
 class BRImportDlgPresetController;
 class BRImportRenamePane;
 class BRImportAddMetaDataPane;
+class BRImportAddPresetPane;
 class ZarvoPaneControlsWidget;
 class BRImportParams;
 class BRImportSource;
@@ -115,6 +116,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   BRImportDestinationPane* fDestination = nullptr;
   BRImportRenamePane* fRename = nullptr;
   BRImportAddMetaDataPane* fMetadata = nullptr;
+  BRImportAddPresetPane* fDevelop = nullptr;
   ZarvoComboBox* fPresetBox = nullptr;
   BRImportDlgPresetController* fPresets = nullptr;
   QPushButton* fCancel = nullptr;
