@@ -125,10 +125,13 @@ done
 "$QC" get "$P0/Sub/p2.jpg" >/dev/null 2>&1 || fail "the catalogue does not hold p2.jpg in Sub"
 sleep 1
 screenshot browse_fileops/9_moved >/dev/null
+trace_mark
 undo_step move
 for f in p2.jpg p2.xmp p2.zelk; do
   [ -f "$P0/$f" ] && [ ! -e "$P0/Sub/$f" ] || fail "$f did not come back"
 done
+# Sub's cell no longer shows the photo that left it.
+wait_trace_after "$MARK" "browse: folder pictures forgotten 1" 30
 sleep 1
 screenshot browse_fileops/10_move_undone >/dev/null
 

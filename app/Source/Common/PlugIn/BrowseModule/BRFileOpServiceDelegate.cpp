@@ -2,10 +2,13 @@
 // controller, and the catalogue's key changes kept for the rename's folder previews.
 #include "BRFileOpServiceDelegate.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "BRController.h"
 #include "BRDetailViewIterator.h"
+#include "BRFolderPreviewDiscoveryThread.h"
 #include "BRGridController.h"
 #include "BRModelAdaptor.h"
 #include "BRPlugin.h"
@@ -197,6 +200,34 @@ int BRFileOpServiceDelegate::fileOperationCompleteCreateFolder(HMFileOpMsg& msg)
   return 0;
 }
 
+void BRFileOpServiceDelegate::forgetPicturesOfThoseGone(const HMFileOpMsg& msg) {
+  BRModelAdaptor* model = fController ? fController->browseModel() : nullptr;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  if (!model || !catalogue || msg.command != 2) return;
+  QList<QVExploreKey> again;
+  for (const HMFileOpItemGroup& group : msg.groups)
+    for (const HMFileOpItem& item : group.items) {
+      const QString now = QFileInfo(item.finalPath).absolutePath();
+      for (const QVExploreKey& key : {item.exploreKey, item.finalKey}) {
+        if (!key.isValid()) continue;
+        for (const QVExploreKey& container : model->containersPictured(key)) {
+          QVQtPath path;
+          if (catalogue->pathFromKey(container, &path) == 0 && QDir::cleanPath(path.path()) == now) continue;
+          // A folder cell whose picture was a photo that left it looks for another.
+          model->setContainerPreviewKey(container, QVExploreKey());
+          model->removeAdditionalVisibleKeys(container);
+          if (!again.contains(container)) again << container;
+        }
+      }
+    }
+  if (again.isEmpty()) return;
+  FileOpDelegateLog(BRFolderPreviewDiscoveryThread::sharedInstance()->discover(again), __FILE__, __LINE__);
+  if (BRGridController* grid = fController->gridController())
+    for (const QVExploreKey& container : std::as_const(again)) grid->scheduleBrowserItemUpdate(container);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: folder pictures forgotten %1").arg(again.size()));
+}
+
 int BRFileOpServiceDelegate::fileOperationCompleteCopyMove(HMFileOpMsg& msg) {
   if (!fActive || !fController) return 0;
   const QVExploreKey shown = fController->location() ? fController->location()->key() : QVExploreKey();
@@ -211,6 +242,7 @@ int BRFileOpServiceDelegate::fileOperationCompleteCopyMove(HMFileOpMsg& msg) {
       if (primary->folder && shown.isValid() && primary->exploreKey == shown) shownMoved = true;
     }
   }
+  forgetPicturesOfThoseGone(msg);
   // The folder on screen went itself: its listing follows it, nothing to select.
   if (shownMoved) return 0;
   const int rc = HMGridControllerFileOpDelegate::fileOperationCompleteCopyMove(msg);

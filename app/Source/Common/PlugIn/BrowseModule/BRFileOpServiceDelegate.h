@@ -61,6 +61,8 @@ class BRFileOpServiceDelegate : public HMGridControllerFileOpDelegate {
   int folderPreviews = 0;
 
  private:
+  // Folder cells whose picture was a photo that a move took out of them: forgotten, found again.
+  void forgetPicturesOfThoseGone(const HMFileOpMsg& msg);
   class Listener;
   int duplicateFolderSetPreview(const HMFileOpItemGroup& group);
   BRPlugin* fPlugin;  // the module it serves

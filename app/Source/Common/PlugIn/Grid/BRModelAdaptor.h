@@ -277,6 +277,8 @@ class BRModelAdaptor : public ZarvoBrowserModel {
   // The photo recorded for a container (the catalogue keeps none yet, so it lives for the run).
   QVExploreKey containerPreviewKey(const QVExploreKey& container);
   void setContainerPreviewKey(const QVExploreKey& container, const QVExploreKey& photo);
+  // The containers whose picture is the photo's.
+  QList<QVExploreKey> containersPictured(const QVExploreKey& photo);
 
   // ---- searches, scenes and files ----
   // Runs the query in the model's sort order and primes the per-key caches; 0 or the error.

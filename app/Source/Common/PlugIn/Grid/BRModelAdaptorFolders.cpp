@@ -178,6 +178,14 @@ QVExploreKey BRModelAdaptor::containerPreviewKey(const QVExploreKey& container) 
   return mContainerPreviewKeys.value(container);
 }
 
+QList<QVExploreKey> BRModelAdaptor::containersPictured(const QVExploreKey& photo) {
+  QMutexLocker lock(&mAdditionalKeysLock);
+  QList<QVExploreKey> containers;
+  for (auto it = mContainerPreviewKeys.cbegin(); it != mContainerPreviewKeys.cend(); ++it)
+    if (it.value() == photo) containers << it.key();
+  return containers;
+}
+
 void BRModelAdaptor::setContainerPreviewKey(const QVExploreKey& container, const QVExploreKey& photo) {
   QMutexLocker lock(&mAdditionalKeysLock);
   if (photo.isValid())
