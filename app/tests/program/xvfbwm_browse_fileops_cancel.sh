@@ -38,6 +38,7 @@ xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl || fail "xdot
 wait_trace "browse: selection 300 of 301" 30
 n=$(count_lines "fileop: done move ")
 cell_dragged p1.jpg "$X" "$Y"
+wait_trace "fileop: begin move $N" 30
 wait_window 60 --onlyvisible --pid "$P" --name 'Move Item' >/dev/null || fail "no progress window"
 sleep 0.3
 screenshot browse_fileops_cancel/1_progress >/dev/null

@@ -538,6 +538,9 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     if (done) *done = msg;
     return 0;
   }
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("fileop: begin %1 %2").arg(copy ? QStringLiteral("copy") : QStringLiteral("move")).arg(msg.groups.size()));
   const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
     HMFileOp op(result.command, result.groups, [&](HMFileOpItemGroup& group, QString* reason) {
       return FileOpTransferGroup(group, into, copy, reason);
