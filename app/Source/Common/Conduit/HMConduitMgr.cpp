@@ -32,44 +32,47 @@ HMConduitMgr* HMConduitMgr::sharedInstance() {
 
 void HMConduitMgr::handleServerRequest(const QVQtServerMsg& msg) {
   HMConduitMgr* self = sharedInstance();
-  const QString cmd = QVQtCF::toQString(QVHttpMessageGetParamCmd(msg.request()));
-  ConduitTrace(QStringLiteral("request ") + cmd);
+  CFStringRef command = QVHttpMessageGetParamCmd(msg.request());
+  // Compared as the message holds it: a host polls the status every second, and every command of
+  // a session pays for the dispatch.
+  auto is = [command](CFStringRef name) { return command && CFEqual(command, name); };
+  if (HMUtils::startupTraceEnabled()) ConduitTrace(QStringLiteral("request ") + QVQtCF::toQString(command));
   int rc = 0;
-  if (cmd == QLatin1String("open_layers_start"))
+  if (is(CFSTR("open_layers_start")))
     rc = self->handleOpenLayersStart(msg);
-  else if (cmd == QLatin1String("open_layers_as_browse"))
+  else if (is(CFSTR("open_layers_as_browse")))
     rc = self->handleOpenBrowseStart(msg);
-  else if (cmd == QLatin1String("open_browse"))
+  else if (is(CFSTR("open_browse")))
     rc = self->handleOpenBrowse(msg);
-  else if (cmd == QLatin1String("check_load_status")) {
+  else if (is(CFSTR("check_load_status"))) {
     if (msg.response())
       QVHttpMessageSetContentString(msg.response(), CFSTR("LoadStatus:"),
                                     self->fLoading ? CFSTR("Loading") : CFSTR("Not loading"));
-  } else if (cmd == QLatin1String("check_conduit_status"))
+  } else if (is(CFSTR("check_conduit_status")))
     rc = self->handleCheckConduitStatus(msg);
-  else if (cmd == QLatin1String("send_meta"))
+  else if (is(CFSTR("send_meta")))
     rc = self->handleSendMeta(msg);
-  else if (cmd == QLatin1String("send_collection"))
+  else if (is(CFSTR("send_collection")))
     rc = 1025;  // albums from a host's collections are not built: logged, nothing made
-  else if (cmd == QLatin1String("cancel"))
+  else if (is(CFSTR("cancel")))
     rc = self->handleCancel();
-  else if (cmd == QLatin1String("file_save_info"))
+  else if (is(CFSTR("file_save_info")))
     rc = self->handleFileSaveInfo(msg);
-  else if (cmd == QLatin1String("edit_single_image"))
-    rc = self->handleJob(msg, kEditSingleImage, cmd);
-  else if (cmd == QLatin1String("open_as_layers"))
-    rc = self->handleJob(msg, kOpenAsLayers, cmd);
-  else if (cmd == QLatin1String("run_batch_pause_on_first_photo"))
-    rc = self->handleJob(msg, kBatchPauseOnFirst, cmd);
-  else if (cmd == QLatin1String("run_batch_pause_on_every_photo"))
-    rc = self->handleJob(msg, kBatchPauseOnEvery, cmd);
-  else if (cmd == QLatin1String("run_batch_use_aiauto_for_all_found_faces"))
-    rc = self->handleJob(msg, kBatchAIAuto, cmd);
-  else if (cmd == QLatin1String("get_result_paths"))
+  else if (is(CFSTR("edit_single_image")))
+    rc = self->handleJob(msg, kEditSingleImage, QStringLiteral("edit_single_image"));
+  else if (is(CFSTR("open_as_layers")))
+    rc = self->handleJob(msg, kOpenAsLayers, QStringLiteral("open_as_layers"));
+  else if (is(CFSTR("run_batch_pause_on_first_photo")))
+    rc = self->handleJob(msg, kBatchPauseOnFirst, QStringLiteral("run_batch_pause_on_first_photo"));
+  else if (is(CFSTR("run_batch_pause_on_every_photo")))
+    rc = self->handleJob(msg, kBatchPauseOnEvery, QStringLiteral("run_batch_pause_on_every_photo"));
+  else if (is(CFSTR("run_batch_use_aiauto_for_all_found_faces")))
+    rc = self->handleJob(msg, kBatchAIAuto, QStringLiteral("run_batch_use_aiauto_for_all_found_faces"));
+  else if (is(CFSTR("get_result_paths")))
     rc = self->handleGetResultPaths(msg);
-  else if (cmd == QLatin1String("set_auto_quit"))
+  else if (is(CFSTR("set_auto_quit")))
     rc = self->handleSetAutoQuit(msg);
-  else if (cmd == QLatin1String("quit"))
+  else if (is(CFSTR("quit")))
     rc = self->handleQuit();
   else {
     rc = 1005;
@@ -77,7 +80,8 @@ void HMConduitMgr::handleServerRequest(const QVQtServerMsg& msg) {
     if (msg.response()) QVHttpMessageSetContentInt(msg.response(), kBaseResponseResult, -1);
   }
   if (rc != 0 && rc != 1007)
-    QVLogUTF8("HMConduitMgr::handleServerRequest() %s %d\n", cmd.toUtf8().constData(), rc);
+    QVLogUTF8("HMConduitMgr::handleServerRequest() %s %d\n", QVQtCF::toQString(command).left(64).toUtf8().constData(),
+              rc);
 }
 
 void HMConduitMgr::wizardComplete(const QList<QVQtPath>& written) {
