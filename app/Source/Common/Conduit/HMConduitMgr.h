@@ -133,6 +133,7 @@ class HMConduitMgr : public QObject {
   int readFileOptions(const QVQtServerMsg& msg);
   int readFiles(const QVQtServerMsg& msg, bool needFiles);
   void readPluginIDs(const QVQtServerMsg& msg);
+  void layersGoToSavePath();
   void startJob(Operation operation, const QString& command);
   void wizardComplete(const QList<QVQtPath>& written);
   void traceSaveButton(int triesLeft);

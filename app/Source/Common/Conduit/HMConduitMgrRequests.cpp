@@ -4,6 +4,7 @@
 
 #include "HMConduitMgr.h"
 #include "HMConstants.h"
+#include "HMPluginWizardFileDesc.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVHttpMessage.h"
@@ -72,6 +73,29 @@ bool RequestFolderUsable(const QString& path) {
   return !QVQtPathUtils::isVolume(QVQtPath(canonical, true)) &&
          QVQtPathUtils::fullVolume(QVQtPath(canonical, true)).path() != canonical + QLatin1Char('/') &&
          QVQtPathUtils::fullVolume(QVQtPath(canonical, true)).path() != canonical;
+}
+
+// A write path the peer named for the photo source, as it may be written: beside the photo or under
+// the save path, with an extension a writer knows, no link, no folder; an existing file other than
+// the photo itself is never replaced (a free name beside it). Empty when refused.
+QString RequestWritePath(const QString& writePath, const QFileInfo& source, const QString& save) {
+  if (writePath.isEmpty()) return {};
+  const QFileInfo target(writePath);
+  const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+  const QString saveFolder =
+      save.isEmpty() ? QString()
+                     : QFileInfo(QFileInfo(save).isDir() ? save : QFileInfo(save).absolutePath()).canonicalFilePath();
+  const bool placed = !folder.isEmpty() && (folder == QFileInfo(source.absolutePath()).canonicalFilePath() ||
+                                            (!saveFolder.isEmpty() && (folder == saveFolder ||
+                                                                       folder.startsWith(saveFolder + QLatin1Char('/')))));
+  if (writePath.size() > HMConduitMgr::kMaxPathChars || !target.isAbsolute() || target.isSymLink() || !placed ||
+      !RequestWritableExtension(writePath) || target.isDir()) {
+    QVLogUTF8("HMConduitMgr: write path refused: %s\n", writePath.left(HMConduitMgr::kMaxPathChars).toUtf8().constData());
+    return {};
+  }
+  if (target.exists() && target.canonicalFilePath() != source.canonicalFilePath())
+    return QVQtPathUtils::createPathWithUniqueName(QVQtPath(target.absolutePath(), true), target.fileName(), true).path();
+  return target.absoluteFilePath();
 }
 
 }  // namespace
@@ -230,28 +254,27 @@ int HMConduitMgr::readFiles(const QVQtServerMsg& msg, bool needFiles) {
       QVLogUTF8("HMConduitMgr: not a photo: %s\n", path.left(kMaxPathChars).toUtf8().constData());
       return 1016;
     }
-    QString writePath = writePaths.value(i);
-    if (!writePath.isEmpty()) {
-      const QFileInfo target(writePath);
-      const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
-      const QString saveFolder = save.isEmpty() ? QString() : QFileInfo(QFileInfo(save).isDir() ? save : QFileInfo(save).absolutePath()).canonicalFilePath();
-      const bool placed = !folder.isEmpty() && (folder == QFileInfo(info.absolutePath()).canonicalFilePath() ||
-                                                (!saveFolder.isEmpty() && (folder == saveFolder || folder.startsWith(saveFolder + QLatin1Char('/')))));
-      if (writePath.size() > kMaxPathChars || !target.isAbsolute() || target.isSymLink() || !placed ||
-          !RequestWritableExtension(writePath) || target.isDir()) {
-        QVLogUTF8("HMConduitMgr: write path refused: %s\n", writePath.left(kMaxPathChars).toUtf8().constData());
-        writePath.clear();
-      } else if (target.exists() && target.canonicalFilePath() != info.canonicalFilePath()) {
-        // Another file is never replaced: a free name beside it.
-        writePath = QVQtPathUtils::createPathWithUniqueName(QVQtPath(target.absolutePath(), true), target.fileName(), true).path();
-      }
-    }
+    const QString writePath = RequestWritePath(writePaths.value(i), info, save);
     QVQtCF::Ref<CFStringRef> read(QVQtCF::createString(path));
     QVQtCF::Ref<CFStringRef> write(writePath.isEmpty() ? nullptr : QVQtCF::createString(writePath));
     descs.append(read.get(), write.get());
   }
   fFileDescs = descs;
   return 0;
+}
+
+void HMConduitMgr::layersGoToSavePath() {
+  // The document of the layers is written where the host asked (a PSD beside the first photo),
+  // never over the first photo itself.
+  if (save.isEmpty() || fFileDescs.isEmpty()) return;
+  HMPluginWizardFileDesc* first = fFileDescs.at(0);
+  if (!first->writePathText().isEmpty()) return;
+  const QString target = RequestWritePath(save, QFileInfo(first->path.path()), QString());
+  if (target.isEmpty()) return;
+  QVQtCF::Ref<CFStringRef> text(QVQtCF::createString(target));
+  first->setWritePath(text.get());
+  // Written in the format its name says (a layered PSD), whatever the host's file type.
+  fFileOptions.loadFromPath(QVQtPath(target));
 }
 
 void HMConduitMgr::readPluginIDs(const QVQtServerMsg& msg) {
@@ -283,6 +306,7 @@ int HMConduitMgr::handleJob(const QVQtServerMsg& msg, Operation operation, const
   if (operation == kOpenAsLayers) {
     fPluginID = HMConstants::kQVKTZPluginIDProcess;
     fSubPluginID = HMConstants::kQVKTZPluginIDDevelop;
+    layersGoToSavePath();
   } else {
     readPluginIDs(msg);
   }

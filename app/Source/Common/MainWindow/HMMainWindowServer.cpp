@@ -78,6 +78,8 @@ void HMMainWindow::installConduitHooks() {
   hooks.readyToRun = [this] { return launched() && !isClosing(); };
   hooks.busy = [] { return QApplication::activeModalWidget() != nullptr; };
   hooks.pluginExists = [](const QString& id) {
+    // The layers road is the edition's (documents open as layers in the edit module).
+    if (id == HMConstants::kQVKTZPluginIDDovraLayers) return HMHostConfig::sharedInstance()->supportsLayers();
     HMPluginMgr* modules = HMPluginMgr::sharedInstance();
     return modules && modules->pluginForID(id) != nullptr;
   };

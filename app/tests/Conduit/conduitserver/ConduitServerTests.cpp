@@ -318,6 +318,32 @@ TEST_F(ConduitServer, AJobTakesItsFilesAsTheRulesSay) {
   EXPECT_TRUE(QFile::exists(taken));
 }
 
+TEST_F(ConduitServer, LayersAreWrittenWhereTheHostAskedNeverOverTheFirstPhoto) {
+  LayersServer server;
+  const QString a = Photo("a.png"), b = Photo("b.png");
+  struct Case {
+    const char* name;
+    QString savePath;
+    QString expected;  // the first file's write path ("*": a free name beside it)
+  } const cases[] = {
+      {"a PSD beside the first photo", dir.filePath("a.psd"), dir.filePath("a.psd")},
+      {"no save path: nothing named", QString(), QString()},
+      {"elsewhere: refused", QStringLiteral("/tmp/elsewhere/a.psd"), QString()},
+  };
+  for (const Case& k : cases) {
+    HMConduitMgr::sharedInstance()->resetForTesting();
+    started.clear();
+    Params params{{"host", "lightroom"}, {"path", a}, {"path", b}};
+    if (!k.savePath.isEmpty()) params << qMakePair(QStringLiteral("savePath"), k.savePath);
+    Request(server, "open_as_layers", params);
+    ASSERT_TRUE(SpinUntil([&] { return !started.isEmpty(); })) << k.name;
+    EXPECT_EQ(started.first().section(QLatin1Char(' '), 0, 1), QStringLiteral("1 2")) << k.name;
+    EXPECT_EQ(startedFiles.at(0)->writePathText(), k.expected) << k.name;
+    EXPECT_TRUE(startedFiles.at(1)->writePathText().isEmpty()) << k.name;
+    if (!k.expected.isEmpty()) EXPECT_EQ(HMConduitMgr::sharedInstance()->fileOptions().format, 4) << k.name;
+  }
+}
+
 TEST_F(ConduitServer, AMissingPhotoFailsTheJobOnceAndStartsNothing) {
   LayersServer server;
   Request(server, "edit_single_image", {{"path", dir.filePath("gone.tif")}, {"host", "lightroom"}});
