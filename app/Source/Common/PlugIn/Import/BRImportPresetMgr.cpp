@@ -93,7 +93,7 @@ QByteArray NamedData(const BRImportPreset* preset) {
   return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }
 
-QString TrMgr(const char* text) { return QCoreApplication::translate("BRImportPresetMgr", text); }
+QString TrPresetMgr(const char* text) { return QCoreApplication::translate("BRImportPresetMgr", text); }
 
 }  // namespace
 
@@ -147,7 +147,7 @@ int BRImportPresetMgr::saveDefaultPreset(int slot, const BRImportPreset* preset)
   return Logged(service->savePreset(record.get(), true, QString()), __LINE__);
 }
 
-QString BRImportPresetMgr::categoryName() { return TrMgr("Import Presets"); }
+QString BRImportPresetMgr::categoryName() { return TrPresetMgr("Import Presets"); }
 
 int BRImportPresetMgr::getPresets(QList<BRImportPreset*>& outPresets) {
   QVNDService* service = QVNDService::sharedInstance();
@@ -245,10 +245,10 @@ bool BRImportPresetMgr::isPresetNameUnique(const QString& name) { return findByN
 
 QString BRImportPresetMgr::refusal(const QString& name) {
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return TrMgr("A preset needs a name.");
-  if (trimmed.size() > kMaxNameLength) return TrMgr("A preset's name has at most %1 characters.").arg(kMaxNameLength);
+  if (trimmed.isEmpty()) return TrPresetMgr("A preset needs a name.");
+  if (trimmed.size() > kMaxNameLength) return TrPresetMgr("A preset's name has at most %1 characters.").arg(kMaxNameLength);
   if (trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char(':')))
-    return TrMgr("A preset's name cannot hold \"/\" or \":\".");
-  if (!isPresetNameUnique(trimmed)) return TrMgr("Preset '%1' already exists. Please enter another name.").arg(trimmed);
+    return TrPresetMgr("A preset's name cannot hold \"/\" or \":\".");
+  if (!isPresetNameUnique(trimmed)) return TrPresetMgr("Preset '%1' already exists. Please enter another name.").arg(trimmed);
   return {};
 }
