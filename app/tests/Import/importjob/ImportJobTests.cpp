@@ -21,7 +21,6 @@
 #include <functional>
 #include <future>
 #include <set>
-#include <thread>
 
 #include "ImportCardSupport.h"
 #include "UnprivilegedSupport.h"
@@ -637,12 +636,9 @@ TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
   params->setMetadata(import.get());
   params->presetId = "3f0d2c1e-0000-4000-8000-000000000000";
   QVRef<BRImportJob> job = ImportAll(params.get(), 4);
-  // The raw file's fields go to its sidecar, which takes the shot's new name.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!QFileInfo::exists(fDest + "/Trip_007.xmp") && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(FilesBelow(fDest), (QStringList{"Trip_007.DNG", "Trip_007.jpg", "Trip_007.xmp", "Trip_008 1.jpg",
-                                            "Trip_008.jpg", "Trip_009.jpg"}));
+  // The files are the card's, byte for byte: the import's fields are the catalogue's record.
+  EXPECT_EQ(FilesBelow(fDest), (QStringList{"Trip_007.DNG", "Trip_007.jpg", "Trip_008 1.jpg", "Trip_008.jpg", "Trip_009.jpg"}));
+  EXPECT_EQ(importcard::Bytes(fDest + "/Trip_007.jpg"), importcard::Bytes(importcard::Fixture("IMG_0101.jpg")));
   EXPECT_EQ(importcard::Bytes(fDest + "/Trip_008.jpg"), QByteArray("already here"));
   QList<BRImportJobItem*> items;
   job->getImportItemList(items);

@@ -208,6 +208,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
+  // An option pane opened or closed moves the panes below it: their places are traced again.
+  for (ZarvoPaneControlsWidget* pane : QList<ZarvoPaneControlsWidget*>{fDestination, fRename, fMetadata, fDevelop})
+    connect(pane, &ZarvoPaneControlsWidget::expandedChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { traceState(); }); });
   connect(fEject, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(fSkipDuplicates, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) {
@@ -555,35 +559,36 @@ void BRImportDlg::traceState() const {
 void BRImportDlg::tracePanes() const {
   fMetadata->traceFields();
   fDevelop->traceControls();
-  const QList<ZarvoPaneControlsWidget*> panes{fDestination, fRename, fMetadata, fDevelop};
-  for (const ZarvoPaneControlsWidget* pane : panes) {
-    const QWidget* frame = pane->pane() ? static_cast<const QWidget*>(pane->pane()) : pane;
+  const auto traceControl = [](const QString& name, const QWidget* widget) {
+    if (!widget || !widget->isVisible()) return;
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")
+                                             .arg(name)
+                                             .arg(origin.x())
+                                             .arg(origin.y())
+                                             .arg(widget->width())
+                                             .arg(widget->height()));
+  };
+  const struct {
+    const char* key;
+    const ZarvoPaneControlsWidget* pane;
+  } panes[] = {{"destination", fDestination}, {"rename", fRename}, {"metadata", fMetadata}, {"develop", fDevelop}};
+  for (const auto& entry : panes) {
+    const QWidget* frame = entry.pane->pane() ? static_cast<const QWidget*>(entry.pane->pane()) : entry.pane;
     if (!frame->isVisible()) continue;
     const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: pane %1 %2 %3 %4 %5 %6")
-                                             .arg(pane->headerName())
+                                             .arg(entry.pane->headerName())
                                              .arg(origin.x())
                                              .arg(origin.y())
                                              .arg(frame->width())
                                              .arg(frame->height())
-                                             .arg(pane->onOffChecked() ? QStringLiteral("on") : QStringLiteral("off")));
+                                             .arg(entry.pane->onOffChecked() ? QStringLiteral("on") : QStringLiteral("off")));
+    const QString key = QLatin1String(entry.key);
+    if (entry.pane->onOffVisible()) traceControl(key + QStringLiteral("-switch"), entry.pane->onOffButton());
+    traceControl(key + QStringLiteral("-expand"), frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton")));
   }
-  if (fRename->isVisible()) {
-    const QStringList names{QStringLiteral("rename-switch"), QStringLiteral("rename-template")};
-    const QList<const QWidget*> widgets{static_cast<const QWidget*>(fRename->onOffButton()),
-                                        static_cast<const QWidget*>(fRename->renameWidget()->templateEdit())};
-    for (int i = 0; i < names.size(); ++i) {
-      const QWidget* widget = widgets[i];
-      if (!widget || !widget->isVisible()) continue;
-      const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-      HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: control %1 %2 %3 %4 %5")
-                                               .arg(names[i])
-                                               .arg(origin.x())
-                                               .arg(origin.y())
-                                               .arg(widget->width())
-                                               .arg(widget->height()));
-    }
-  }
+  traceControl(QStringLiteral("rename-template"), fRename->renameWidget()->templateEdit());
 }
 
 BRImportParams* BRImportDlg::getParams() {

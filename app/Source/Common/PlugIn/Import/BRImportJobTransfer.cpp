@@ -379,7 +379,9 @@ int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool bac
           }
         }
       }
-      const int updated = fCatalogue->update(media, 1024, QStringLiteral("SmartImport"));
+      // The catalogue's record only: the file is not rewritten by the import (a rewrite would
+      // also have the file read again, and the record would lose what the file does not hold).
+      const int updated = fCatalogue->update(media, 0, QStringLiteral("SmartImport"));
       if (updated != 0) {
         photo->Release();
         return updated;

@@ -1,0 +1,100 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home, the program run as a user who cannot
+# pass file permissions: a folder with a DCIM tree stands for a memory card (ZELK_TEST_VOLUMES);
+# the import preset "Trip" is stored with qvimport (rename "{filename}_{seq_nnn}" from 7, a
+# copyright and a keyword, rating 4, the yellow label, a destination). File > Import from Device...
+# shows the Rename, Add Metadata and Develop Preset panes under Destination; Trip chosen from the
+# preset box by its traced row switches renaming and metadata on and the rename example names the
+# first photo; "Add Metadata" opened shows the preset's copyright; Import brings the three photos
+# in as IMG_0101_007.jpg to IMG_0103_009.jpg, each catalogued with the copyright, the keyword, the
+# rating and the label (qvcatalog get --metadata), the card left as it was. Screens in
+# <build>/screenshots/import_options/.
+. "$(dirname "$0")/lib.sh"
+menus_fresh import_options 1
+SRC=${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/tests/fixtures/import
+CARD="$T/card"
+DEST="$T/dest"
+mkdir -p "$CARD/DCIM/100TEST" "$DEST" || fail "cannot make the card"
+for f in IMG_0101.jpg IMG_0102.jpg IMG_0103.jpg; do cp "$SRC/$f" "$CARD/DCIM/100TEST/" || fail "no fixture $f"; done
+ZELK_TEST_VOLUMES="$CARD"
+export ZELK_TEST_VOLUMES
+catalogue_tool
+QI=${QVIMPORT:-$(dirname "$VINTREL")/../tools/qvimport/qvimport}
+[ -x "$QI" ] || fail "no import tool at $QI (QVIMPORT names it)"
+cat >"$T/trip.json" <<JSON || fail "cannot write the preset"
+{"name": "Trip", "params": {
+  "destination_path": {"folder": true, "path": "$DEST", "version": 1},
+  "rename_rules_2": {"enabled": true, "rename": "{filename}_{seq_nnn}", "sequenceStart": 7},
+  "metadata": {"copyright": "(c) 2026 Ana Lima", "hierarchicalKeywords": ["Paris"], "keywords": ["Paris"],
+               "rating": 4, "label": "Yellow"},
+  "metadata_settings_enabled_key": true}}
+JSON
+unprivileged "$QI" preset add --json "$T/trip.json" >/dev/null || fail "qvimport preset add"
+program_unprivileged
+
+# control NAME: X Y to the middle of the newest traced import control NAME.
+control() {
+  c_line=$(last_line "import: control $1 ")
+  [ -n "$c_line" ] || fail "no control $1 in the trace"
+  box_centre "${c_line#*"import: control $1 "}" 1
+}
+
+menus_start
+import_open card
+wait_trace "import: grid card 3 items 3 checked 0 before" 10
+wait_trace "import: pane Rename " 10
+wait_trace "import: pane Add Metadata " 10
+wait_trace "import: pane Develop Preset " 10
+wait_trace "import: presets " 10
+last_line "import: pane Rename " | grep -q " off$" || fail "renaming is on in a fresh home: $(last_line "import: pane Rename ")"
+shot dialog >/dev/null
+
+# Trip from the preset box, by its traced row.
+p_line=$(last_line "import: presets ")
+box_centre "${p_line#*"import: presets "}" 1
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the preset box"
+wait_trace_after "$MARK" "import: preset row Trip " 10
+sleep 0.5
+shot preset_menu >/dev/null
+row=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "import: preset row Trip " | tail -n 1)
+box_centre "${row#*"import: preset row Trip "}" 1
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the row Trip"
+wait_trace_after "$MARK" "import: preset applied Trip" 10
+wait_trace_after "$MARK" "import: rename example IMG_0101_007.jpg" 10
+wait_trace_after "$MARK" "import: pane Rename " 10
+sleep 0.5
+last_line "import: pane Rename " | grep -q " on$" || fail "the preset did not switch renaming on: $(last_line "import: pane Rename ")"
+last_line "import: pane Add Metadata " | grep -q " on$" || fail "the preset did not switch metadata on"
+
+# The Rename and Add Metadata panes opened to show what the preset set.
+for pane in rename metadata; do
+  control "$pane-expand"
+  trace_mark
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $pane pane's expand button"
+  wait_trace_after "$MARK" "import: control $pane-expand " 10
+done
+wait_trace "import: field Copyright " 10
+sleep 1
+shot panes >/dev/null
+
+trace_mark
+click_traced "import: button Import"
+wait_trace_after "$MARK" "import: ended 0 3 imported 0 errors" 120
+# The browse shows the destination with the three renamed photos.
+wait_trace_after "$MARK" "browse: grid filled 3" 60
+sleep 0.5
+shot imported >/dev/null
+for n in 1:7 2:8 3:9; do
+  photo="$DEST/IMG_010${n%%:*}_00${n#*:}.jpg"
+  [ -f "$photo" ] || fail "no $photo: $(ls "$DEST")"
+  cmp "$SRC/IMG_010${n%%:*}.jpg" "$CARD/DCIM/100TEST/IMG_010${n%%:*}.jpg" || fail "the card's photo changed"
+  record=$("$QC" get --metadata "$photo") || fail "qvcatalog get --metadata $photo"
+  for want in '"copyright":"(c) 2026 Ana Lima"' '"keywords":["Paris"]' '"rating":4' '"label":"Yellow"'; do
+    case $record in *"$want"*) ;; *) fail "$photo lacks $want: $record; the file: $(exiftool -s -Copyright -Rights -Subject -Rating -Label "$photo" 2>&1)" ;; esac
+  done
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "PASS xvfbwm_browse_import_options"
