@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "BRPlugin.h"
 #include "HMApplication.h"
 #include "HMConduitMgr.h"
 #include "HMConstants.h"
@@ -24,6 +25,7 @@
 #include "KTZTypes.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
+#include "ZarvoMessageBox.h"
 #include "ui_HMMainWindow.h"
 
 void HMMainWindow::installProxyHooks() {
@@ -162,6 +164,19 @@ void HMMainWindow::installConduitHooks() {
   hooks.currentDocument = []() -> QString {
     HMDoc* doc = HMDocMgr::sharedInstance()->current();
     return doc ? doc->docPath().path() : QString();
+  };
+  hooks.catalogFolders = [this](const QString& host, const QStringList& folders) {
+    // Asked once for the whole request; nothing is catalogued without a yes.
+    const QString sender = host.isEmpty() ? tr("the host application") : host;
+    QString text = tr("Catalog the folders sent by %1?").arg(sender);
+    for (const QString& folder : folders.mid(0, 10)) text += QLatin1Char('\n') + folder;
+    if (folders.size() > 10) text += QLatin1Char('\n') + tr("and %n more", nullptr, int(folders.size() - 10));
+    if (ZarvoMessageBox::question(this, HMHostConfig::sharedInstance()->productName(), text) != QMessageBox::Yes)
+      return false;
+    BRPlugin* browse = BRPlugin::sharedInstance();
+    if (!browse) return false;
+    browse->addCatalogFolders(folders, false, 2, 0);
+    return true;
   };
   HMConduitMgr::setHooks(std::move(hooks));
 }

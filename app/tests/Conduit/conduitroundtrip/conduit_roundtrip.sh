@@ -7,6 +7,8 @@
 #      Vintrel quits by itself.
 #   2. Vintrel running: "qvtool request" answers check_conduit_status with app_ready_to_run 1 and is
 #      refused without the token; a second edit round trip leaves Vintrel running.
+#   3. "open_browse" with a folder of the host's asks once whether to catalogue it (the box kept as
+#      <build>/screenshots/conduit_open_browse.png); after Yes the folder is a catalogued source.
 # The screen with the photo in the edit module is kept as <build>/screenshots/conduit_roundtrip.png.
 . "${ZELK_SOURCE_DIR:-$(dirname "$0")/../../../..}/app/tests/program/lib.sh"
 : "${CONDUITCLIENT:?CONDUITCLIENT names the client}"
@@ -124,5 +126,24 @@ grep -q "status 403" "$T/refused.out" || fail "not refused with 403: $(cat "$T/r
 edit_round_trip ""
 sleep 2
 kill -0 "$P" 2>/dev/null || fail "Vintrel left although the client did not start it"
+
+# 3. The host's folder catalogued after the question.
+mkdir -p "$T/shoot" && cp "$T/original.tif" "$T/shoot/s1.tif"
+shown=$(windows_shown)
+("$QVTOOL" request "Zelk Lumora" layers cmd=open_browse host=lightroom "folder=$T/shoot") >"$T/browse.out" 2>&1 &
+Q=$!
+wait_windows_more "$shown" 30
+sleep 1
+shot=$(screenshot conduit_open_browse)
+echo "screenshot: $shot"
+xdotool key Return || fail "xdotool Return"
+wait "$Q" || fail "open_browse: $(cat "$T/browse.out")"
+wait_trace "sources: row catalog " 60
+i=0
+until grep -F "sources: row catalog " "$T/trace" | grep -qF "$T/shoot"; do
+  i=$((i + 1))
+  [ "$i" -lt 300 ] || fail "the host's folder was not catalogued"
+  sleep 0.1
+done
 stop
 echo "PASS"
