@@ -526,6 +526,9 @@ int QVCoreStackDocSave::updateBrowse(const QVQtPath& path, QVDocRef doc, QVImage
     setItemMetadataFromDoc(item.get(), doc);
     const int32_t flags = fWriteSidecars ? 1024 : 0;
     err = catalogue->update(item.get(), flags, kChangeContext);
+    // The record is stored; a kind of file whose marks cannot be rewritten in place (1025: a PSD,
+    // a TIFF) keeps them in the catalogue alone, and the file just saved stands.
+    if (err == 1025 && flags != 0) err = 0;
     if (err != 0) {
       PC_LOG_FAILURE(err);
       return err;
