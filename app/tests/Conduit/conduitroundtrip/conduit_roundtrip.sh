@@ -7,7 +7,10 @@
 #      Vintrel quits by itself.
 #   2. Vintrel running: "qvtool request" answers check_conduit_status with app_ready_to_run 1 and is
 #      refused without the token; a second edit round trip leaves Vintrel running.
-#   3. "open_browse" with a folder of the host's asks once whether to catalogue it (the box kept as
+#   3. Two photos sent as layers open as one document of two layers (kept as
+#      <build>/screenshots/conduit_layers.png); after the save the client reports the PSD beside the
+#      first photo, which decodes, and both photos are untouched.
+#   4. "open_browse" with a folder of the host's asks once whether to catalogue it (the box kept as
 #      <build>/screenshots/conduit_open_browse.png); after Yes the folder is a catalogued source.
 # The screen with the photo in the edit module is kept as <build>/screenshots/conduit_roundtrip.png.
 . "${ZELK_SOURCE_DIR:-$(dirname "$0")/../../../..}/app/tests/program/lib.sh"
@@ -127,7 +130,31 @@ edit_round_trip ""
 sleep 2
 kill -0 "$P" 2>/dev/null || fail "Vintrel left although the client did not start it"
 
-# 3. The host's folder catalogued after the question.
+# 3. Two photos as layers of one document.
+cp "$T/original.tif" "$T/photos/layer1.tif"
+cp "$T/original.tif" "$T/photos/layer2.tif"
+trace_mark
+(as_user "$CONDUITCLIENT" --layers "$T/photos/layer1.tif" "$T/photos/layer2.tif" --timeout 170) >"$T/client.out" 2>&1 &
+C=$!
+wait_trace_after "$MARK" "conduit: job open_as_layers 2 files" 60
+wait_trace_after "$MARK" "conduit: save button " 120
+wait_trace_after "$MARK" "edit: layers layer2" 60
+sleep 2
+shot=$(screenshot conduit_layers)
+echo "screenshot: $shot"
+set -- $(grep -F "conduit: save button " "$T/trace" | tail -n 1)
+xdotool mousemove $(($5 + $7 / 2)) $(($6 + $8 / 2)) click 1 || fail "xdotool click"
+wait "$C"
+status=$?
+C=
+[ "$status" = 0 ] || fail "the layers client exited $status"
+grep -qx "save path: $T/photos/layer1.psd" "$T/client.out" || fail "no PSD save path"
+grep -qx "result: $T/photos/layer1.psd" "$T/client.out" || fail "the PSD is not the result"
+[ "$(identify -format '%m %w %h\n' "$T/photos/layer1.psd" | head -n 1)" = "PSD 600 400" ] || fail "the PSD does not decode"
+cmp -s "$T/photos/layer1.tif" "$T/original.tif" || fail "the first photo changed"
+cmp -s "$T/photos/layer2.tif" "$T/original.tif" || fail "the second photo changed"
+
+# 4. The host's folder catalogued after the question.
 mkdir -p "$T/shoot" && cp "$T/original.tif" "$T/shoot/s1.tif"
 shown=$(windows_shown)
 ("$QVTOOL" request "Zelk Lumora" layers cmd=open_browse host=lightroom "folder=$T/shoot") >"$T/browse.out" 2>&1 &
