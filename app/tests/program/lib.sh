@@ -521,13 +521,28 @@ open_menu() {
   om_n=$(count_lines "browse: menu shown $1 ")
   om_mapped=$(all_windows)
   menu_title "$1"
-  # A move with --sync to where the pointer already is waits for a motion that never comes.
-  if [ "$(xdotool getmouselocation | awk '{ print $1, $2 }')" = "x:$X y:$Y" ]; then
-    xdotool click 1 || fail "xdotool click on the $1 menu"
-  else
-    xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
-  fi
-  wait_more "$om_n" "browse: menu shown $1 "
+  # On a loaded machine a click on a title now and then never reaches the menu bar: the menu is
+  # not validated a minute later while the program goes on idle, and a second click opens it at
+  # once. Without the menu 20 s after a click (longer than the main thread's stalls there), the
+  # title is clicked again, as a user would; three clicks at most.
+  om_clicks=0
+  while :; do
+    # A move with --sync to where the pointer already is waits for a motion that never comes.
+    if [ "$(xdotool getmouselocation | awk '{ print $1, $2 }')" = "x:$X y:$Y" ]; then
+      xdotool click 1 || fail "xdotool click on the $1 menu"
+    else
+      xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the $1 menu"
+    fi
+    om_clicks=$((om_clicks + 1))
+    om_deadline=$(($(now_ms) + 20000))
+    while [ "$(count_lines "browse: menu shown $1 ")" -le "$om_n" ] && [ "$(now_ms)" -lt "$om_deadline" ]; do
+      kill -0 "$P" 2>/dev/null || fail "the program ended before its $1 menu showed"
+      sleep 0.05
+    done
+    [ "$(count_lines "browse: menu shown $1 ")" -gt "$om_n" ] && break
+    [ "$om_clicks" -lt 3 ] || fail "no new \"browse: menu shown $1 \" after $om_clicks clicks"
+    echo "open_menu: the $1 menu did not show 20 s after click $om_clicks; clicked again" >&2
+  done
   # The menu is traced as it is validated, before its popup is mapped: keys sent before the
   # popup takes the keyboard are lost, so the caller's keys wait for it (bounded; they go anyway).
   om_deadline=$(($(now_ms) + 10000))
@@ -554,8 +569,19 @@ export_with_preset() {
   ep_line=$(grep -aF "export: preset menu item Export with Preset|" "$T/trace" | tail -n 1)
   set -- "$1" "$2" "$3" $(echo "${ep_line#*|}")
   [ "$8" = enabled ] || fail "Export with Preset is disabled: $ep_line"
-  xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool on Export with Preset"
-  wait_trace_after "$MARK" "export: preset menu item $1|" 30
+  # Clicked again when its submenu's entries are not traced 20 s after a click (a click lost on
+  # the way, as open_menu's may be); a click on an open submenu's entry keeps it open.
+  ep_clicks=0
+  until tail -n +$((MARK + 1)) "$T/trace" | grep -aqF "export: preset menu item $1|"; do
+    [ "$ep_clicks" -lt 3 ] || fail "no \"export: preset menu item $1|\" after $ep_clicks clicks"
+    xdotool mousemove --sync $(($4 + $6 / 2)) $(($5 + $7 / 2)) click 1 || fail "xdotool on Export with Preset"
+    ep_clicks=$((ep_clicks + 1))
+    ep_deadline=$(($(now_ms) + 20000))
+    while ! tail -n +$((MARK + 1)) "$T/trace" | grep -aqF "export: preset menu item $1|" && [ "$(now_ms)" -lt "$ep_deadline" ]; do
+      kill -0 "$P" 2>/dev/null || fail "the program ended before the preset's entry showed"
+      sleep 0.05
+    done
+  done
   ep_line=$(grep -aF "export: preset menu item $1|" "$T/trace" | tail -n 1)
   ep_shot=$3
   set -- $(echo "${ep_line#*|}")
