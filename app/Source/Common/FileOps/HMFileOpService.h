@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -89,8 +90,18 @@ class HMFileOpService {
   // user said no or nothing was asked, or the first failure with its reason told to the user.
   // The rename entry's text for the writable files and folders among keys ("Rename File...",
   // "Rename Folders...", "Rename Files..." for both kinds, "Rename..." for none) and whether it is
-  // enabled: one file or folder; two or more wait for the batch rename dialog (disabled).
+  // enabled: one file or folder, or two or more files without a folder ("Rename N Items...", the
+  // batch rename dialog).
   bool getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text);
+  // The selected files of a batch rename in the groups that share one number: each file alone,
+  // except a raw with its selected JPEG twins (the raw first, wherever the twin stands), in the
+  // selection's order.
+  QList<QStringList> renameGroups(const QStringList& paths);
+  // Renames several photos as one step of the history: each (path, new path) in its folder, the
+  // companions not named (sidecars, a twin not selected) after their photo's new name, in two
+  // phases so swapped names never collide; refused before anything moves when a name is illegal,
+  // taken or given twice, a failure midway puts every file back.
+  int renameBatch(const QList<QPair<QString, QString>>& renames);
   // Renames one photo (paths: one path) to newName: the typed name with or without its extension;
   // a raw and its JPEG twin take one base name, each keeping its extension, and the sidecars
   // follow. A name taken on disk or in the catalogue is refused (1026).

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QPushButton>
 #include <QSet>
@@ -173,12 +174,12 @@ bool HMFileOpService::canUndo() const { return fStep && !fUndone; }
 bool HMFileOpService::canRedo() const { return fStep && fUndone; }
 
 bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QString& text) {
-  // The writable files and folders among keys, each counted up to two.
+  // The writable files and folders among keys.
   int files = 0;
   int folders = 0;
   QVExploreService* catalogue = QVExploreService::sRunning.load() ? QVExploreService::sharedInstance() : nullptr;
   for (const QVExploreKey& key : keys) {
-    if (!catalogue || files >= 2 || folders >= 2) break;
+    if (!catalogue) break;
     QVQtPath path;
     int32_t type = 0;
     if (catalogue->pathFromKey(key, &path, &type) != 0 || path.isEmpty() || !HMUtils::isPathWriteable(path)) continue;
@@ -190,8 +191,98 @@ bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QStri
       {&QVMenuText::kEditMenuRenameFile, &QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles},
       {&QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles, &QVMenuText::kEditMenuRenameFiles}};
   text = *table[std::min(files, 2)][std::min(folders, 2)];
-  // Several at once wait for the batch rename dialog.
+  // Several files at once go to the batch rename dialog; folders only one at a time.
+  if (files >= 2 && folders == 0) {
+    text = PhotoOpText("Rename %1 Items...").arg(files);
+    return true;
+  }
   return files + folders == 1;
+}
+
+QList<QStringList> HMFileOpService::renameGroups(const QStringList& paths) {
+  QStringList selected;
+  QSet<QString> chosen;
+  for (const QString& given : paths) {
+    const QString path = QDir::cleanPath(given);
+    if (!path.isEmpty() && !chosen.contains(path)) {
+      chosen.insert(path);
+      selected << path;
+    }
+  }
+  // A raw's selected JPEG twins, wherever they stand in the selection.
+  QHash<QString, QStringList> twins;
+  QHash<QString, QString> rawOf;
+  QHash<QString, QStringList> listings;
+  for (const QString& path : std::as_const(selected)) {
+    if (!HMFileUtils::isRaw(path)) continue;
+    for (const QString& file : HMFileUtils::groupOf(path, false, &listings)) {
+      const QString tail = HMFileUtils::tailOf(QFileInfo(file).fileName()).toLower();
+      if (file == path || (tail != QLatin1String(".jpg") && tail != QLatin1String(".jpeg"))) continue;
+      if (!chosen.contains(file) || rawOf.contains(file)) continue;
+      twins[path] << file;
+      rawOf.insert(file, path);
+    }
+  }
+  QList<QStringList> groups;
+  QSet<QString> placed;
+  for (const QString& path : std::as_const(selected)) {
+    const QString photo = rawOf.value(path, path);
+    if (placed.contains(photo)) continue;
+    QStringList group{photo};
+    group << twins.value(photo);
+    for (const QString& file : std::as_const(group)) placed.insert(file);
+    groups << group;
+  }
+  return groups;
+}
+
+int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) {
+  lastReport.clear();
+  QStringList froms;
+  QHash<QString, QString> to;
+  for (const auto& [from, target] : renames) {
+    const QString source = QDir::cleanPath(from);
+    if (to.contains(source)) continue;
+    froms << source;
+    to.insert(source, QDir::cleanPath(target));
+  }
+  QList<HMFileOpItemGroup> groups = PhotoOpGroups(froms, false);
+  if (groups.isEmpty()) return 1007;
+  if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
+    lastReport = refused;
+    PhotoOpTell(PhotoOpText("Rename"), refused);
+    return 1006;
+  }
+  // Each named file takes its name; the companions it did not name (sidecars, a twin left out)
+  // take their photo's new stem with their own tails.
+  for (HMFileOpItemGroup& group : groups) {
+    const QString photo = group.items.first().sourcePath;
+    const QString stem = HMFileUtils::stemOf(QFileInfo(to.value(photo, photo)).fileName());
+    const QString folder = QFileInfo(photo).absolutePath();
+    for (HMFileOpItem& item : group.items)
+      item.finalPath = to.contains(item.sourcePath)
+                           ? to.value(item.sourcePath)
+                           : folder + QLatin1Char('/') + stem + HMFileUtils::tailOf(QFileInfo(item.sourcePath).fileName());
+  }
+  HMFileOpMsg msg;
+  msg.command = 7;
+  msg.groups = groups;
+  PhotoOpTrace(QStringLiteral("begin rename %1").arg(groups.size()));
+  QElapsedTimer clock;
+  clock.start();
+  QString reason;
+  fKeepHistory = true;
+  const int rc = announced(msg, [&](HMFileOpMsg& done) {
+    const int err = HMFileOpRename::run(done.groups, &reason);
+    if (err != 0) done.groups.clear();
+    return err;
+  });
+  fKeepHistory = false;
+  PhotoOpTrace(QStringLiteral("done rename %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
+  if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
+  lastReport = reason;
+  PhotoOpTell(PhotoOpText("Rename"), rc == 0 ? QString() : reason);
+  return rc;
 }
 
 int HMFileOpService::recycleSelection(const QStringList& paths) {

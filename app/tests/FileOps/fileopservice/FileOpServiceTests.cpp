@@ -621,8 +621,8 @@ TEST_F(FileOpService, AddSubfolderWithTheSelectionAndItsUndo) {
 }
 
 // The rename entry's text by what is selected, only writable items counted: one photo, two folders,
-// a photo and a folder, three photos, nothing writable; enabled for one item only (several wait for
-// the batch rename dialog).
+// a photo and a folder, three photos, nothing writable; enabled for one item, or for several files
+// without a folder (the batch rename dialog).
 TEST_F(FileOpService, TheRenameEntrysTextFollowsTheSelection) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) photo(name, false);
   for (const char* folder : {"/F1", "/F2", "/Locked"}) ASSERT_TRUE(QDir().mkpath(fShoot + folder));
@@ -643,7 +643,7 @@ TEST_F(FileOpService, TheRenameEntrysTextFollowsTheSelection) {
       {{"F1"}, "Rename Folder...", true},
       {{"F1", "F2"}, "Rename Folders...", false},
       {{"a.jpg", "F1"}, "Rename Files...", false},
-      {{"a.jpg", "b.jpg", "c.jpg"}, "Rename Files...", false},
+      {{"a.jpg", "b.jpg", "c.jpg"}, "Rename 3 Items...", true},
       {{}, "Rename...", false},
   };
   for (const auto& row : rows) {

@@ -11,6 +11,7 @@
 #include "BRPlugin.h"
 #include "BRUndoCmdAddCatalogFolder.h"
 #include "BRUtils.h"
+#include "HMBatchRenameDialog.h"
 #include "HMFileOpService.h"
 #include "HMFileUtils.h"
 #include "HMRenameDialog.h"
@@ -133,6 +134,27 @@ void BRController::onDuplicate() {
 void BRController::onRenameClicked() {
   const QList<QVQtPath> selected = getSelectedPathsForView(true, false);
   if (selected.isEmpty()) return;
+  if (selected.size() >= 2) {
+    // Several files: one template names them all, one step of the history.
+    for (const QVQtPath& path : selected)
+      if (path.isFolder() || QFileInfo(path.path()).isDir()) {
+        ZarvoMessageBox::warning(hostWindow(), tr("Rename"), tr("Folders are renamed one at a time."));
+        return;
+      }
+    HMFileOpService* service = HMFileOpService::sharedInstance();
+    const QList<QStringList> groups = service->renameGroups(PathTexts(getSelectedPathsForView(true, true)));
+    HMBatchRenameDialog dialog(hostWindow(), groups);
+    if (dialog.showBatchRenameDialog() != QDialog::Accepted) return;
+    QList<QPair<QString, QString>> renames;
+    for (const HMBatchRenameDialog::RenameEntry& entry : dialog.renamed()) renames.append({entry.from, entry.path});
+    BRPlugin* plugin = BRPlugin::sharedInstance();
+    if (service->renameBatch(renames) == 0) {
+      if (plugin) plugin->addFileOpServiceUndoProxy();
+    } else if (plugin) {
+      plugin->undoStack()->clear();
+    }
+    return;
+  }
   const QVQtPath first = selected.first();
   HMFileOpService* service = HMFileOpService::sharedInstance();
   const bool folder = selected.size() == 1 && (first.isFolder() || QFileInfo(first.path()).isDir());

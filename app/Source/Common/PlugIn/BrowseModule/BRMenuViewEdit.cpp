@@ -5,6 +5,7 @@
 #include "BRController.h"
 #include "BRMenuView.h"
 #include "BRPlugin.h"
+#include "HMFileOpService.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVKeySequence.h"
@@ -32,7 +33,7 @@ int BRMenuView::buildEditMenu() {
   // The other file commands come with the file operations: shown, disabled until then.
   QVShortcutManager::instance()->attachShortcutKey(
       addItem(menu, kEditDuplicate, QVMenuText::kEditMenuDuplicate, QKeySequence(), nullptr), 102);
-  QVShortcutManager::instance()->attachShortcutKey(addItem(menu, kEditRename, tr("Rename..."), QKeySequence(), nullptr),
+  QVShortcutManager::instance()->attachShortcutKey(addItem(menu, kEditRename, tr("Rename..."), QKeySequence(), [controller] { controller->onRenameClicked(); }),
                                                    103);
   QVShortcutManager::instance()->attachShortcutKey(
       addItem(menu, kEditDelete, QVMenuText::kEditMenuDelete, QVKeySequence::kDelete(), nullptr), 104);
@@ -62,6 +63,10 @@ void BRMenuView::validateEditMenu() {
   set(kEditDeselect, fController->canDeselect() && !editing);
   set(kEditCopy, !editing && !fController->getSelectedKeys(false).isEmpty());
   set(kEditPaste, !editing && HMUtils::hasPasteItems());
-  // Not built yet: Duplicate, Rename, Delete and New Subfolder stay disabled.
-  for (int id : {kEditDuplicate, kEditRename, kEditDelete, kEditAddSubfolder}) set(id, false);
+  // Rename: one file or folder, or several files (the batch rename dialog).
+  QString renameText;
+  set(kEditRename, !editing && HMFileOpService::sharedInstance()->getMenuRenameStatus(
+                                   fController->getSelectedKeysForView(true, false), renameText));
+  // Not built yet: Duplicate, Delete and New Subfolder stay disabled.
+  for (int id : {kEditDuplicate, kEditDelete, kEditAddSubfolder}) set(id, false);
 }
