@@ -44,6 +44,12 @@ void BatchRenameTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
 }
 
+// A widget's screen rectangle as "X Y W H".
+QString BatchRenameRect(QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+  return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+}
+
 QString BatchRenameText(const char* text) { return QCoreApplication::translate("HMBatchRenameDialog", text); }
 
 // The naming context of the file at path: its catalogue record, or a record of the file alone.
@@ -157,6 +163,9 @@ HMBatchRenameDialog::HMBatchRenameDialog(QWidget* parent, const QList<QStringLis
   setRenameRules(rules);
   rules->Release();
   connect(fRenameWidget, &HMRenameWidget::paramsChanged, this, [this] {
+    if (!HMUtils::startupTraceEnabled()) return;
+    if (QSpinBox* start = fRenameWidget->startNumberBox(); start->isVisible())
+      BatchRenameTrace(QStringLiteral("rename: field start ") + BatchRenameRect(start));
     BatchRenameTrace(QStringLiteral("rename: example ") + fRenameWidget->exampleText());
   });
   fRenameWidget->setFocus();
@@ -318,11 +327,8 @@ void HMBatchRenameDialog::showEvent(QShowEvent* event) {
   for (const QStringList& group : fGroups) files += int(group.size());
   BatchRenameTrace(QStringLiteral("dialog: shown HMBatchRenameDialog %1").arg(files));
   // Test tooling: where the template field and the first number lie on the screen.
-  const auto rect = [](QWidget* widget) {
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
-  };
-  BatchRenameTrace(QStringLiteral("rename: field template ") + rect(fRenameWidget->templateEdit()));
-  BatchRenameTrace(QStringLiteral("rename: field start ") + rect(fRenameWidget->startNumberBox()));
+  BatchRenameTrace(QStringLiteral("rename: field template ") + BatchRenameRect(fRenameWidget->templateEdit()));
+  if (fRenameWidget->startNumberBox()->isVisible())
+    BatchRenameTrace(QStringLiteral("rename: field start ") + BatchRenameRect(fRenameWidget->startNumberBox()));
   BatchRenameTrace(QStringLiteral("rename: example ") + fRenameWidget->exampleText());
 }
