@@ -618,6 +618,16 @@ TEST_F(ImportJob, GeneratedNamesAreCutAndCapitalised) {
 TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
   const QString folder = fCard + "/DCIM/100TEST";
   ASSERT_TRUE(QFile::copy(ZELK_SOURCE_DIR "/tests/fixtures/dng/cfa_o1.dng", folder + "/IMG_0101.DNG"));
+  QFile sidecar(folder + "/IMG_0101.xmp");
+  ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+  sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+  sidecar.close();
+  // The sidecar of the photo that takes the taken name has its own name taken too.
+  QFile takenSidecar(fDest + "/Trip_008.xmp");
+  ASSERT_TRUE(takenSidecar.open(QIODevice::WriteOnly));
+  takenSidecar.write("already here");
+  takenSidecar.close();
+  ASSERT_TRUE(QFile::copy(importcard::Fixture("IMG_0102.jpg"), folder + "/IMG_0102.XMP"));
   QFile taken(fDest + "/Trip_008.jpg");
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.write("already here");
@@ -637,7 +647,12 @@ TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
   params->presetId = "3f0d2c1e-0000-4000-8000-000000000000";
   QVRef<BRImportJob> job = ImportAll(params.get(), 4);
   // The files are the card's, byte for byte: the import's fields are the catalogue's record.
-  EXPECT_EQ(FilesBelow(fDest), (QStringList{"Trip_007.DNG", "Trip_007.jpg", "Trip_008 1.jpg", "Trip_008.jpg", "Trip_009.jpg"}));
+  // The sidecar follows its shot's new name (the raw file and the JPEG share it, the first copy
+  // stays); a sidecar's name already taken is left as it was.
+  EXPECT_EQ(FilesBelow(fDest), (QStringList{"Trip_007.DNG", "Trip_007.jpg", "Trip_007.xmp", "Trip_008 1.XMP",
+                                            "Trip_008 1.jpg", "Trip_008.jpg", "Trip_008.xmp", "Trip_009.jpg"}));
+  EXPECT_EQ(importcard::Bytes(fDest + "/Trip_007.xmp"), importcard::Bytes(folder + "/IMG_0101.xmp"));
+  EXPECT_EQ(importcard::Bytes(fDest + "/Trip_008.xmp"), QByteArray("already here"));
   EXPECT_EQ(importcard::Bytes(fDest + "/Trip_007.jpg"), importcard::Bytes(importcard::Fixture("IMG_0101.jpg")));
   EXPECT_EQ(importcard::Bytes(fDest + "/Trip_008.jpg"), QByteArray("already here"));
   QList<BRImportJobItem*> items;
@@ -661,7 +676,8 @@ TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
   empty->setRename("{iptc_city}");
   again->setRenameRules(empty.get());
   ImportAll(again.get(), 4);
-  EXPECT_EQ(FilesBelow(fDest), (QStringList{"IMG_0101.DNG", "IMG_0101.jpg", "IMG_0102.jpg", "IMG_0103.jpg"}));
+  EXPECT_EQ(FilesBelow(fDest), (QStringList{"IMG_0101.DNG", "IMG_0101.jpg", "IMG_0101.xmp", "IMG_0102.XMP",
+                                            "IMG_0102.jpg", "IMG_0103.jpg"}));
 }
 
 // A zero-byte and a cut-off JPEG are imported as files, byte for byte, beside the whole ones.

@@ -421,7 +421,25 @@ int BRImportJob::saveToDestination(BRImportJobItem* item) {
   item->destinationName = placed;
   item->makeDestinationPath(item->destination);
   item->workingPath = item->destination;
+  copySidecars(item, item->destination.path());
   return catalogue(item->destination, item, false);
+}
+
+void BRImportJob::copySidecars(const BRImportJobItem* item, const QString& placed) {
+  if (item->sourcePath.isEmpty()) return;
+  const QFileInfo source(item->sourcePath.path());
+  const QFileInfo target(placed);
+  const QDir folder = source.dir();
+  const QStringList found =
+      folder.entryList({source.completeBaseName() + QStringLiteral(".xmp")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive) +
+      folder.entryList({source.completeBaseName() + QStringLiteral(".XMP")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+  for (const QString& name : found) {
+    const QString copy = target.dir().filePath(target.completeBaseName() + QLatin1Char('.') + QFileInfo(name).suffix());
+    // QFile::copy never replaces a file: a sidecar already there stays the one it was.
+    if (!QFile::copy(folder.filePath(name), copy))
+      QVLogUTF8("Import: the sidecar %s was not copied to %s (taken, or not writable).\n",
+                QFile::encodeName(name).constData(), QFile::encodeName(copy).constData());
+  }
 }
 
 int BRImportJob::saveToBackup(BRImportJobItem* item) {
