@@ -508,6 +508,27 @@ menus_start() {
   wait_trace "browse: menu title Help "
 }
 
+# key_traced KEYS TEXT: KEYS pressed (xdotool key) until a new trace line holding TEXT follows;
+# pressed again when none has come 20 s after (a key lost on a loaded machine, as a click may be:
+# see open_menu), three times at most. For keys whose effect is traced as it happens and which do
+# nothing twice over (the browse module's one step of undo, its redo).
+key_traced() {
+  kt_n=$(count_lines "$2")
+  kt_presses=0
+  while :; do
+    xdotool key $1 || fail "xdotool key $1"
+    kt_presses=$((kt_presses + 1))
+    kt_deadline=$(($(now_ms) + 20000))
+    while [ "$(count_lines "$2")" -le "$kt_n" ] && [ "$(now_ms)" -lt "$kt_deadline" ]; do
+      kill -0 "$P" 2>/dev/null || fail "the program ended before \"$2\""
+      sleep 0.05
+    done
+    [ "$(count_lines "$2")" -gt "$kt_n" ] && return 0
+    [ "$kt_presses" -lt 3 ] || fail "no new \"$2\" after $kt_presses presses of $1"
+    echo "key_traced: no \"$2\" 20 s after $1; pressed again" >&2
+  done
+}
+
 # menu_title NAME: sets X Y to the centre of the browse menu's title on the bar (the trace's
 # "browse: menu title NAME x y w h"); open_menu NAME clicks it and waits for the menu's
 # validation ("browse: menu shown NAME ...").

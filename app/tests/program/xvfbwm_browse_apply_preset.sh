@@ -70,9 +70,9 @@ xdotool key Return || fail "cannot pick the preset"
 until_shown apply_preset_applied 90 "min(b_aspect, c_aspect) > 1.4 and b_mean > $PLAIN_MEAN + 15 and c_mean > $PLAIN_MEAN + 15"
 BRIGHT_MEAN=$B_MEAN
 
-xdotool key ctrl+z || fail "cannot undo"
+key_traced ctrl+z "browse: undo "
 until_shown apply_preset_undo 90 "min(b_aspect, c_aspect) > 1.4 and all(min(abs(m - $PLAIN_MEAN), abs(m - $DEFAULT_MEAN)) < 8 for m in (b_mean, c_mean))"
-xdotool key ctrl+shift+z || fail "cannot redo"
+key_traced ctrl+shift+z "browse: redo "
 until_shown apply_preset_redo 90 "min(b_aspect, c_aspect) > 1.4 and abs(b_mean - $BRIGHT_MEAN) < 8 and abs(c_mean - $BRIGHT_MEAN) < 8"
 
 # Reset Settings, the submenu's last entry, asks first.
