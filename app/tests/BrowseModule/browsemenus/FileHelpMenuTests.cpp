@@ -500,8 +500,6 @@ TEST_F(FileHelpMenus, DebugItemsWithoutTheirToolsSaySo) {
     const char* text;
   } rows[] = {
       {BRMenuView::kHelpDumpCloudDatabase, "Dump Cloud Database is not available in this version."},
-      {BRMenuView::kHelpTestRawPhotos, "Test Raw Photos is not available in this version."},
-      {BRMenuView::kHelpTestEffects, "Test Effects is not available in this version."},
   };
   for (const auto& row : rows) {
     boxes.clear();
@@ -509,6 +507,15 @@ TEST_F(FileHelpMenus, DebugItemsWithoutTheirToolsSaySo) {
     EXPECT_TRUE(item(row.id)->isEnabled()) << row.id;
     item(row.id)->trigger();
     EXPECT_EQ(boxes, QStringList({row.text})) << row.id;
+  }
+  // The raw and effects testers are built: their items say nothing is missing (they open the
+  // testers' dialogs through the main window, which these tests do not make).
+  for (const int id : {int(BRMenuView::kHelpTestRawPhotos), int(BRMenuView::kHelpTestEffects)}) {
+    boxes.clear();
+    ASSERT_NE(item(id), nullptr) << id;
+    EXPECT_TRUE(item(id)->isEnabled()) << id;
+    item(id)->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << id << boxes.join('|').toStdString();
   }
   ZarvoMessageBox::setResponder({});
 }
