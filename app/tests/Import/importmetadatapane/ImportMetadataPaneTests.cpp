@@ -3,6 +3,8 @@
 // choice, "More", the switch into the import's parameters, presets and reset.
 #include <gtest/gtest.h>
 
+#include <QCompleter>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,6 +15,10 @@
 #include "BRMetaDataPresets.h"
 #include "CatalogueSuite.h"
 #include "IAddPhotosPrefs.h"
+#include "ImportCardSupport.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreService.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
@@ -250,4 +256,25 @@ TEST_F(ImportMetadataPane, APresetFillsTheFieldsAndTheStateIsKept) {
   EXPECT_TRUE(again.moreWidget()->isExpanded());
   EXPECT_FALSE(again.onOffChecked());
   EXPECT_FALSE(again.isExpanded());
+}
+
+// The keyword entry completes from the library's keywords, at any level; a completion taken
+// keeps its levels.
+TEST_F(ImportMetadataPane, KeywordsCompleteFromTheLibrary) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  ASSERT_EQ(service->addKeyword("Places|Paris", false), 0);
+  ASSERT_EQ(service->addKeyword("Pastry", false), 0);
+  ASSERT_EQ(service->addKeyword("Lyon", false), 0);
+  BRImportAddMetaDataPane pane(nullptr);
+  ZarvoLineEdit* entry = pane.field("mAddKeywordEdit");
+  entry->setText("pa");
+  emit entry->textEdited("pa");
+  ASSERT_NE(entry->completer(), nullptr);
+  QStringList offered;
+  QAbstractItemModel* model = entry->completer()->model();
+  for (int row = 0; row < model->rowCount(); ++row) offered << model->index(row, 0).data().toString();
+  EXPECT_EQ(offered, (QStringList{"Pastry", "Places|Paris"}));
+  Type(entry, "Places|Paris");
+  EXPECT_EQ(pane.keywordsText()->toPlainText(), "Places|Paris");
+  EXPECT_EQ(Record(pane)->hierarchicalKeywords(), QStringList{"Places|Paris"});
 }

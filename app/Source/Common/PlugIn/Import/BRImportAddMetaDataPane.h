@@ -115,6 +115,8 @@ class BRImportAddMetaDataPane : public ZarvoPaneControlsWidget, public BRMetaDat
   void setEditText(QWidget* control, const QString& text);
   void markGPS(bool refused);
   void refreshCompletions(const QString& prefix);
+  // Whether the library holds the keyword with its levels ("Places|Paris").
+  bool isLibraryKeyword(const QString& keyword) const;
   int savePresetWithDialog(std::string& guid);
 
   QWidget* fBody = nullptr;  // everything below the header: enabled as the switch says

@@ -18,6 +18,7 @@
 #include "BRMetaDataPresets.h"
 #include "HMUtils.h"
 #include "IBRController.h"
+#include "QVExploreHierarchicalKeywordsModel.h"
 #include "QVExploreMetadataModel.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
@@ -279,6 +280,16 @@ void BRImportAddMetaDataPane::refreshCompletions(const QString& prefix) {
                                   : QStringList());
 }
 
+bool BRImportAddMetaDataPane::isLibraryKeyword(const QString& keyword) const {
+  if (!keyword.contains(QLatin1Char('|'))) return false;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreMetadataModel* model = catalogue && QVExploreService::sRunning.load() ? catalogue->metadataModel() : nullptr;
+  // Found by its last level, as the completion lists it.
+  return model && model->makeAutocompleteModel(QVExploreMetadataModel::kCompleteKeywords,
+                                                keyword.section(QLatin1Char('|'), -1), 1000)
+                      .contains(keyword);
+}
+
 void BRImportAddMetaDataPane::setEditText(QWidget* control, const QString& text) {
   const QSignalBlocker quiet(control);
   if (auto* line = qobject_cast<ZarvoLineEdit*>(control)) {
@@ -326,7 +337,10 @@ void BRImportAddMetaDataPane::onEditingFinished() {
     } else if (line == fCreator) {
       fAuthor->setText(fCreator->text());
     } else if (line == fAddKeyword) {
-      const QString keyword = BRMetaDataPane::normalizeAddKeyword(fAddKeyword->text());
+      // A keyword of the library (a completion taken) keeps its levels; a typed one loses "|".
+      const QString typed = fAddKeyword->text().trimmed();
+      const QString condensed = QVExploreHierarchicalKeywordsModel::condenseHierarchicalKeyword(typed);
+      const QString keyword = isLibraryKeyword(condensed) ? condensed : BRMetaDataPane::normalizeAddKeyword(typed);
       const QString keywords = fKeywords->toPlainText();
       if (!keyword.isEmpty() && !keywords.contains(keyword))
         fKeywords->setPlainText(keywords.trimmed().isEmpty() ? keyword : keywords + QStringLiteral(", ") + keyword);
