@@ -11,6 +11,11 @@
 // __tls_get_addr leaves those blocks unscanned instead; ASAN_OPTIONS set by a run still come after.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
+// libgphoto2's USB port library takes the bus's device list from libusb at every port listing and
+// never gives it back (the camera layer asks only when the bus changed). Weak: a test that names
+// leaks of its own libraries defines this itself.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libusb_get_device_list\n"; }
+
 // Under a private X server (scripts/with-xvfb.sh) Mesa's software GL driver is opened when a context
 // is made and closed again with the display; what its one-time set-up allocated is then referenced
 // only from the unmapped library, and the leak checker reports it at exit. ZELK_ASAN_KEEP_LIBRARY

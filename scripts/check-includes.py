@@ -18,7 +18,7 @@ SOURCE_EXTS = ('.h', '.hpp', '.cpp', '.c', '.mm')
 # the floors below it, never of one above. Every folder of platform/ stands on one.
 FLOORS = {
     # under the core: values and services the core itself uses
-    'platform/cf': 0, 'platform/dnssd': 0, 'platform/standin': 0,
+    'platform/cf': 0, 'platform/dnssd': 0, 'platform/standin': 0, 'platform/camera': 0,
     'core': 1,
     # over the core: libraries the document framework and the application load or link
     'platform/lumora': 2, 'platform/quendra': 2, 'platform/imageio': 2, 'platform/effects': 2,

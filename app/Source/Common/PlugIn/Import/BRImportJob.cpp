@@ -290,9 +290,17 @@ int BRImportJob::itemFailed(BRImportJobItem* item, int code, const char* message
 
 int BRImportJob::fetchItem(BRImportJobItem* item, qint64 pending) {
   int rc = downloadItem(item);
+  // A camera or phone has no folder of its own: it is named as the user knows it.
+  const bool device = fSourceRoot.isEmpty() && fParams->sourceFolder.isEmpty() && !fParams->deviceName.isEmpty();
   if (rc == 1080) {
-    addError(Tr("It appears the Import source has gone offline."), 1080, 3);
+    addError(device ? Tr("The device %1 was disconnected.").arg(fParams->deviceName)
+                    : Tr("It appears the Import source has gone offline."),
+             1080, 3);
     return 1080;
+  }
+  if (rc == 1081 && device) {
+    addError(Tr("The device %1 is not responding.").arg(fParams->deviceName), 1081, 3);
+    return 1081;
   }
   if (rc != 0) {
     if (++fDownloadFailures <= fDownloadFailureLimit) return itemFailed(item, rc, "Error downloading item %1.", 2);

@@ -52,9 +52,14 @@ void BRImportSourceManagerLinux::setTestVolumes(const QStringList& folders) {
 
 bool BRImportSourceManagerLinux::testVolumesSet() { return !sTestVolumes.isEmpty(); }
 
-BRImportSourceManagerLinux::BRImportSourceManagerLinux() { refreshSources(); }
+BRImportSourceManagerLinux::BRImportSourceManagerLinux() {
+  fCameras = std::make_unique<BRImportCameraBrowser>(
+      ICameraAccess::shared(), [this](bool found, const CameraDevice& device) { cameraChanged(found, device); });
+  refreshSources();
+}
 
 BRImportSourceManagerLinux::~BRImportSourceManagerLinux() {
+  fCameras.reset();
   {
     std::lock_guard<std::mutex> hold(fQueueLock);
     fStopping = true;
@@ -62,6 +67,7 @@ BRImportSourceManagerLinux::~BRImportSourceManagerLinux() {
   fQueueChanged.notify_all();
   if (fWorker.joinable()) fWorker.join();
   for (Entry& entry : fEntries) {
+    removeTransferFolder(entry.transferFolder);
     if (entry.source) entry.source->Release();
     if (entry.listener) entry.listener->Release();
   }
@@ -87,7 +93,8 @@ BRImportSourceManagerLinux::Entry* BRImportSourceManagerLinux::find(const QStrin
 }
 
 bool BRImportSourceManagerLinux::refreshSources() {
-  const QList<BRImportSource*> volumes = listVolumes();
+  // Cameras first, then the cards.
+  const QList<BRImportSource*> volumes = listCameras() + listVolumes();
   bool changed = false;
   std::lock_guard<std::mutex> hold(fLock);
   QList<QString> order;
@@ -100,19 +107,29 @@ bool BRImportSourceManagerLinux::refreshSources() {
   }
   for (BRImportSource* source : volumes) {
     order << source->id;
-    if (fEntries.contains(source->id)) {
-      source->Release();  // the same card back: the source it had
+    if (Entry* known = find(source->id)) {
+      if (known->removed) changed = true;
+      known->removed = false;
+      source->Release();  // the same card or camera back: the source it had
       continue;
     }
     Entry entry;
     entry.source = source;
+    if (source->kind == BRImportSource::kDevice) entry.deviceId = source->id.mid(cameraSourceId(QString()).size());
     entry.content = std::make_shared<BRImportContent>();
     fEntries.insert(source->id, entry);
     changed = true;
   }
-  // Volumes that went: dropped unless an import is downloading from them.
+  // Volumes and cameras that went: dropped unless an import is downloading from them (a camera's
+  // is marked gone, so its transfers end).
   for (auto it = fEntries.begin(); it != fEntries.end();) {
+    if (!order.contains(it.key()) && it->session && it->source->kind == BRImportSource::kDevice) {
+      if (!it->removed) changed = true;
+      it->removed = true;
+    }
     if (!order.contains(it.key()) && !it->session) {
+      removeTransferFolder(it->transferFolder);
+      fCameraItemIds.remove(it.key());
       if (it->source) it->source->Release();
       if (it->listener) it->listener->Release();
       it = fEntries.erase(it);
@@ -185,15 +202,18 @@ QString BRImportSourceManagerLinux::takeRecordDamageNote() { return fDetector.ta
 int BRImportSourceManagerLinux::loadSourceContent(const QString& id, bool includeSubfolders, bool skipDuplicates) {
   QVQtPath root;
   bool manual = false;
+  bool camera = false;
   std::shared_ptr<BRImportContent> content;
   {
     std::lock_guard<std::mutex> hold(fLock);
     Entry* entry = find(id);
     if (!entry) return 1005;
+    camera = entry->source->kind == BRImportSource::kDevice;
     root = entry->source->path;
     manual = entry->source->manual;
     content = entry->content;
   }
+  if (camera) return loadCameraContent(id, skipDuplicates);
   if (!QFileInfo(root.path()).isDir()) return 1016;
   // A card's photos lie in its DCIM tree; a folder gives its own files, or its tree when asked.
   const QVQtPath scanRoot = manual ? root : QVQtPath(root.path() + QStringLiteral("/DCIM"), true);
@@ -256,10 +276,17 @@ int BRImportSourceManagerLinux::openImportSession(const QString& id) {
 }
 
 int BRImportSourceManagerLinux::closeImportSession(const QString& id) {
-  std::lock_guard<std::mutex> hold(fLock);
-  Entry* entry = find(id);
-  if (!entry || !entry->session) return 1005;
-  entry->session.reset();
+  QString transfers;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    Entry* entry = find(id);
+    if (!entry || !entry->session) return 1005;
+    entry->session.reset();
+    transfers = entry->transferFolder;
+    entry->transferFolder.clear();
+  }
+  // What the import copied from the camera is in its destination now.
+  removeTransferFolder(transfers);
   return 0;
 }
 
@@ -299,6 +326,13 @@ int BRImportSourceManagerLinux::removeImporterListener(const QString& id) {
 }
 
 int BRImportSourceManagerLinux::requestImportItemAsynch(const QString& id, const QVExploreKey& key) {
+  bool camera = false;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    const Entry* entry = find(id);
+    camera = entry && entry->source->kind == BRImportSource::kDevice;
+  }
+  if (camera) return requestCameraItem(id, key);
   IBRImporterListener* listener = nullptr;
   std::shared_ptr<BRDownloadSessionPrivate> session;
   {

@@ -38,6 +38,9 @@ class IBRImportSourceManager : public CBaseCore {
   // The message, once, that the record was found damaged (photos imported before are offered
   // again); empty when there is none to say.
   virtual QString takeRecordDamageNote() = 0;
+  // The message, once, of a camera the last listing could not read for a reason the user can
+  // mend (another program holds it); empty when there is none to say.
+  virtual QString takeCameraNote() = 0;
 
   // Scans the source's items again (the folder's subfolders too when asked; cards always), each
   // checked unless it was imported before and duplicates are left out. 0; 1005 for an unknown
