@@ -205,7 +205,8 @@ TEST_F(RoutingTest, QuitAsksTheSaveQuestionFirst) {
 }
 
 // The components not built yet answer "result" 1025 (not supported) instead of an empty 200 (the
-// plug-in proxy server, built, answers a command it does not know with -1); the
+// plug-in proxy server and the host applications' conduit, built, answer a command they do not
+// know with -1); the
 // functional-test uri stays an empty answer, as it is meant to, and so does the filter emulator's
 // uri for a command it does not know. The legacy preset converter answers 1025 too.
 TEST_F(RoutingTest, StandInsAnswerNotSupported) {
@@ -215,7 +216,7 @@ TEST_F(RoutingTest, StandInsAnswerNotSupported) {
     const char* cmd;
     QStringList content;
   } rows[] = {
-      {"layers", "status", {"result=1025"}},             // the host applications' conduit
+      {"layers", "status", {"result=-1"}},               // not a command of the host applications' conduit
       {"plugin_proxy", "run", {"result=-1"}},            // not a command of the plug-in proxy server
       {"camera", "event", {"result=1025"}},              // no browse module for the tethering pane
       {"run_photoshop_plugin", "run", {}},               // not a command of the filter emulator's
