@@ -107,4 +107,8 @@ class HMRenameEngine {
   static QString FormatExposure(const QVExploreMetadataProperties* metadata);
   static QString FormatKeywords(const QVExploreMetadataProperties* metadata);
   static QString formatRating(int stars);
+  // The text of a camera setting the record keeps as an EXIF code or number ("flash",
+  // "exposure_program", "metering_mode", "white_balance", "focus_distance"), as the Metadata pane
+  // shows it: the code's name, the distance in metres with two decimals; "" without a value.
+  static QString CameraSettingText(const QVExploreMetadataProperties* metadata, const QString& key);
 };

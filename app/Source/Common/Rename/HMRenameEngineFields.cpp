@@ -8,10 +8,13 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 #include "QVExploreBaseItem.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVMetaData.h"
+#include "QVQtCF.h"
 #include "QVWidgets.h"
 
 namespace {
@@ -126,9 +129,11 @@ std::vector<HMRenameEngine::FieldEntry> MakeTable() {
                           return E::TotalFunc(engine, width, out, context);
                         }));
 
-  // The camera: what the catalogue's record holds; flash, exposure program, metering mode,
-  // white balance, focus distance and serial number are not kept in it and give nothing.
-  const auto none = Meta([](const QVExploreMetadataProperties*) { return QString(); });
+  // The camera: what the catalogue's record holds, its EXIF codes named as the Metadata pane names them.
+  const auto setting = [](const char* key) {
+    const QString name = QString::fromLatin1(key);
+    return Meta([name](const QVExploreMetadataProperties* m) { return E::CameraSettingText(m, name); });
+  };
   table.push_back(Row("dimensions", Tr("Dimensions"), E::kMetadata, E::kCamera,
                       Meta([](const QVExploreMetadataProperties* m) {
                         return m->hasWidth() && m->hasHeight() ? QStringLiteral("%1x%2").arg(m->width()).arg(m->height())
@@ -153,14 +158,14 @@ std::vector<HMRenameEngine::FieldEntry> MakeTable() {
                         return m->hasIso() && m->iso() > 0 ? QString::number(m->iso()).remove(QStringLiteral("ISO")).trimmed()
                                                            : QString();
                       })));
-  table.push_back(Row("flash", Tr("Flash"), E::kMetadata, E::kCamera, none));
-  table.push_back(Row("exposure_program", Tr("Exposure Program"), E::kMetadata, E::kCamera, none));
-  table.push_back(Row("metering_mode", Tr("Metering Mode"), E::kMetadata, E::kCamera, none));
-  table.push_back(Row("white_balance", Tr("White Balance"), E::kMetadata, E::kCamera, none));
-  table.push_back(Row("focus_distance", Tr("Focus Distance"), E::kMetadata, E::kCamera, none));
+  table.push_back(Row("flash", Tr("Flash"), E::kMetadata, E::kCamera, setting("flash")));
+  table.push_back(Row("exposure_program", Tr("Exposure Program"), E::kMetadata, E::kCamera, setting("exposure_program")));
+  table.push_back(Row("metering_mode", Tr("Metering Mode"), E::kMetadata, E::kCamera, setting("metering_mode")));
+  table.push_back(Row("white_balance", Tr("White Balance"), E::kMetadata, E::kCamera, setting("white_balance")));
+  table.push_back(Row("focus_distance", Tr("Focus Distance"), E::kMetadata, E::kCamera, setting("focus_distance")));
   table.push_back(Row("camera_make", Tr("Make"), E::kMetadata, E::kCamera, ZELK_META_TEXT(make)));
   table.push_back(Row("camera_model", Tr("Model"), E::kMetadata, E::kCamera, ZELK_META_TEXT(model)));
-  table.push_back(Row("sn", Tr("Serial Number"), E::kMetadata, E::kCamera, none));
+  table.push_back(Row("sn", Tr("Serial Number"), E::kMetadata, E::kCamera, ZELK_META_TEXT(cameraSerial)));
   table.push_back(Row("author", Tr("Author"), E::kMetadata, E::kCamera,
                       Meta([](const QVExploreMetadataProperties* m) { return m->artists().join(QStringLiteral(", ")); })));
   table.push_back(Row("lens", Tr("Lens"), E::kMetadata, E::kCamera, ZELK_META_TEXT(lens)));
@@ -229,6 +234,33 @@ std::vector<HMRenameEngine::FieldEntry> MakeTable() {
 }
 #undef ZELK_META_TEXT
 }  // namespace
+
+QString HMRenameEngine::CameraSettingText(const QVExploreMetadataProperties* m, const QString& key) {
+  if (!m) return QString();
+  // The document framework names the EXIF codes (a code it does not know gives no text).
+  auto named = [](int32_t value, CFStringRef (*name)(uint16_t)) {
+    if (value < 0 || value > 0xFFFF) return QString();
+    CFStringRef text = name(uint16_t(value));
+    if (!text) return QString();
+    const QString shown = QVQtCF::toQString(text);
+    CFRelease(text);
+    return shown;
+  };
+  if (key == QLatin1String("exposure_program") && m->hasExposureProgram())
+    return named(m->exposureProgram(), QVMetaDataCreateExposureProgramString);
+  if (key == QLatin1String("metering_mode") && m->hasMeteringMode())
+    return named(m->meteringMode(), QVMetaDataCreateMeteringModeString);
+  if (key == QLatin1String("flash") && m->hasFlash()) return named(m->flash(), QVMetaDataCreateFlashString);
+  if (key == QLatin1String("white_balance") && m->hasWhiteBalance())
+    return named(m->whiteBalance(), QVMetaDataCreateWhiteBalanceString);
+  if (key == QLatin1String("focus_distance") && m->hasFocusDistance()) {
+    const double metres = m->focusDistance();
+    if (!std::isfinite(metres) || metres <= 0) return QString();
+    if (metres >= 4294967.0) return Tr("Infinity");
+    return Tr("%1 m").arg(QLocale().toString(metres, 'f', 2));
+  }
+  return QString();
+}
 
 const std::vector<HMRenameEngine::FieldEntry>& HMRenameEngine::createNameTable() {
   static const std::vector<FieldEntry> table = MakeTable();

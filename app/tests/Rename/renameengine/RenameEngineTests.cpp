@@ -1,14 +1,19 @@
-// The naming engine: templates over a photo record with metadata, literal text that only looks
-// like a field, failing keys, the length limit, subfolder paths and their levels, and the Add
-// Token menu.
+// The naming engine: templates over a photo record with metadata, the camera settings of a file
+// the catalogue read, literal text that only looks like a field, failing keys, the length limit,
+// subfolder paths and their levels, and the Add Token menu.
 #include "CatalogueSuite.h"
 #include "HMRenameEngine.h"
 #include "QVExploreMetadataProperties.h"
+#include "QVExploreService.h"
+#include "QVQtPathFilter.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreVersion.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QMenu>
 #include <QWidget>
 
@@ -30,6 +35,8 @@ class RenameEngine : public apptest::CatalogueSuite {
     m->setShutter(1.0 / 250);
     m->setAperture(8);
     m->setIso(400);
+    m->setFlash(16);
+    m->setFocusDistance(1.5);
     m->setWidth(6000);
     m->setHeight(4000);
     m->setKeywords({"sea", "boat"});
@@ -74,7 +81,8 @@ TEST_F(RenameEngine, TemplatesOverAPhoto) {
       // A value's characters that no file name may hold become "-".
       {"{iptc_title}", "Sun-Sea- -day-"},
       {"{guid}", "guid-1"},
-      {"{flash}x", "x"},
+      {"{flash}", "Off, Did not fire"},
+      {"{focus_distance}", "1.50 m"},
       // Only braces around letters, digits and underscores make a field.
       {"{}{date-ISO}{ date_MM }{date_DD}", "{}{date-ISO}{ date_MM }05"},
   };
@@ -90,6 +98,61 @@ TEST_F(RenameEngine, TemplatesOverAPhoto) {
   EXPECT_EQ(out, "12345");
   engine.advance();
   EXPECT_EQ(engine.mSequence.load(), 12346);
+}
+
+// The camera settings exiftool wrote into a JPEG, read by the catalogue, each named as the
+// Metadata pane names it; a file without them gives empty text for each. (The JPEG reader keeps
+// no flash nor focus distance; those two are tried over a record that holds them.)
+TEST_F(RenameEngine, CameraSettingsOfAFileTheCatalogueRead) {
+  ASSERT_TRUE(sStarted);
+  if (!QFileInfo::exists("/usr/bin/exiftool")) GTEST_SKIP() << "no exiftool here to write the camera settings";
+  const QString folder = sDir->path() + "/Camera";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* name : {"set.jpg", "bare.jpg"}) {
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(folder + "/" + name, "JPEG"));
+  }
+  QProcess exiftool;
+  exiftool.start("/usr/bin/exiftool",
+                 {"-q", "-overwrite_original", "-ExposureProgram#=3", "-Flash#=16", "-MeteringMode#=5",
+                  "-WhiteBalance#=1", "-SubjectDistance=1.5", "-SerialNumber=SN 0042/7", folder + "/set.jpg"});
+  ASSERT_TRUE(exiftool.waitForFinished(60000) && exiftool.exitCode() == 0)
+      << "exiftool: " << exiftool.readAllStandardError().toStdString();
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreService::ExploreParams params;
+  params.catalogTree = true;
+  QVExploreKey root;
+  ASSERT_EQ(catalogue->explore(QVQtPath(folder, true), QVQtPathFilter(), params, nullptr, &root), 0);
+  auto record = [&](const char* name) {
+    QVExploreKey key;
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(catalogue->keyFromPath(QVQtPath(folder + "/" + name), &key), 0) << name;
+    EXPECT_EQ(catalogue->readCopy(key, QVExploreService::kReadMetadata, &item), 0) << name;
+    return QVRef<QVExploreBaseItem>(item);
+  };
+  QVRef<QVExploreBaseItem> set = record("set.jpg");
+  QVRef<QVExploreBaseItem> bare = record("bare.jpg");
+  ASSERT_TRUE(set && bare);
+  const struct {
+    const char* key;
+    const char* value;
+  } rows[] = {
+      {"exposure_program", "Aperture Priority AE"},
+      {"metering_mode", "Multi Segment"},
+      {"white_balance", "Manual"},
+      // A slash in the value becomes "-".
+      {"sn", "SN 0042-7"},
+  };
+  HMRenameEngine engine;
+  for (const auto& row : rows) {
+    QString out;
+    EXPECT_EQ(engine.processField(row.key, out, Context(set.get())), 0) << row.key;
+    EXPECT_EQ(out.toStdString(), row.value) << row.key;
+    out = "unset";
+    EXPECT_EQ(engine.processField(row.key, out, Context(bare.get())), 0) << row.key;
+    EXPECT_EQ(out, "") << row.key << " of a file without it";
+  }
 }
 
 TEST_F(RenameEngine, FailingFieldsAndTheLengthLimit) {

@@ -3,6 +3,7 @@
 // start-up trace of what it shows.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QLocale>
@@ -18,6 +19,7 @@
 #include "BRMetaDataPresets.h"
 #include "BRUtils.h"
 #include "HMPlaceTrace.h"
+#include "HMRenameEngine.h"
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "QVExploreBaseItem.h"
@@ -176,31 +178,14 @@ BRMetaDataPane::PhotoValues BRMetaDataPane::photoValues(const QVExploreKey& key)
 }
 
 QString BRMetaDataPane::cameraSettingText(const QVExploreMetadataProperties* record, const QString& field) {
-  if (!record) return QString();
-  // The document framework names the EXIF codes (a code it does not know gives no text).
-  auto named = [](int32_t value, CFStringRef (*name)(uint16_t)) {
-    if (value < 0 || value > 0xFFFF) return QString();
-    CFStringRef text = name(uint16_t(value));
-    if (!text) return QString();
-    const QString shown = QVQtCF::toQString(text);
-    CFRelease(text);
-    return shown;
-  };
-  if (field == QLatin1String("mExposureProgramEdit") && record->hasExposureProgram())
-    return named(record->exposureProgram(), QVMetaDataCreateExposureProgramString);
-  if (field == QLatin1String("mMeteringModeEdit") && record->hasMeteringMode())
-    return named(record->meteringMode(), QVMetaDataCreateMeteringModeString);
-  if (field == QLatin1String("mFlashModeEdit") && record->hasFlash())
-    return named(record->flash(), QVMetaDataCreateFlashString);
-  if (field == QLatin1String("mWhiteBalanceEdit") && record->hasWhiteBalance())
-    return named(record->whiteBalance(), QVMetaDataCreateWhiteBalanceString);
-  if (field == QLatin1String("mFocusDistanceEdit") && record->hasFocusDistance()) {
-    const double metres = record->focusDistance();
-    if (!std::isfinite(metres) || metres <= 0) return QString();
-    if (metres >= 4294967.0) return QCoreApplication::translate("BRMetaDataPane", "Infinity");
-    return QCoreApplication::translate("BRMetaDataPane", "%1 m").arg(QLocale().toString(metres, 'f', 2));
-  }
-  return QString();
+  // One naming of the codes for the pane and the naming tokens.
+  static const QHash<QString, QString> keys{{QStringLiteral("mExposureProgramEdit"), QStringLiteral("exposure_program")},
+                                            {QStringLiteral("mMeteringModeEdit"), QStringLiteral("metering_mode")},
+                                            {QStringLiteral("mFlashModeEdit"), QStringLiteral("flash")},
+                                            {QStringLiteral("mWhiteBalanceEdit"), QStringLiteral("white_balance")},
+                                            {QStringLiteral("mFocusDistanceEdit"), QStringLiteral("focus_distance")}};
+  const auto key = keys.constFind(field);
+  return key == keys.cend() ? QString() : HMRenameEngine::CameraSettingText(record, key.value());
 }
 
 QString BRMetaDataPane::altitudeText(const QVExploreMetadataProperties* record, bool metric) {
