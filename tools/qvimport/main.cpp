@@ -10,7 +10,9 @@
 //                [--preset NAME] [--rename TEMPLATE [--start N]] [--metadata-json FILE]
 //                [--develop-preset ID]
 //                                  (a named import preset's choices first, then the options given)
+//   qvimport run --camera ID --dest DIR …  (the same from a camera or phone of `qvimport cameras`)
 //   qvimport sources               (a line per import source: id, name, path, removable)
+//   qvimport cameras               (a line per camera or phone: id, name, port)
 //   qvimport preset add --json FILE   ({"name": …, "params": {the import's choices}}; a line with its id)
 //   qvimport preset list              (a line per named import preset: id, name, params)
 //   qvimport preset delete NAME
@@ -21,8 +23,12 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
+#include <thread>
+
+#include "ICameraAccess.h"
 
 #include "BRImportItem.h"
 #include "BRImportJob.h"
@@ -31,6 +37,7 @@
 #include "BRImportPreset.h"
 #include "BRImportPresetMgr.h"
 #include "BRImportSource.h"
+#include "BRImportSourceManagerLinux.h"
 #include "HMHostConfig.h"
 #include "HMRenameRules.h"
 #include "IBRImportSourceManager.h"
@@ -51,7 +58,7 @@ int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME] "
                "[--backup DIR] [--eject] [--skip-duplicates] [--preset NAME] [--rename TEMPLATE [--start N]] "
-               "[--metadata-json FILE] [--develop-preset ID] | sources | preset add --json FILE | preset list | "
+               "[--metadata-json FILE] [--develop-preset ID] | run --camera ID --dest DIR … | sources | cameras | preset add --json FILE | preset list | "
                "preset delete NAME\n");
   return to == stderr ? 2 : 0;
 }
@@ -133,13 +140,28 @@ int Sources(IBRImportSourceManager* manager) {
   return 0;
 }
 
+// The cameras once the first detection has ended (at most ten seconds).
+QList<CameraDevice> CamerasFound() {
+  const std::shared_ptr<ICameraAccess> access = ICameraAccess::shared();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!access->firstListingDone() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return access->cameras();
+}
+
+int Cameras() {
+  for (const CameraDevice& device : CamerasFound())
+    Line({{"id", device.id}, {"name", device.name}, {"port", device.port}});
+  return 0;
+}
+
 int Run(IBRImportSourceManager* manager, QStringList args) {
-  QString source, dest, subfolders, newSubfolder, backup, presetName, rename, metadataFile, developPreset;
+  QString camera, source, dest, subfolders, newSubfolder, backup, presetName, rename, metadataFile, developPreset;
   bool eject = false, skipDuplicates = false, renameGiven = false;
   int start = 1;
   while (!args.isEmpty()) {
     const QString option = args.takeFirst();
-    const bool valued = option == "--source" || option == "--dest" || option == "--subfolders" ||
+    const bool valued = option == "--source" || option == "--camera" || option == "--dest" || option == "--subfolders" ||
                         option == "--new-subfolder" || option == "--backup" || option == "--preset" ||
                         option == "--rename" || option == "--start" || option == "--metadata-json" ||
                         option == "--develop-preset";
@@ -154,6 +176,7 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
     else if (option == "--metadata-json") metadataFile = args.takeFirst();
     else if (option == "--develop-preset") developPreset = args.takeFirst();
     else if (option == "--source") source = Absolute(args.takeFirst());
+    else if (option == "--camera") camera = args.takeFirst();
     else if (option == "--dest") dest = Absolute(args.takeFirst());
     else if (option == "--subfolders") subfolders = args.takeFirst();
     else if (option == "--new-subfolder") newSubfolder = args.takeFirst();
@@ -162,19 +185,33 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
     else if (option == "--skip-duplicates") skipDuplicates = true;
     else if (option != "--copy") return Usage();  // files from a source are always copied
   }
-  if (source.isEmpty() || dest.isEmpty()) return Usage();
-  const int added = manager->addManuallySelectedSource(QVQtPath(source, true));
-  if (added != 0) {
-    std::fprintf(stderr, "qvimport: %s cannot be a source (%d)\n", qPrintable(source), added);
-    return 1;
+  if (source.isEmpty() == camera.isEmpty() || dest.isEmpty()) return Usage();
+  QString id, deviceName;
+  if (!camera.isEmpty()) {
+    for (const CameraDevice& device : CamerasFound())
+      if (device.id == camera) deviceName = device.name;
+    manager->refreshSources();
+    if (deviceName.isEmpty()) {
+      std::fprintf(stderr, "qvimport: no camera %s is connected\n", qPrintable(camera));
+      return 1;
+    }
+    id = BRImportSourceManagerLinux::cameraSourceId(camera);
+  } else {
+    const int added = manager->addManuallySelectedSource(QVQtPath(source, true));
+    if (added != 0) {
+      std::fprintf(stderr, "qvimport: %s cannot be a source (%d)\n", qPrintable(source), added);
+      return 1;
+    }
+    id = QStringLiteral("folder:") + QFileInfo(source).canonicalFilePath();
+    deviceName = QFileInfo(source).fileName();
   }
-  const QString id = QStringLiteral("folder:") + QFileInfo(source).canonicalFilePath();
   int rc = manager->loadSourceContent(id, true, skipDuplicates);
+  if (const QString note = manager->takeCameraNote(); !note.isEmpty()) std::fprintf(stderr, "qvimport: %s\n", qPrintable(note));
   // A damaged record of earlier imports is said once: its photos are offered again.
   if (const QString note = manager->takeRecordDamageNote(); !note.isEmpty())
     std::fprintf(stderr, "qvimport: %s\n", qPrintable(note));
   if (rc != 0) {
-    std::fprintf(stderr, "qvimport: the source %s cannot be read (%d)\n", qPrintable(source), rc);
+    std::fprintf(stderr, "qvimport: the source %s cannot be read (%d)\n", qPrintable(camera.isEmpty() ? source : camera), rc);
     return 1;
   }
   QVRef<BRImportParams> params(new BRImportParams());
@@ -207,7 +244,7 @@ int Run(IBRImportSourceManager* manager, QStringList args) {
     params->photoSettingsEnabled = true;
   }
   params->deviceId = id;
-  params->deviceName = QFileInfo(source).fileName();
+  params->deviceName = deviceName;
   params->destinationPath = QVQtPath(dest, true);
   params->destinationNewSubfolder = newSubfolder;
   params->copyFiles = true;
@@ -282,7 +319,7 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
-  if (command != "run" && command != "sources" && command != "preset") return Usage();
+  if (command != "run" && command != "sources" && command != "cameras" && command != "preset") return Usage();
   if (const int configured = HMHostConfig::sharedInstance()->initialize()) {
     std::fprintf(stderr, "qvimport: the edition descriptor is refused (%d)\n", configured);
     return 1;
@@ -315,7 +352,7 @@ int main(int argc, char** argv) {
   QVExploreService::sRunning = true;
   IBRImportSourceManager* manager = IBRImportSourceManager::importSourceManagerAddRef();
   manager->initImportDuplicateDetector(QVQtPathUtils::getUserAppDataPath().path() + "/AlreadyImportedDB");
-  rc = command == "run" ? Run(manager, args) : Sources(manager);
+  rc = command == "run" ? Run(manager, args) : command == "cameras" ? Cameras() : Sources(manager);
   manager->Release();
   service->shutdownDataSources();
   service->shutdownCataloger();

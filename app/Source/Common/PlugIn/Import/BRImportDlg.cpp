@@ -34,6 +34,7 @@
 #include "BRImportPrefs.h"
 #include "BRImportRenamePane.h"
 #include "BRImportSource.h"
+#include "BRImportPtpGridView.h"
 #include "BRImportVolumeGridView.h"
 #include "HMRenameWidget.h"
 #include "HMSettings.h"
@@ -122,6 +123,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   fManager = IBRImportSourceManager::importSourceManagerAddRef();
   fGrid = new BRImportVolumeGridView(this, fManager, left);
   leftLayout->addWidget(fGrid, 1);
+  fPtpGrid = new BRImportPtpGridView(this, fManager, left);
+  leftLayout->addWidget(fPtpGrid, 1);
+  fPtpGrid->hide();
+  fShown = fGrid;
   auto* bottom = new QHBoxLayout();
   bottom->addStretch(1);
   fThumbSize = new ZarvoSmallBigSliderWidget(left);
@@ -187,10 +192,10 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   connect(fCancel, &QPushButton::clicked, this, &BRImportDlg::reject);
   connect(fImport, &QPushButton::clicked, this, &BRImportDlg::accept);
   connect(fCheckAll, &QPushButton::clicked, this, [this] {
-    if (IQVImportController* browser = fGrid->importController()) browser->selectImportAll();
+    if (IQVImportController* browser = fShown->importController()) browser->selectImportAll();
   });
   connect(fCheckNone, &QPushButton::clicked, this, [this] {
-    if (IQVImportController* browser = fGrid->importController()) browser->selectImportNone();
+    if (IQVImportController* browser = fShown->importController()) browser->selectImportNone();
   });
   connect(fDestination, &BRImportDestinationPane::paramsChanged, this, [this] {
     optionsChanged();
@@ -215,7 +220,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   connect(fEject, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(fSkipDuplicates, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(fSkipDuplicates, &QCheckBox::clicked, this, [this](bool on) {
-    if (IQVImportController* browser = fGrid->importController()) browser->doNotImportDuplicates(on);
+    if (IQVImportController* browser = fShown->importController()) browser->doNotImportDuplicates(on);
   });
   connect(fEject, &QCheckBox::toggled, this, [](bool on) {
     if (HMUtils::startupTraceEnabled())
@@ -224,7 +229,7 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   connect(fIncludeSubfolders, &QCheckBox::clicked, this, [this](bool on) {
     fIncludeSubfoldersChoice = on;
     fLoading = true;
-    if (IQVImportController* browser = fGrid->importController()) browser->includeSubfolders(on);
+    if (IQVImportController* browser = fShown->importController()) browser->includeSubfolders(on);
     fLoading = false;
     traceGrid();
   });
@@ -260,8 +265,11 @@ BRImportDlg::~BRImportDlg() {
   if (fManager) fManager->removeImportPtpSourceFoundListener(this);
   HMSettings::sharedInstance()->saveGeometry(this);
   saveUIConfiguration();
+  fShown = nullptr;
   delete fGrid;
   fGrid = nullptr;
+  delete fPtpGrid;
+  fPtpGrid = nullptr;
   for (BRImportSource* source : fSources) source->Release();
   if (fManager) fManager->Release();
 }
@@ -333,7 +341,7 @@ void BRImportDlg::onSourceChosen(int row) {
       row = fCurrentRow;
     }
   }
-  fGrid->shutdown();
+  fShown->shutdown();
   const QString id = row >= 0 ? fSourceBox->itemData(row).toString() : QString();
   BRImportSource* source = nullptr;
   for (BRImportSource* s : fSources)
@@ -343,9 +351,18 @@ void BRImportDlg::onSourceChosen(int row) {
   fEject->setEnabled(source && source->removable);
   if (!(source && source->removable)) fEject->setChecked(false);
   fCurrentRow = row;
+  // A camera's items are the device's listing; a card's and a folder's the catalogue's view of it.
+  BRImportGridView* grid = source && source->kind == BRImportSource::kDevice ? static_cast<BRImportGridView*>(fPtpGrid)
+                                                                              : static_cast<BRImportGridView*>(fGrid);
+  if (grid != fShown) {
+    fShown->hide();
+    fShown = grid;
+    fShown->show();
+    fShown->setNumColumns(fThumbSize->value());
+  }
   if (source) {
     fLoading = true;
-    fGrid->startup(source);
+    fShown->startup(source);
     fLoading = false;
   }
   updateNumberOfItems();
@@ -356,9 +373,9 @@ void BRImportDlg::traceGrid() const {
   if (!HMUtils::startupTraceEnabled() || currentSourceId().isEmpty()) return;
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: grid %1 %2 items %3 checked %4 before")
                                            .arg(fSourceBox->currentText())
-                                           .arg(fGrid->keyCount())
-                                           .arg(fGrid->selectImportCount())
-                                           .arg(fGrid->importedBeforeCount()));
+                                           .arg(fShown->keyCount())
+                                           .arg(fShown->selectImportCount())
+                                           .arg(fShown->importedBeforeCount()));
 }
 
 void BRImportDlg::addPane(ZarvoPaneControlsWidget* pane, QWidget* header) {
@@ -390,11 +407,11 @@ void BRImportDlg::updateRenameExample() {
 
 void BRImportDlg::countOrDownloadSelectionChanged() {
   updateNumberOfItems();
-  if (fDestination && fGrid->importController()) fDestination->updateExamples(fGrid->selectImportCount());
-  if (fGrid->importController()) updateRenameExample();
+  if (fDestination && fShown->importController()) fDestination->updateExamples(fShown->selectImportCount());
+  if (fShown->importController()) updateRenameExample();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
-        QStringLiteral("import: checked %1 of %2").arg(fGrid->selectImportCount()).arg(fGrid->keyCount()));
+        QStringLiteral("import: checked %1 of %2").arg(fShown->selectImportCount()).arg(fShown->keyCount()));
 }
 
 bool BRImportDlg::isIncludeSubfoldersSelected() { return fIncludeSubfolders->isChecked(); }
@@ -408,7 +425,7 @@ void BRImportDlg::cancelLoadingSource(int status) {
     fSourceBox->setCurrentIndex(-1);
   }
   fCurrentRow = -1;
-  fGrid->shutdown();
+  fShown->shutdown();
   updateNumberOfItems();
   if (status != 1007)
     ZarvoMessageBox::warning(this, TrDlg("Source has no photos"),
@@ -426,7 +443,7 @@ void BRImportDlg::initThumbSizeWidget() {
   int stored = HMSettings::sharedInstance()->lastImportDialogThumbSize();
   if (stored < 1) stored = BRImportVolumeGridView::kDefaultColumns;
   fThumbSize->setValue(std::clamp(stored, kMinColumns, kMaxColumns));
-  fGrid->setNumColumns(fThumbSize->value());
+  fShown->setNumColumns(fThumbSize->value());
 }
 
 void BRImportDlg::setThumbSizeValue(int columns) {
@@ -436,7 +453,7 @@ void BRImportDlg::setThumbSizeValue(int columns) {
     fThumbSize->setValue(value);
   }
   HMSettings::sharedInstance()->setLastImportDialogThumbSize(value);
-  fGrid->setNumColumns(value);
+  fShown->setNumColumns(value);
   if (HMUtils::startupTraceEnabled()) {
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: thumb size %1").arg(value));
     QTimer::singleShot(0, this, [this] { traceState(); });
@@ -490,8 +507,8 @@ void BRImportDlg::onDevicesChanged() {
 }
 
 void BRImportDlg::updateNumberOfItems() {
-  const int total = fGrid->keyCount();
-  const int checked = fGrid->selectImportCount();
+  const int total = fShown->keyCount();
+  const int checked = fShown->selectImportCount();
   if (currentSourceId().isEmpty())
     fCount->clear();
   else if (checked < 1)
@@ -550,7 +567,7 @@ void BRImportDlg::traceState() const {
                                            .arg(fThumbSize->width())
                                            .arg(fThumbSize->height())
                                            .arg(fThumbSize->value()));
-  fGrid->traceCells();
+  fShown->traceCells();
   fDestination->traceControls();
   fPresets->traceBox();
   tracePanes();
@@ -609,7 +626,7 @@ void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   fApplying = true;
   fEject->setChecked(params->ejectWhenDone && fEject->isEnabled());
   fSkipDuplicates->setChecked(params->doNotImportDuplicates);
-  IQVImportController* browser = fGrid->importController();
+  IQVImportController* browser = fShown->importController();
   if (browser) browser->doNotImportDuplicates(params->doNotImportDuplicates);
   fIncludeSubfoldersChoice = params->includeSubfolders;
   if (fIncludeSubfolders->isVisible() && fIncludeSubfolders->isChecked() != params->includeSubfolders) {

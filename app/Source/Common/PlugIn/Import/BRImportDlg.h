@@ -21,6 +21,8 @@ class BRImportAddPresetPane;
 class ZarvoPaneControlsWidget;
 class BRImportParams;
 class BRImportSource;
+class BRImportGridView;
+class BRImportPtpGridView;
 class BRImportVolumeGridView;
 class IBRImportSourceManager;
 class QCheckBox;
@@ -53,6 +55,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   // The source of the current row (not counted; null when none).
   BRImportSource* currentImportSource() const;
   BRImportVolumeGridView* gridView() const { return fGrid; }
+  BRImportPtpGridView* ptpGridView() const { return fPtpGrid; }
 
   // IBRImportPtpSourceAddedOrRemovedListener: the sources read again, as when a card comes.
   void ptpSourceAddedOrRemovedCallback() override;
@@ -113,6 +116,9 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   QPushButton* fCheckNone = nullptr;
   QLabel* fCount = nullptr;
   BRImportVolumeGridView* fGrid = nullptr;
+  // A camera's grid, shown in the card's place while a camera is the source.
+  BRImportPtpGridView* fPtpGrid = nullptr;
+  BRImportGridView* fShown = nullptr;  // the one of the two shown
   BRImportDestinationPane* fDestination = nullptr;
   BRImportRenamePane* fRename = nullptr;
   BRImportAddMetaDataPane* fMetadata = nullptr;

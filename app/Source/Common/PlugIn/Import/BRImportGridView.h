@@ -25,6 +25,15 @@ class BRImportGridView : public QWidget {
   virtual void shutdown() = 0;
   virtual void activate();
   virtual void deactivate();
+  // The items offered, checked and imported before (0 without a source).
+  virtual int keyCount() const = 0;
+  virtual int selectImportCount() const = 0;
+  virtual int importedBeforeCount() const = 0;
+  // The cells' width is the view's width over this many columns (below 1: the default).
+  virtual void setNumColumns(int columns) = 0;
+  // Test tooling: each cell as "import: cell NAME X Y W H" and its check box as "import: checkbox
+  // NAME X Y W H" (screen coordinates).
+  virtual void traceCells() const = 0;
 
   ZarvoBrowserController* gridController() const { return fGridController; }
   // The grid controller as the dialog drives it (null without one, or when it is not one).

@@ -45,6 +45,7 @@ class BRImportSourceManagerLinux : public IBRImportSourceManager {
   int loadSourceContent(const QString& id, bool includeSubfolders, bool doNotImportDuplicates) override;
   int getSourceItems(const QString& id, QList<BRImportItem*>& items) override;
   int setSourceItems(const QString& id, const QList<BRImportItem*>& items) override;
+  int getItemThumbnail(const QString& id, const QVExploreKey& key, QByteArray& bytes) override;
   int doNotImportDuplicates(const QString& id, bool skip) override;
   BRImportItem* getImportItemGivenKey(const QString& id, const QVExploreKey& key) override;
   int openImportSession(const QString& id) override;

@@ -210,6 +210,23 @@ int BRImportSourceManagerLinux::requestCameraItem(const QString& id, const QVExp
   return 0;
 }
 
+int BRImportSourceManagerLinux::getItemThumbnail(const QString& id, const QVExploreKey& key, QByteArray& bytes) {
+  bytes.clear();
+  QString deviceId;
+  CameraItem file;
+  {
+    std::lock_guard<std::mutex> hold(fLock);
+    const Entry* entry = find(id);
+    if (!entry || !entry->cameraItems.contains(key.identifier())) return 1005;
+    if (entry->removed) return 1080;
+    deviceId = entry->deviceId;
+    file = entry->cameraItems.value(key.identifier());
+  }
+  ICameraAccess* access = fCameras ? fCameras->access() : nullptr;
+  if (!access) return 1016;
+  return BRImportCameraBrowser::resultCode(access->thumbnail(deviceId, file, bytes));
+}
+
 QString BRImportSourceManagerLinux::takeCameraNote() {
   std::lock_guard<std::mutex> hold(fLock);
   QString note;

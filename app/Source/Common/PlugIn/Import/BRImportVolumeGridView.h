@@ -28,17 +28,13 @@ class BRImportVolumeGridView : public BRImportGridView {
   void shutdown() override;
 
   const QString& sourceId() const { return fSourceId; }
-  // The items offered, checked and imported before (0 without a source).
-  int keyCount() const;
-  int selectImportCount() const;
-  int importedBeforeCount() const;
-  // The cells' width is the view's width over this many columns (below 1: the default).
-  void setNumColumns(int columns);
+  int keyCount() const override;
+  int selectImportCount() const override;
+  int importedBeforeCount() const override;
+  void setNumColumns(int columns) override;
   int numColumns() const { return fColumns; }
   BRImportVolumeController* controller() const { return fController; }
-  // Test tooling: each cell as "import: cell NAME X Y W H" and its check box as "import: checkbox
-  // NAME X Y W H" (screen coordinates).
-  void traceCells() const;
+  void traceCells() const override;
 
  private:
   BRImportVolumeControllerStub* fStub;  // owned

@@ -3,6 +3,7 @@
 // imports and the record of what was imported before.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -51,6 +52,9 @@ class IBRImportSourceManager : public CBaseCore {
   // The items the source offers from now on (a reference taken to each): what the grid shows of
   // the last scan, under the keys the grid gives them. 0; 1005 for an unknown source.
   virtual int setSourceItems(const QString& id, const QList<BRImportItem*>& items) = 0;
+  // The device's own preview of a camera item (undecoded bytes): 0; 1005 for an unknown source or
+  // item; the camera's code (1080 gone, 1003 no preview or another failure).
+  virtual int getItemThumbnail(const QString& id, const QVExploreKey& key, QByteArray& bytes) = 0;
   // Checks or unchecks the items imported before, as the filter is turned on or off.
   virtual int doNotImportDuplicates(const QString& id, bool skip) = 0;
   // A new reference to the source's item of that key, or null.
