@@ -5,9 +5,11 @@
 # copyright and a keyword, rating 4, the yellow label, a destination). File > Import from Device...
 # shows the Rename, Add Metadata and Develop Preset panes under Destination; Trip chosen from the
 # preset box by its traced row switches renaming and metadata on and the rename example names the
-# first photo; "Add Metadata" opened shows the preset's copyright; Import brings the three photos
-# in as IMG_0101_007.jpg to IMG_0103_009.jpg, each catalogued with the copyright, the keyword, the
-# rating and the label (qvcatalog get --metadata), the card left as it was. Screens in
+# first photo; the develop preset "Bright" (an edit's settings in the category "Looks", stored with
+# qvpresets) is chosen from the Develop Preset pane's popup; "Add Metadata" opened shows the preset's
+# copyright; Import brings the three photos in as IMG_0101_007.jpg to IMG_0103_009.jpg, each
+# catalogued with the copyright, the keyword, the rating and the label (qvcatalog get --metadata)
+# and with Bright's settings (qvcatalog get --settings), the card left as it was. Screens in
 # <build>/screenshots/import_options/.
 . "$(dirname "$0")/lib.sh"
 menus_fresh import_options 1
@@ -30,6 +32,23 @@ cat >"$T/trip.json" <<JSON || fail "cannot write the preset"
   "metadata_settings_enabled_key": true}}
 JSON
 unprivileged "$QI" preset add --json "$T/trip.json" >/dev/null || fail "qvimport preset add"
+# The develop preset "Bright" (+1.5 EV) in the user's category "Looks": an edited raw's settings.
+SRC_TREE=$(cd "$(dirname "$0")/../../.." && pwd)
+HMDOC=${HMDOC:-$(dirname "$VINTREL")/../tools/hmdoc/hmdoc}
+QP=$(dirname "$VINTREL")/../tools/qvpresets/qvpresets
+[ -x "$HMDOC" ] && [ -x "$QP" ] || fail "no hmdoc or qvpresets (build them)"
+command -v sqlite3 >/dev/null 2>&1 || fail "no sqlite3 (package sqlite3)"
+mkdir -p "$T/source" || fail "cannot make the source folder"
+/usr/bin/python3 "$SRC_TREE/tests/fixtures/dnggen.py" cfa "$T/source/bright.dng" --size 600x400 --fill chart >/dev/null ||
+  fail "dnggen bright"
+"$QC" add "$T/source" >/dev/null || fail "qvcatalog add source"
+"$HMDOC" edit-session "$T/source/bright.dng" --set ToneEnhancerExposure=1.5 --save settings >/dev/null || fail "edit-session"
+DB=$(find "$ZELK_HOME" -name Settings.db -type f | head -n 1)
+sqlite3 "$DB" "SELECT writefile('$T/bright.dat', data) FROM photo_settings WHERE usage = 1 LIMIT 1;" >/dev/null ||
+  fail "cannot read the edit's settings"
+LOOKS=$("$QP" category add Looks | sed -n 's/.*"uuid":"\([^"]*\)".*/\1/p')
+[ -n "$LOOKS" ] || fail "qvpresets category add Looks"
+"$QP" preset add --category "$LOOKS" --name Bright --data "$T/bright.dat" >/dev/null || fail "qvpresets preset add Bright"
 program_unprivileged
 
 # control NAME: X Y to the middle of the newest traced import control NAME.
@@ -68,6 +87,31 @@ sleep 0.5
 last_line "import: pane Rename " | grep -q " on$" || fail "the preset did not switch renaming on: $(last_line "import: pane Rename ")"
 last_line "import: pane Add Metadata " | grep -q " on$" || fail "the preset did not switch metadata on"
 
+# Develop Preset switched on, Bright chosen from its popup's category Looks.
+control develop-switch
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the develop preset's switch"
+wait_trace_after "$MARK" "import: pane Develop Preset " 10
+control develop-preset
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the develop preset popup"
+wait_trace_after "$MARK" "import: develop row Looks " 10
+row=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "import: develop row Looks " | tail -n 1)
+box_centre "${row#*"import: develop row Looks "}" 1
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Looks"
+wait_trace_after "$MARK" "import: develop row Bright " 10
+sleep 0.3
+shot develop_menu >/dev/null
+row=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "import: develop row Bright " | tail -n 1)
+box_centre "${row#*"import: develop row Bright "}" 1
+trace_mark
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on Bright"
+wait_trace_after "$MARK" "import: control develop-preset " 10
+sleep 0.3
+last_line "import: control develop-preset " | grep -q " Bright$" || fail "Bright is not the develop preset: $(last_line "import: control develop-preset ")"
+last_line "import: pane Develop Preset " | grep -q " on$" || fail "the develop preset is off"
+
 # The Rename and Add Metadata panes opened to show what the preset set.
 for pane in rename metadata; do
   control "$pane-expand"
@@ -91,6 +135,7 @@ for n in 1:7 2:8 3:9; do
   [ -f "$photo" ] || fail "no $photo: $(ls "$DEST")"
   cmp "$SRC/IMG_010${n%%:*}.jpg" "$CARD/DCIM/100TEST/IMG_010${n%%:*}.jpg" || fail "the card's photo changed"
   record=$("$QC" get --metadata "$photo") || fail "qvcatalog get --metadata $photo"
+  "$QC" get --settings "$photo" | grep -q '"settings_guid"' || fail "$photo has no develop settings: $("$QC" get --settings "$photo")"
   for want in '"copyright":"(c) 2026 Ana Lima"' '"keywords":["Paris"]' '"rating":4' '"label":"Yellow"'; do
     case $record in *"$want"*) ;; *) fail "$photo lacks $want: $record; the file: $(exiftool -s -Copyright -Rights -Subject -Rating -Label "$photo" 2>&1)" ;; esac
   done

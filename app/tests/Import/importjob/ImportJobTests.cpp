@@ -246,6 +246,19 @@ TEST_F(ImportJob, TheDevelopPresetBecomesEachPhotosSettings) {
     EXPECT_FALSE(record->data().isEmpty());
     EXPECT_EQ(record->usage(), QVNDPresetWrapper::kUsagePhotoSettings);
   }
+  // A preset whose data gives no settings: the photos are imported all the same, without them.
+  QVRef<QVNDPresetWrapper> empty(new QVNDPresetWrapper(QByteArray("<plist version=\"1.0\"><dict/></plist>"), QString()));
+  empty->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  empty->setUuid(QStringLiteral("7a1c0e2d-5b3f-4c6a-8d9e-0f1a2b3c4d5e"));
+  empty->setName(QStringLiteral("Nothing"));
+  empty->setCategories({QStringLiteral("imports")});
+  ASSERT_EQ(QVNDService::sharedInstance()->addFactoryPreset(empty.get()), 0);
+  QDir(fDest).removeRecursively();
+  QDir().mkpath(fDest);
+  auto again = Params(false);
+  again->presetId = "7a1c0e2d-5b3f-4c6a-8d9e-0f1a2b3c4d5e";
+  QVRef<BRImportJob> plain = ImportAll(again.get(), 3);
+  for (const QVBackgroundTaskProgressError& error : plain->errors()) ADD_FAILURE() << error.message.toStdString();
   QVNDService::shutdown();
   QVNDService::sharedInstance()->resetForTesting();
 }

@@ -116,7 +116,11 @@ void BRImportAddPresetPane::addRows(QMenu* menu, const QModelIndex& parent) {
       });
     } else if (item->isAssetCategory() && fModel->rowCount(index) > 0) {
       // A category only opens its presets; it is no choice of its own.
-      addRows(menu->addMenu(item->name()), index);
+      QMenu* submenu = menu->addMenu(item->name());
+      connect(submenu, &QMenu::aboutToShow, this, [this] {
+        if (HMUtils::startupTraceEnabled()) QTimer::singleShot(150, this, &BRImportAddPresetPane::traceMenuRows);
+      });
+      addRows(submenu, index);
     }
   }
 }

@@ -216,6 +216,8 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   QHash<QString, QString> fShotBases;
   // The missing develop preset was said (once a job).
   std::atomic<bool> fMissingPresetSaid{false};
+  // A develop preset that could not be applied was said (once a job).
+  std::atomic<bool> fDevelopFailureSaid{false};
   QSet<QString> fDateFolders;
   bool fSessionOpen = false;
   bool fListenerAdded = false;

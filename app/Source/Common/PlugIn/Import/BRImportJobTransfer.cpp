@@ -388,11 +388,11 @@ int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool bac
       }
     }
   }
-  const int developed = assignDevelopSettings(photo);
-  if (developed != 0) {
-    photo->Release();
-    return developed;
-  }
+  // The photo is in place and catalogued: a preset that cannot become its settings leaves it
+  // without them rather than counting it as not imported (said once a job).
+  if (const int developed = assignDevelopSettings(photo); developed != 0 && !fDevelopFailureSaid.exchange(true))
+    QVLogUTF8("Import: the develop preset %s could not be applied (%d); the photos are imported without it.\n",
+              fParams->presetId.c_str(), developed);
   if (backup)
     item->setBackupPhoto(photo);
   else
