@@ -278,3 +278,14 @@ TEST_F(ImportMetadataPane, KeywordsCompleteFromTheLibrary) {
   EXPECT_EQ(pane.keywordsText()->toPlainText(), "Places|Paris");
   EXPECT_EQ(Record(pane)->hierarchicalKeywords(), QStringList{"Places|Paris"});
 }
+
+// Long texts: 10,000 characters are kept whole; a line stops at its 32,767, which any record keeps.
+TEST_F(ImportMetadataPane, LongTextsAreKept) {
+  BRImportAddMetaDataPane pane(nullptr);
+  const QString tenThousand(10000, QChar('x'));
+  Type(pane.field("mTitleEdit"), tenThousand);
+  EXPECT_EQ(Record(pane)->title(), tenThousand);
+  Type(pane.field("mTitleEdit"), QString(40000, QChar(0xE9)));
+  EXPECT_EQ(Record(pane)->title().size(), 32767);
+  EXPECT_LT(Record(pane)->title().toUtf8().size(), QVExploreService::kMaxMetadataBytes / 2);
+}

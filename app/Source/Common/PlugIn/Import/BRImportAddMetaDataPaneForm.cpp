@@ -319,14 +319,8 @@ void BRImportAddMetaDataPane::onEditingFinished() {
   bool changed = false;
   if (auto* line = qobject_cast<ZarvoLineEdit*>(sender)) {
     changed = line->isChanged();
-    QString text = line->text();
-    // No record keeps more than this of one text: cut, said once.
-    if (text.toUtf8().size() > QVExploreService::kMaxMetadataBytes / 2) {
-      while (text.toUtf8().size() > QVExploreService::kMaxMetadataBytes / 2) text.chop(1024);
-      line->setText(text);
-      QVLogUTF8("Import metadata: the text of %s was cut to %d bytes.\n", line->objectName().toUtf8().constData(),
-                int(text.toUtf8().size()));
-    }
+    // A line holds at most 32,767 characters (the field's own limit), which any record keeps.
+    const QString text = line->text();
     if (changed) line->setOriginalText(text, QString());
     if (line == fGPS) {
       const bool refused = isGPSTextInvalid(text);
