@@ -6,6 +6,10 @@
 //   qvfileop move SRC... DEST       (moves into the folder DEST, the catalogue following)
 //   qvfileop duplicate SRC...       (a copy beside each, under a free name)
 //   qvfileop trash SRC...           (into the desktop's Trash, out of the catalogue)
+//   qvfileop batch-rename --template T [--start N] [--upper-ext] [--dry-run] PATH...
+//                                   (the batch rename dialog's names and checks without a window,
+//                                    then the service's rename as one step; a line per file,
+//                                    {"from", "to"}, or the refusal, {"refused", "name", "message"})
 //   --undo                          (then the operation's undo: the moves back, the copies to the
 //                                    Trash, the trashed put back with their records)
 //   --answer BUTTON                 (the answer to a name taken in DEST: "Keep Both", "Replace",
@@ -22,9 +26,11 @@
 
 #include <cstdio>
 
+#include "HMBatchRenameDialog.h"
 #include "HMFileOpService.h"
 #include "HMHostConfig.h"
 #include "QVExploreService.h"
+#include "HMRenameRules.h"
 #include "QVNDService.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
@@ -37,6 +43,7 @@ int FileOpUsage(FILE* to = stderr) {
   std::fputs(
       "usage: qvfileop [--undo] [--answer BUTTON] copy|move SRC... DEST\n"
       "       qvfileop [--undo] duplicate|trash SRC...\n"
+      "       qvfileop [--undo] batch-rename --template T [--start N] [--upper-ext] [--dry-run] PATH...\n"
       "  the file operations of the browse grid over the catalogue of the home (ZELK_HOME);\n"
       "  a photo goes with its JPEG twin, XMP and settings sidecars; --undo undoes it after;\n"
       "  --answer answers a name taken in DEST (Keep Both, Replace, Stop: the default)\n",
@@ -51,7 +58,72 @@ void FileOpLine(const QString& command, int result, qint64 ms, const QString& re
   std::fflush(stdout);
 }
 
+// The names the template gives the files, checked as the dialog checks them, then renamed:
+// 0, 1 for a refusal or a failed rename, 2 for a usage error.
+int FileOpBatchRename(QStringList args, bool undo) {
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  bool dryRun = false;
+  bool hasTemplate = false;
+  while (!args.isEmpty() && args.first().startsWith("--")) {
+    const QString option = args.takeFirst();
+    if (option == "--template" && !args.isEmpty()) {
+      rules->setRename(args.takeFirst());
+      hasTemplate = true;
+    } else if (option == "--start" && !args.isEmpty()) {
+      bool ok = false;
+      const int start = args.takeFirst().toInt(&ok);
+      if (!ok) return FileOpUsage();
+      rules->setSequenceStart(start);
+    } else if (option == "--upper-ext") {
+      rules->setCapitalizeExtension(true);
+    } else if (option == "--dry-run") {
+      dryRun = true;
+    } else {
+      return FileOpUsage();
+    }
+  }
+  if (!hasTemplate || rules->rename().isEmpty() || args.isEmpty()) return FileOpUsage();
+  for (QString& path : args) path = QFileInfo(path).absoluteFilePath();
+  HMFileOpService* service = HMFileOpService::sharedInstance();
+  QElapsedTimer clock;
+  clock.start();
+  int errors = 0;
+  QString failed;
+  const QList<HMBatchRenameDialog::RenameEntry> entries =
+      HMBatchRenameDialog::namesFor(service->renameGroups(args), rules.get(), &errors, &failed);
+  HMBatchRenameDialog::Refusal refusal;
+  if (errors > 0)
+    refusal = {QStringLiteral("expand"), failed,
+               QStringLiteral("The renaming rules give no name for %1 of the files (%2).").arg(errors).arg(failed)};
+  else
+    refusal = HMBatchRenameDialog::check(entries);
+  if (refusal.refused()) {
+    const QJsonObject line{{"refused", refusal.reason}, {"name", refusal.name}, {"message", refusal.message}};
+    std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    return 1;
+  }
+  QList<QPair<QString, QString>> renames;
+  for (const HMBatchRenameDialog::RenameEntry& entry : entries) {
+    const QJsonObject line{{"from", entry.from}, {"to", entry.path}};
+    std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    renames.append({entry.from, entry.path});
+  }
+  if (dryRun) {
+    FileOpLine("batch-rename --dry-run", 0, clock.elapsed(), QString());
+    return 0;
+  }
+  const int rc = service->renameBatch(renames);
+  FileOpLine("batch-rename", rc, clock.elapsed(), service->lastReport);
+  if (rc != 0) return 1;
+  if (!undo) return 0;
+  clock.restart();
+  const int undone = service->undo();
+  FileOpLine("undo batch-rename", undone, clock.elapsed(), service->lastReport);
+  return undone == 0 ? 0 : 1;
+}
+
 int FileOpRun(const QString& command, const QStringList& paths, bool undo) {
+  if (command == "batch-rename") return FileOpBatchRename(paths, undo);
   HMFileOpService* service = HMFileOpService::sharedInstance();
   QString reason;
   QElapsedTimer clock;
@@ -121,8 +193,9 @@ int main(int argc, char** argv) {
     return QString();
   });
   const QString command = args.takeFirst();
-  // The service works on whole paths, as the grid gives them.
-  for (QString& path : args) path = QFileInfo(path).absoluteFilePath();
+  // The service works on whole paths, as the grid gives them (batch-rename's options first).
+  if (command != "batch-rename")
+    for (QString& path : args) path = QFileInfo(path).absoluteFilePath();
   const int result = FileOpRun(command, args, undo);
   ZarvoMessageBox::setResponder({});
   QVNDService::shutdown();
