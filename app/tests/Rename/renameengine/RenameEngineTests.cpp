@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class RenameEngine : public apptest::CatalogueSuite {
@@ -153,6 +155,59 @@ TEST_F(RenameEngine, CameraSettingsOfAFileTheCatalogueRead) {
     EXPECT_EQ(engine.processField(row.key, out, Context(bare.get())), 0) << row.key;
     EXPECT_EQ(out, "") << row.key << " of a file without it";
   }
+}
+
+// The fields' edge cases, one row each: what one record setting gives, and what needs no photo.
+TEST_F(RenameEngine, EdgeCasesOfTheFields) {
+  const struct {
+    const char* pattern;
+    std::function<void(QVExplorePhoto*, QVExploreMetadataProperties*)> set;
+    const char* expected;
+  } rows[] = {
+      {"{rating}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setRating(0); }, "\u2606\u2606\u2606\u2606\u2606"},
+      {"{rating}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setRating(-1); }, "\u2606\u2606\u2606\u2606\u2606"},
+      {"{rating}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setRating(5); }, "\u2605\u2605\u2605\u2605\u2605"},
+      {"{likes}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setUserFlags(4); }, "Liked"},
+      {"{likes}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setUserFlags(2); }, "Disliked"},
+      {"{likes}", [](QVExplorePhoto* p, QVExploreMetadataProperties*) { p->setUserFlags(0); }, "Not Set"},
+      {"{exposure}", [](QVExplorePhoto*, QVExploreMetadataProperties* m) { m->setAperture(5.6); }, "f-5.6"},
+      {"{exposure}x", [](QVExplorePhoto*, QVExploreMetadataProperties*) {}, "x"},
+      {"{date_month}", [](QVExplorePhoto*, QVExploreMetadataProperties* m) {
+         m->setCaptureDate(QDateTime(QDate(2024, 9, 5), QTime(8, 0)));
+       }, "September"},
+      {"{date_DD_month_YYYY}", [](QVExplorePhoto*, QVExploreMetadataProperties* m) {
+         m->setCaptureDate(QDateTime(QDate(2024, 9, 5), QTime(8, 0)));
+       }, "05 Sep, 2024"},
+  };
+  for (const auto& row : rows) {
+    QVRef<QVExplorePhoto> photo(new QVExplorePhoto(QVExploreKey(), QVQtPath("/photos/IMG_1.jpg")));
+    QVRef<QVExploreMetadataProperties> m(new QVExploreMetadataProperties());
+    row.set(photo.get(), m.get());
+    photo->setMetadata(m->toJson(true));
+    HMRenameEngine engine;
+    QString out;
+    EXPECT_EQ(engine.process(row.pattern, out, Context(photo.get())), 0) << row.pattern;
+    EXPECT_EQ(out.toStdString(), row.expected) << row.pattern;
+  }
+  // The file's number suffix: the last four digits, or nothing.
+  const struct {
+    const char* path;
+    const char* expected;
+  } suffixes[] = {{"/p/IMG12345.jpg", "2345"}, {"/p/IMG123.jpg", ""}};
+  for (const auto& row : suffixes) {
+    QVRef<QVExplorePhoto> photo(new QVExplorePhoto(QVExploreKey(), QVQtPath(row.path)));
+    HMRenameEngine engine;
+    QString out;
+    EXPECT_EQ(engine.processField("fnumsuffix", out, Context(photo.get())), 0) << row.path;
+    EXPECT_EQ(out.toStdString(), row.expected) << row.path;
+  }
+  // Without a photo: the counters and the export size still work, the photo's fields fail.
+  HMRenameEngine engine;
+  HMRenameEngine::RenameEngineContext none;
+  QString out;
+  EXPECT_EQ(engine.process("{seq_total_nn}-{export_dimensions}", out, none), 0);
+  EXPECT_EQ(out, "00-0x0");
+  for (const char* key : {"filename", "date_YYYY", "iso"}) EXPECT_EQ(engine.processField(key, out, none), 1026) << key;
 }
 
 TEST_F(RenameEngine, FailingFieldsAndTheLengthLimit) {
