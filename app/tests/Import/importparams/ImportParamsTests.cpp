@@ -2,6 +2,8 @@
 // codes, the rename switch, equality, and the last-settings records the dialog reopens with.
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -160,6 +162,41 @@ TEST(ImportParams, TimeZoneShift) {
     EXPECT_EQ(shifted, QDateTime(row.date, row.out)) << row.in.toString().toStdString() << " " << row.hours;
   }
   EXPECT_FALSE(BRCaptureDateBase::getDateTimeWithTimeZoneChanges(5, QDateTime()).isValid());
+}
+
+// The clock's reading moves in the date's own zone: more than a day either way, across the
+// daylight-saving changes (a reading in the spring gap takes the next valid time), the offset
+// kept.
+TEST(ImportParams, TimeZoneShiftInTheDatesOwnZone) {
+  const QTimeZone berlin("Europe/Berlin");
+  ASSERT_TRUE(berlin.isValid());
+  const auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
+  const auto zoned = [&](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), berlin); };
+  const auto offset = [](int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::OffsetFromUTC, 2 * 3600);
+  };
+  const struct {
+    const char* what;
+    QDateTime in;
+    int hours;
+    QDateTime out;
+  } rows[] = {
+      {"UTC past midnight", utc(2026, 12, 31, 23, 10), 2, utc(2027, 1, 1, 1, 10)},
+      {"UTC before midnight", utc(2026, 3, 1, 0, 30), -1, utc(2026, 2, 28, 23, 30)},
+      {"two days on", utc(2026, 5, 17, 22, 0), 48, utc(2026, 5, 19, 22, 0)},
+      {"two days back", utc(2024, 3, 1, 1, 0), -48, utc(2024, 2, 28, 1, 0)},
+      {"offset kept", offset(2026, 7, 1, 23, 30), 3, offset(2026, 7, 2, 2, 30)},
+      {"zone across spring", zoned(2026, 3, 28, 23, 0), 5, zoned(2026, 3, 29, 4, 0)},
+      {"into the spring gap", zoned(2026, 3, 29, 0, 30), 2, zoned(2026, 3, 29, 3, 30)},
+      {"zone across autumn", zoned(2026, 10, 25, 0, 45), 3, zoned(2026, 10, 25, 3, 45)},
+      {"zone before midnight", zoned(2026, 10, 25, 1, 0), -2, zoned(2026, 10, 24, 23, 0)},
+  };
+  for (const auto& row : rows) {
+    const QDateTime shifted = BRCaptureDateBase::getDateTimeWithTimeZoneChanges(row.hours, row.in);
+    EXPECT_EQ(shifted, row.out) << row.what << ": " << qPrintable(shifted.toString(Qt::ISODate));
+    EXPECT_EQ(shifted.timeSpec(), row.in.timeSpec()) << row.what;
+    EXPECT_EQ(shifted.time().toString(), row.out.time().toString()) << row.what;
+  }
 }
 
 // The last-settings records in a preset service of the test's own.

@@ -12,7 +12,10 @@ class BRCaptureDateBase {
   virtual QDateTime getSpecificDate() = 0;
   virtual int getAdjustTimeZoneValue() = 0;
 
-  // dateTime moved by hours (by at most one day), milliseconds cleared; an invalid one unchanged.
+  // The shifts a user may ask for, in whole hours either way.
+  static constexpr int kMaxShiftHours = 48;
+  // dateTime's clock reading moved by hours in its own zone (across midnight into the next or an
+  // earlier day), milliseconds cleared; an invalid one unchanged.
   static QDateTime getDateTimeWithTimeZoneChanges(int hours, QDateTime dateTime);
 
  protected:
