@@ -13,6 +13,9 @@
 //   qvimport run --camera ID --dest DIR …  (the same from a camera or phone of `qvimport cameras`)
 //   qvimport sources               (a line per import source: id, name, path, removable)
 //   qvimport cameras               (a line per camera or phone: id, name, port)
+//   qvimport capture-date PHOTO... --set DATE | --shift HOURS | --from-file
+//                                  (the capture-date dialog's write: a line per photo written with
+//                                   its path, old and new date; DATE as yyyy-MM-ddTHH:mm:ss)
 //   qvimport preset add --json FILE   ({"name": …, "params": {the import's choices}}; a line with its id)
 //   qvimport preset list              (a line per named import preset: id, name, params)
 //   qvimport preset delete NAME
@@ -30,6 +33,7 @@
 
 #include "ICameraAccess.h"
 
+#include "BRCaptureDateDlg.h"
 #include "BRImportItem.h"
 #include "BRImportJob.h"
 #include "BRImportJobItem.h"
@@ -43,6 +47,7 @@
 #include "IBRImportSourceManager.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
@@ -58,7 +63,7 @@ int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvimport run --source DIR --dest DIR [--copy] [--subfolders TEMPLATE] [--new-subfolder NAME] "
                "[--backup DIR] [--eject] [--skip-duplicates] [--preset NAME] [--rename TEMPLATE [--start N]] "
-               "[--metadata-json FILE] [--develop-preset ID] | run --camera ID --dest DIR … | sources | cameras | preset add --json FILE | preset list | "
+               "[--metadata-json FILE] [--develop-preset ID] | run --camera ID --dest DIR … | sources | cameras | capture-date PHOTO... --set DATE | --shift HOURS | --from-file | preset add --json FILE | preset list | "
                "preset delete NAME\n");
   return to == stderr ? 2 : 0;
 }
@@ -152,6 +157,58 @@ QList<CameraDevice> CamerasFound() {
 int Cameras() {
   for (const CameraDevice& device : CamerasFound())
     Line({{"id", device.id}, {"name", device.name}, {"port", device.port}});
+  return 0;
+}
+
+int CaptureDate(QStringList args) {
+  int type = 0, hours = 0;
+  QDateTime specific;
+  QList<QVExploreKey> photos;
+  while (!args.isEmpty()) {
+    const QString arg = args.takeFirst();
+    if (arg == "--set" && !args.isEmpty()) {
+      type = 1;
+      specific = QDateTime::fromString(args.takeFirst(), Qt::ISODate);
+      if (!specific.isValid() || specific < BRCaptureDateDlg::earliestDate() || specific > BRCaptureDateDlg::latestDate()) {
+        std::fprintf(stderr, "qvimport: the date is refused (from 1900-01-01 to 9999-12-31)\n");
+        return 2;
+      }
+    } else if (arg == "--shift" && !args.isEmpty()) {
+      type = 2;
+      bool number = false;
+      hours = args.takeFirst().toInt(&number);
+      if (!number || std::abs(hours) > BRCaptureDateBase::kMaxShiftHours) {
+        std::fprintf(stderr, "qvimport: the shift is refused (whole hours, at most %d either way)\n",
+                     BRCaptureDateBase::kMaxShiftHours);
+        return 2;
+      }
+    } else if (arg == "--from-file") {
+      type = 3;
+    } else if (arg.startsWith("--")) {
+      return Usage();
+    } else {
+      // A photo not catalogued yet is catalogued first, as the browse shows it.
+      QVExploreService* catalogue = QVExploreService::sharedInstance();
+      QVExploreBaseItem* found = nullptr;
+      bool added = false;
+      const int rc = catalogue->discoverPhoto(QVQtPath(Absolute(arg)), &found, &added);
+      QVRef<QVExploreBaseItem> item(found);
+      if (rc != 0 || !item) {
+        std::fprintf(stderr, "qvimport: %s is no photo (%d)\n", qPrintable(arg), rc);
+        return 1;
+      }
+      const QVExploreKey key = item->key();
+      photos << key;
+    }
+  }
+  if (type == 0 || photos.isEmpty()) return Usage();
+  QStringList lines;
+  BRCaptureDateDlg::applyToPhotos(photos, type, specific, hours, &lines);
+  for (const QString& line : lines) {
+    const QStringList parts = line.split(' ');
+    Line({{"photo", parts.mid(0, parts.size() - 2).join(' ')}, {"old", parts.value(parts.size() - 2)},
+          {"new", parts.value(parts.size() - 1)}});
+  }
   return 0;
 }
 
@@ -319,7 +376,8 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return Usage();
   const QString command = args.takeFirst();
-  if (command != "run" && command != "sources" && command != "cameras" && command != "preset") return Usage();
+  if (command != "run" && command != "sources" && command != "cameras" && command != "capture-date" &&
+      command != "preset") return Usage();
   if (const int configured = HMHostConfig::sharedInstance()->initialize()) {
     std::fprintf(stderr, "qvimport: the edition descriptor is refused (%d)\n", configured);
     return 1;
@@ -352,7 +410,10 @@ int main(int argc, char** argv) {
   QVExploreService::sRunning = true;
   IBRImportSourceManager* manager = IBRImportSourceManager::importSourceManagerAddRef();
   manager->initImportDuplicateDetector(QVQtPathUtils::getUserAppDataPath().path() + "/AlreadyImportedDB");
-  rc = command == "run" ? Run(manager, args) : command == "cameras" ? Cameras() : Sources(manager);
+  rc = command == "run"            ? Run(manager, args)
+       : command == "cameras"      ? Cameras()
+       : command == "capture-date" ? CaptureDate(args)
+                                   : Sources(manager);
   manager->Release();
   service->shutdownDataSources();
   service->shutdownCataloger();

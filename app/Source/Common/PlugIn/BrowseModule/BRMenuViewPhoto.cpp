@@ -2,7 +2,9 @@
 // their keys, auto-advance, the quarter turns, the copy, paste, sync and reset of photo settings,
 // and the photo and album commands, each enabled only where it can act.
 #include <QAction>
+#include <QApplication>
 
+#include "BRCaptureDateDlg.h"
 #include "BRController.h"
 #include "BREditMetaDataMsg.h"
 #include "BRGridController.h"
@@ -63,10 +65,15 @@ int BRMenuView::buildPhotoMenu() {
           [controller] { controller->rotateSelection(QVCoreRotateDirection(2)); });
   addItem(menu, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW(),
           [controller] { controller->rotateSelection(QVCoreRotateDirection(3)); });
-  // Capture dates and presets come with their commands: shown, disabled until then; locations,
+  // Presets come with their commands: shown, disabled until then; capture dates, locations,
   // embedding and reading the files' metadata again are here.
   menu->addSeparator();
-  addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), nullptr);
+  addItem(menu, kPhotoEditCaptureDate, QVMenuText::kPhotoMenuEditCaptureDate, QKeySequence(), [controller] {
+    const QList<QVExploreKey> photos = controller->getSelectedKeys(true);
+    if (photos.isEmpty()) return;
+    BRCaptureDateDlg dialog(QApplication::activeWindow());
+    dialog.run(controller->mostSelectedKey(), photos);
+  });
   menu->addSeparator();
   addItem(menu, kPhotoSetLocationFromGPS, QVMenuText::kPhotoMenuSetLocationFromGPSCoordinates, QKeySequence(),
           [controller] { controller->onSetLocationFromGPS(); });
@@ -113,6 +120,8 @@ void BRMenuView::validatePhotoMenu() {
   // Without the offline city index there is no location service to fill places from.
   if (QAction* locate = action(kPhotoSetLocationFromGPS))
     locate->setEnabled(context.photoCount > 0 && context.noContainers && QVMappingService::locationLookupAvailable());
+  if (QAction* date = action(kPhotoEditCaptureDate))
+    date->setEnabled(context.photoCount > 0 && context.noContainers && context.supportedCount > 0);
   if (QAction* refresh = action(kPhotoRefreshPreview))
     refresh->setEnabled(context.supportedCount > 0 && !fController->isDetailView() && !fController->isCompareView());
 }
