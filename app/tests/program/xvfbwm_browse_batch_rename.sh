@@ -4,8 +4,8 @@
 # click ▸ "Rename 5 Items…": the dialog shows the file's own name as the template and an example;
 # typing "{date_ISO}-{seq_nnn}" with the first number 7 and Return names every photo by its own
 # capture date with 007, 008 … (the raw and its twin one number), the sidecars with them, the
-# catalogue at the new names; Ctrl+Z puts every old name back byte for byte. Renaming again with
-# "../{filename}" is refused with "Cannot rename" and nothing moves. A screenshot after each step:
+# catalogue at the new names; Ctrl+Z puts every old name back byte for byte. Edit > Rename... again
+# with "../{filename}" is refused with "Cannot rename" and nothing moves. A screenshot after each step:
 # <build>/screenshots/browse_batch_rename/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -89,12 +89,16 @@ wait_trace "/p3.jpg" 30
 sleep 1
 screenshot browse_batch_rename/4_undone >/dev/null
 
-# A template that would leave the folder: "Cannot rename", nothing moved.
+# Edit > Rename... with the selection, and a template that would leave the folder: "Cannot
+# rename", nothing moved.
 xdotool key --clearmodifiers ctrl+a
 wait_trace "browse: selection 5 of " 30
 trace_mark
-cell_menu_choose p2.jpg 17
+open_menu Edit
+browse_menu_entry Edit "Rename..."
 wait_trace_after "$MARK" "dialog: shown HMBatchRenameDialog 5" 30
+# The last template applied, with its first number, is the one the dialog shows.
+wait_trace_after "$MARK" "rename: example 2026-03-11-007.jpg" 30
 typed_template "../{filename}"
 sleep 0.3
 xdotool key Return
