@@ -100,7 +100,8 @@ class HMFileOpService {
   // Renames several photos as one step of the history: each (path, new path) in its folder, the
   // companions not named (sidecars, a twin not selected) after their photo's new name, in two
   // phases so swapped names never collide; refused before anything moves when a name is illegal,
-  // taken or given twice, a failure midway puts every file back.
+  // taken or given twice, a failure midway puts every file back. A file gone since its name was
+  // made is told in lastReport and the others are renamed (1016 when none is left).
   int renameBatch(const QList<QPair<QString, QString>>& renames);
   // Renames one photo (paths: one path) to newName: the typed name with or without its extension;
   // a raw and its JPEG twin take one base name, each keeping its extension, and the sidecars

@@ -240,14 +240,23 @@ int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) 
   lastReport.clear();
   QStringList froms;
   QHash<QString, QString> to;
+  // A file another program took away since its name was made is told; the others go on.
+  QStringList gone;
   for (const auto& [from, target] : renames) {
     const QString source = QDir::cleanPath(from);
     if (to.contains(source)) continue;
-    froms << source;
     to.insert(source, QDir::cleanPath(target));
+    if (HMFileUtils::taken(source))
+      froms << source;
+    else
+      gone << PhotoOpText("\"%1\" no longer exists.").arg(QFileInfo(source).fileName());
   }
   QList<HMFileOpItemGroup> groups = PhotoOpGroups(froms, false);
-  if (groups.isEmpty()) return 1007;
+  if (groups.isEmpty()) {
+    lastReport = gone.join(QLatin1Char('\n'));
+    PhotoOpTell(PhotoOpText("Rename"), lastReport);
+    return gone.isEmpty() ? 1007 : 1016;
+  }
   if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
     lastReport = refused;
     PhotoOpTell(PhotoOpText("Rename"), refused);
@@ -280,8 +289,9 @@ int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) 
   fKeepHistory = false;
   PhotoOpTrace(QStringLiteral("done rename %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
   if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
-  lastReport = reason;
-  PhotoOpTell(PhotoOpText("Rename"), rc == 0 ? QString() : reason);
+  if (rc != 0) gone << reason;
+  lastReport = gone.join(QLatin1Char('\n'));
+  PhotoOpTell(PhotoOpText("Rename"), lastReport);
   return rc;
 }
 

@@ -212,6 +212,17 @@ TEST_F(BatchRename, SwapsAreSafeAndACompanionCollisionMovesNothing) {
   EXPECT_TRUE(QFile::exists(at("a.zelk")));
   EXPECT_EQ(ReadBytes(at("z.xmp")), "someone else's");
   EXPECT_FALSE(QFile::exists(at("y.jpg"))) << "nothing renamed";
+
+  // A file another program took away after its name was made: told, the others renamed, undone.
+  ASSERT_TRUE(QFile::remove(at("b.jpg")));
+  ASSERT_EQ(service->renameBatch({{at("a.jpg"), at("k.jpg")}, {at("b.jpg"), at("m.jpg")}}), 0);
+  EXPECT_EQ(service->lastReport, "\"b.jpg\" no longer exists.");
+  EXPECT_EQ(ReadBytes(at("k.jpg")), a);
+  EXPECT_TRUE(QFile::exists(at("k.zelk")));
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadBytes(at("a.jpg")), a);
+  ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+  EXPECT_TRUE(boxes.last().endsWith("\"b.jpg\" no longer exists.")) << boxes.last().toStdString();
 }
 
 // The dialog: its texts, the file's own name at first, the example of the first photo, a refusal
