@@ -24,6 +24,7 @@
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
 #include "SettingsTestSupport.h"
+#include "UnprivilegedSupport.h"
 #include "ZarvoLabel.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoTokenField.h"
@@ -142,6 +143,16 @@ TEST_F(BatchRename, NamesOrTheRefusalForEachSelectionAndTemplate) {
   for (const auto& row : rows)
     EXPECT_EQ(named(row.names, row.pattern, row.start, row.upper).toStdString(), row.expected.toStdString())
         << row.names.join(' ').toStdString() << " / " << row.pattern.left(40).toStdString();
+}
+
+// A folder this user cannot write: refused before anything moves, with the file's new name.
+TEST_F(BatchRename, AReadOnlyFolderIsRefused) {
+  ASSERT_TRUE(QFile::setPermissions(fShoot, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const bool refuses = apptest::ReadOnlyFolderRefuses(fShoot);
+  const QString result = named({"a.jpg", "b.jpg"}, "n{seq_n}");
+  ASSERT_TRUE(QFile::setPermissions(fShoot, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  if (!refuses) GTEST_SKIP() << "this process writes into a 0500 folder (as root with the right to pass permissions)";
+  EXPECT_EQ(result.toStdString(), "permission n1.jpg");
 }
 
 TEST_F(BatchRename, DuplicatesAreCountedAsOrderedPairs) {
