@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "BLPlugin.h"
+#include "GDPlugin.h"
 #include "BRPlugin.h"
 #include "HMShareServices.h"
 #include "HMWatermarkPlugin.h"
@@ -189,6 +190,7 @@ int HMMain(int argc, char** argv) {
       HMApplication application(argc, argv);
       BRPlugin::registerBuiltInModule();
       PCPlugin::registerBuiltInModule();
+      GDPlugin::registerBuiltInModule();
       HMWatermarkPlugin::registerBuiltInModule();
       code = application.run();
     }

@@ -3,6 +3,5 @@
 #pragma once
 
 class BRPlugin;
-class GDPlugin;
 class BRHDRPlugin;
 class HMWatermarkPlugin;

@@ -1,0 +1,286 @@
+// The resize module object: description, start-up with its page, opening the photo handed to
+// it, Apply and Cancel.
+#include "GDPlugin.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "GDController.h"
+#include "GDPaneDocumentSize.h"
+#include "GDView.h"
+#include "HMBuiltInModules.h"
+#include "HMConstants.h"
+#include "HMPlugin.h"
+#include "HMPluginMgr.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "KTZPluginInfo.h"
+#include "KTZRunInfo.h"
+#include "QVExploreBaseItem.h"
+#include "QVExploreService.h"
+#include "QVPhotoLocation.h"
+#include "ZarvoMessageBox.h"
+#include "ZarvoModuleButton.h"
+
+const QString GDPlugin::kEnvironment = QStringLiteral("com.tesquali.ktz.environment.resize");
+
+namespace {
+void GDPluginTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
+}  // namespace
+
+GDPlugin::GDPlugin() : KTZPluginBase(nullptr), fController(new GDController(this)) {}
+
+GDPlugin::~GDPlugin() = default;
+
+GDPlugin* GDPlugin::sharedInstance() {
+  static GDPlugin* instance = new GDPlugin();
+  return instance;
+}
+
+void GDPlugin::registerBuiltInModule() {
+  HMBuiltInModules::setFactory(HMBuiltInModules::Kind::Resize, [] { return GDPlugin::sharedInstance(); });
+}
+
+int GDPlugin::info(KTZPluginInfo& info) {
+  info = KTZPluginInfo();
+  info.productKey = tr("Resize");
+  info.pluginID = HMConstants::kQVKTZPluginIDResize;
+  info.buttonName = tr("Resize");
+  info.environment = kEnvironment;
+  // It works on the photo the browse hands it and reads that photo itself.
+  info.editsPhotos = true;
+  info.loadsOwnPhotos = true;
+  info.skipLayerChecks = true;
+  info.applyText = tr("Apply");
+  info.cancelText = tr("Cancel");
+  return 0;
+}
+
+int GDPlugin::startup(KTZHost* host, KTZSettings* settings) {
+  const int result = KTZPluginBase::startup(host, settings);
+  if (!fPage) buildPage(HMUtils::mainHostWindow());
+  if (host) host->registerEnvironment(kEnvironment, fPage);
+  // With the trace on, the module button's place and state whenever they change.
+  if (HMUtils::startupTraceEnabled())
+    if (HMPlugin* record = HMPluginMgr::sharedInstance()->pluginForID(HMConstants::kQVKTZPluginIDResize))
+      if (ZarvoModuleButton* button = record->buttons().value(0)) button->installEventFilter(this);
+  return result;
+}
+
+bool GDPlugin::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::EnabledChange) {
+    auto* button = qobject_cast<QWidget*>(watched);
+    if (button && button->isVisible()) {
+      QTimer::singleShot(0, button, [button] {
+        const QPoint at = button->mapToGlobal(QPoint(0, 0));
+        GDPluginTrace(QStringLiteral("resize: module button %1 %2 %3 %4 %5")
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(button->width())
+                          .arg(button->height())
+                          .arg(button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+      });
+    }
+  }
+  return KTZPluginBase::eventFilter(watched, event);
+}
+
+void GDPlugin::buildPage(QWidget* parent) {
+  if (fPage) return;
+  fPage = new QWidget(parent);
+  fPage->setObjectName(QStringLiteral("GDPage"));
+  fView = new GDView(fPage);
+  fPane = new GDPaneDocumentSize(fController, fPage);
+
+  fZoom = new QSlider(Qt::Horizontal, fPage);
+  fZoom->setObjectName(QStringLiteral("zoomSlider"));
+  fZoom->setRange(0, GDView::kMaxZoom);  // 0 is the fit
+  fZoomLabel = new QLabel(tr("Fit"), fPage);
+  fActual = new QPushButton(tr("100 %"), fPage);
+  fActual->setObjectName(QStringLiteral("actualSizeButton"));
+  fCompare = new QPushButton(tr("Compare"), fPage);
+  fCompare->setObjectName(QStringLiteral("compareButton"));
+  fCompare->setCheckable(true);
+  fBackground = new QComboBox(fPage);
+  fBackground->setObjectName(QStringLiteral("backgroundCombo"));
+  fBackground->addItems({tr("Black"), tr("Grey"), tr("White")});
+  fBackground->setCurrentIndex(int(fView->background()));
+  fApply = new QPushButton(tr("Apply"), fPage);
+  fApply->setObjectName(QStringLiteral("applyButton"));
+  fApply->setDefault(true);
+  fCancel = new QPushButton(tr("Cancel"), fPage);
+  fCancel->setObjectName(QStringLiteral("cancelButton"));
+  fUnavailable = new QLabel(tr("This photo cannot be shown."), fPage);
+  fUnavailable->setObjectName(QStringLiteral("unavailableLabel"));
+  fUnavailable->hide();
+  fBack = new QPushButton(tr("Back to Browse"), fPage);
+  fBack->setObjectName(QStringLiteral("backButton"));
+  fBack->hide();
+
+  auto* tools = new QHBoxLayout();
+  tools->addWidget(new QLabel(tr("Zoom"), fPage));
+  tools->addWidget(fZoom, 1);
+  tools->addWidget(fZoomLabel);
+  tools->addWidget(fActual);
+  tools->addWidget(fCompare);
+  tools->addWidget(new QLabel(tr("Background"), fPage));
+  tools->addWidget(fBackground);
+  auto* left = new QVBoxLayout();
+  left->addWidget(fView, 1);
+  left->addWidget(fUnavailable);
+  left->addWidget(fBack);
+  left->addLayout(tools);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(fCancel);
+  buttons->addWidget(fApply);
+  auto* right = new QVBoxLayout();
+  right->addWidget(fPane, 1);
+  right->addLayout(buttons);
+  auto* rightColumn = new QWidget(fPage);
+  rightColumn->setLayout(right);
+  rightColumn->setFixedWidth(300);
+
+  auto* row = new QHBoxLayout(fPage);
+  row->addLayout(left, 1);
+  row->addWidget(rightColumn);
+
+  connect(fZoom, &QSlider::valueChanged, fPage, [this](int value) {
+    fView->setZoom(value);
+    fZoomLabel->setText(value == 0 ? tr("Fit") : tr("%1 %").arg(value));
+    GDPluginTrace(QStringLiteral("resize: zoom %1").arg(value));
+  });
+  connect(fActual, &QPushButton::clicked, fPage, [this] { fZoom->setValue(100); });
+  connect(fCompare, &QPushButton::toggled, fView, &GDView::setCompare);
+  connect(fBackground, qOverload<int>(&QComboBox::activated), fView,
+          [this](int index) { fView->setBackground(GDView::Background(index)); });
+  connect(fApply, &QPushButton::clicked, this, [this] { applyAndLeave(); });
+  connect(fCancel, &QPushButton::clicked, this, &GDPlugin::cancelAndLeave);
+  connect(fBack, &QPushButton::clicked, this, &GDPlugin::cancelAndLeave);
+  connect(fController, &GDController::changed, this, &GDPlugin::updateOutput);
+}
+
+QImage GDPlugin::readPreview(const QString& path, QSize* outPhotoSize) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QSize size = reader.size();
+  if (!size.isValid()) return {};
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+  *outPhotoSize = size;
+  const QSize shown = size.scaled(QSize(kPreviewSide, kPreviewSide), Qt::KeepAspectRatio);
+  if (shown.width() < size.width()) {
+    QSize decoded = shown;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) decoded.transpose();
+    reader.setScaledSize(decoded);
+  }
+  QImage image = reader.read();
+  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+int GDPlugin::openPhoto(const QString& path, const QString& guid) {
+  QElapsedTimer clock;
+  clock.start();
+  QSize photo;
+  const QImage image = readPreview(path, &photo);
+  const bool readable = !image.isNull() && fController->open(guid, photo.width(), photo.height()) == 0;
+  if (fView) {
+    fView->setVisible(readable);
+    fUnavailable->setVisible(!readable);
+    fBack->setVisible(!readable);
+    fApply->setEnabled(readable);
+    fPane->setEnabled(readable);
+    fZoom->setValue(0);
+    fCompare->setChecked(false);
+  }
+  if (!readable) {
+    GDPluginTrace(QStringLiteral("resize: unavailable %1").arg(path));
+    return 1016;
+  }
+  if (fView) fView->setImage(image, photo);
+  GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
+                    .arg(photo.width())
+                    .arg(photo.height())
+                    .arg(clock.elapsed()));
+  updateOutput();
+  if (fPage) QTimer::singleShot(0, this, [this] {
+      fPane->refresh();
+      traceButtons();
+    });
+  return 0;
+}
+
+void GDPlugin::updateOutput() {
+  if (fView) fView->setOutputSize(QSize(fController->outputWidth(), fController->outputHeight()));
+}
+
+void GDPlugin::traceButtons() {
+  if (!HMUtils::startupTraceEnabled() || !fPage) return;
+  for (QWidget* button : std::initializer_list<QWidget*>{fApply, fCancel, fCompare, fActual, fBack}) {
+    if (!button->isVisible()) continue;
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    GDPluginTrace(QStringLiteral("resize: button %1 %2 %3 %4 %5")
+                      .arg(static_cast<QPushButton*>(button)->text())
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(button->width())
+                      .arg(button->height()));
+  }
+}
+
+int GDPlugin::activate(KTZRunInfo& runInfo) {
+  KTZPluginBase::activate(runInfo);
+  fLeaving = false;
+  QVPhotoLocation* target = nullptr;
+  for (const _KTZRunInfoPhoto& photo : runInfo.photos())
+    if (photo.location && (!target || photo.target)) target = photo.location;
+  if (!target) return 0;
+  QString guid;
+  if (target->exploreKey().isValid()) {
+    QVExploreBaseItem* item = nullptr;
+    QVExploreService::sharedInstance()->readCopy(target->exploreKey(), 0, &item);
+    if (item) {
+      guid = item->guid();
+      item->Release();
+    }
+  }
+  openPhoto(target->path().path(), guid);
+  return 0;
+}
+
+int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
+  KTZPluginBase::deactivate(runInfo, mode);
+  if (!fLeaving) fController->cancel();
+  return 0;
+}
+
+void GDPlugin::leaveToBrowse() {
+  fLeaving = true;
+  if (host()) HMPluginMgr::sharedInstance()->switchToPluginSlot(HMConstants::kQVKTZPluginIDBrowse);
+}
+
+int GDPlugin::applyAndLeave() {
+  const int result = fController->apply();
+  if (result != 0) {
+    ZarvoMessageBox::warning(fPage, tr("Resize"), tr("The resize settings could not be kept (%1).").arg(result),
+                             QMessageBox::Ok);
+    return result;
+  }
+  leaveToBrowse();
+  return 0;
+}
+
+void GDPlugin::cancelAndLeave() {
+  fController->cancel();
+  leaveToBrowse();
+}

@@ -1,0 +1,83 @@
+// The resize module object: its description and module button, its page (the view, the
+// Document Size pane, zoom, Compare, background, Apply and Cancel) as its own environment, and
+// the photo the browse hands it opened at once from a quick decode.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include "KTZPluginBase.h"
+
+class GDController;
+class GDPaneDocumentSize;
+class GDView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QVPhotoLocation;
+class QWidget;
+
+class GDPlugin : public KTZPluginBase {
+  Q_OBJECT
+
+ public:
+  // The environment the module's page is registered under.
+  static const QString kEnvironment;  // "com.tesquali.ktz.environment.resize"
+  // The longest side of the picture shown while the module works on the photo.
+  static constexpr int kPreviewSide = 2048;
+
+  GDPlugin();
+  ~GDPlugin() override;
+  static GDPlugin* sharedInstance();
+  // Registers the resize module as the built-in module of its kind.
+  static void registerBuiltInModule();
+
+  int info(KTZPluginInfo& info) override;
+  // Base start-up, then the page made and registered as the module's environment.
+  int startup(KTZHost* host, KTZSettings* settings) override;
+  int shutdown() override { return 0; }
+  // Opens the target photo of the run. 0.
+  int activate(KTZRunInfo& runInfo) override;
+  // Unapplied settings are dropped. 0.
+  int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
+
+  // Opens a photo by its path and catalogue id (empty: not catalogued). 0; 1016 when it
+  // cannot be read (the page says so and offers the way back).
+  int openPhoto(const QString& path, const QString& guid);
+  // Apply: the settings stored, back to the browse. Cancel: dropped, back to the browse.
+  int applyAndLeave();
+  void cancelAndLeave();
+
+  GDController* controller() const { return fController; }
+  GDView* view() const { return fView; }
+  GDPaneDocumentSize* pane() const { return fPane; }
+  QWidget* page() const { return fPage; }
+  // Makes the page without a host (tests).
+  void buildPage(QWidget* parent);
+
+ protected:
+  // Traces the module button's place (with the start-up trace on).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void leaveToBrowse();
+  void updateOutput();
+  void traceButtons();
+  static QImage readPreview(const QString& path, QSize* outPhotoSize);
+
+  GDController* fController = nullptr;
+  QWidget* fPage = nullptr;
+  GDView* fView = nullptr;
+  GDPaneDocumentSize* fPane = nullptr;
+  QSlider* fZoom = nullptr;
+  QLabel* fZoomLabel = nullptr;
+  QPushButton* fActual = nullptr;
+  QPushButton* fCompare = nullptr;
+  QComboBox* fBackground = nullptr;
+  QPushButton* fApply = nullptr;
+  QPushButton* fCancel = nullptr;
+  QLabel* fUnavailable = nullptr;
+  QPushButton* fBack = nullptr;
+  bool fLeaving = false;
+};

@@ -1,0 +1,91 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home past the greeting: a catalogued
+# 1200x800 photo selected in the grid and opened with the module bar's Resize button, shown fitted
+# with its Document Size pane; the resolution typed as 300 ppi, the unit chosen as inches and the
+# width typed as 8 in: the pane reports 2400 x 1600 pixels with the lock on; Apply goes back to the
+# browse and the photo's stored settings say 8 x 5.33 in at 300 ppi. A second run opens it again
+# and Cancel after a new width keeps what was applied. Screens in
+# <build>/screenshots/resize_module_{fit,inches,browse}.png.
+. "$(dirname "$0")/lib.sh"
+catalogued_photos resize_module 1 1200x800
+QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
+[ -x "$QR" ] || fail "no $QR (build qvresize)"
+grid_shown
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
+
+# open_in_resize: the module button clicked once it is enabled; the photo shown.
+open_in_resize() {
+  oi_deadline=$(($(now_ms) + 30000))
+  until last_line "resize: module button " | grep -q " enabled\$"; do
+    [ "$(now_ms)" -lt "$oi_deadline" ] || fail "the Resize button is not enabled: $(last_line "resize: module button ")"
+    sleep 0.1
+  done
+  trace_mark
+  click_centre $(last_line "resize: module button " | awk '{ print $5, $6, $7, $8 }')
+  wait_trace_after "$MARK" "resize: document shown 1200 800" 60
+  wait_trace_after "$MARK" "resize: button Apply " 30
+  wait_trace_after "$MARK" "resize: field resolutionEdit " 30
+}
+# typed FIELD TEXT: the pane's field clicked, its text replaced by TEXT and Return.
+typed() {
+  click_traced "resize: field $1"
+  xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
+  xdotool type --delay 20 "$2" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+}
+
+open_in_resize
+sleep 0.5
+screenshot resize_module_fit >/dev/null
+grep -aq "resize: pixels 1200 800" "$T/trace" || fail "the photo's own size is not shown first"
+
+trace_mark
+typed resolutionEdit 300
+trace_mark
+click_traced "resize: field unitsCombo"
+sleep 0.5
+xdotool key Down Return || fail "xdotool key"
+wait_trace_after "$MARK" "resize: pixels 1200 800" 30
+trace_mark
+typed dimensionsWidthEdit 8
+wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
+sleep 0.3
+screenshot resize_module_inches >/dev/null
+
+trace_mark
+click_traced "resize: button Apply"
+wait_trace_after "$MARK" "resize: saved " 30
+sleep 1
+screenshot resize_module_browse >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+"$QR" info "$P0/p1.jpg" >"$T/info" || fail "qvresize info"
+/usr/bin/python3 - "$T/info" <<'PY' || fail "stored settings: $(cat "$T/info")"
+import json, sys
+d = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+assert d["resize"] is True, d
+assert d["type"] == 0 and d["units"] == 1, d
+assert abs(d["width"] - 8) < 1e-6 and abs(d["height"] - 16 / 3) < 1e-3, d
+assert abs(d["resolution"] - 300) < 1e-6, d
+PY
+
+# Opened again: the applied size comes back; a new width cancelled leaves it as applied.
+start
+wait_trace "browse: first screen complete" 120
+wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+grid_cell p1.jpg
+xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
+open_in_resize
+grep -aq "resize: pixels 2400 1600" "$T/trace" || fail "the applied size is not shown again"
+trace_mark
+typed dimensionsWidthEdit 4
+wait_trace_after "$MARK" "resize: pixels 1200 800" 30
+trace_mark
+click_traced "resize: button Cancel"
+wait_trace_after "$MARK" "browse: " 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+"$QR" info "$P0/p1.jpg" >"$T/info" || fail "qvresize info"
+grep -q '"width":8' "$T/info" || fail "Cancel changed the stored settings: $(cat "$T/info")"
+echo "resize module: applied 8 in at 300 ppi, kept after a cancelled edit"
