@@ -2,7 +2,8 @@
 # Under an X server with a window manager, from a fresh home past the greeting: a catalogued
 # 1200x800 photo selected in the grid and opened with the module bar's Resize button, shown fitted
 # with its Document Size pane; the resolution typed as 300 ppi, the unit chosen as inches and the
-# width typed as 8 in: the pane reports 2400 x 1600 pixels with the lock on; Apply goes back to the
+# width typed as 8 in: the pane reports 2400 x 1600 pixels with the lock on, Ctrl+Z takes the width
+# back and Ctrl+Shift+Z does it again; Apply goes back to the
 # browse and the photo's stored settings say 8 x 5.33 in at 300 ppi. A second run opens it again
 # and Cancel after a new width keeps what was applied. Screens in
 # <build>/screenshots/resize_module_{fit,inches,browse}.png.
@@ -51,6 +52,13 @@ typed dimensionsWidthEdit 8
 wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 sleep 0.3
 screenshot resize_module_inches >/dev/null
+# The width's step undone and done again from the keyboard.
+trace_mark
+xdotool key --clearmodifiers ctrl+z || fail "xdotool key"
+wait_trace_after "$MARK" "resize: pixels 1200 800" 30
+trace_mark
+xdotool key --clearmodifiers ctrl+shift+z || fail "xdotool key"
+wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 
 trace_mark
 click_traced "resize: button Apply"

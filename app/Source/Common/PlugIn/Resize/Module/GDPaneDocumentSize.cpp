@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +152,8 @@ void GDPaneDocumentSize::buildForm() {
   column->addWidget(fLimit);
   column->addStretch(1);
 
+  for (QLineEdit* field : {fWidth, fHeight, fResolution}) field->installEventFilter(this);
+
   connect(fType, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { setResizeType(GDResizeType(index)); });
   connect(fWidth, &QLineEdit::editingFinished, this, [this] { valueEdited(0); });
@@ -168,6 +172,17 @@ void GDPaneDocumentSize::buildForm() {
     if (index > 0) chooseCommonSize(index - 1);
     fCommon->setCurrentIndex(0);
   });
+}
+
+bool GDPaneDocumentSize::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void GDPaneDocumentSize::valueEdited(int which) {

@@ -61,6 +61,10 @@ class GDPaneDocumentSize : public QWidget {
   // The controls shown again from the controller's settings.
   void refresh();
 
+ protected:
+  // The fields leave the undo and redo keys to the module's steps.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void buildForm();
   void valueEdited(int which);

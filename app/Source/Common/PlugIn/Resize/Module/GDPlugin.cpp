@@ -2,6 +2,7 @@
 // it, Apply and Cancel.
 #include "GDPlugin.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include "KTZRunInfo.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
+#include "QVKeySequence.h"
 #include "QVPhotoLocation.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModuleButton.h"
@@ -169,6 +171,27 @@ void GDPlugin::buildPage(QWidget* parent) {
   connect(fCancel, &QPushButton::clicked, this, &GDPlugin::cancelAndLeave);
   connect(fBack, &QPushButton::clicked, this, &GDPlugin::cancelAndLeave);
   connect(fController, &GDController::changed, this, &GDPlugin::updateOutput);
+
+  // The module has no menu bar of its own yet: its undo and redo keys live on the page.
+  auto* undo = new QAction(tr("Undo"), fPage);
+  undo->setObjectName(QStringLiteral("resizeUndoAction"));
+  undo->setShortcut(QVKeySequence::kUndo());
+  undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(undo, &QAction::triggered, fPage, [this] {
+    fPage->setFocus();  // a field being typed in gives its text first
+    fController->undoStack()->undo();
+  });
+  auto* redo = new QAction(tr("Redo"), fPage);
+  redo->setObjectName(QStringLiteral("resizeRedoAction"));
+  redo->setShortcut(QVKeySequence::kRedo());
+  redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(redo, &QAction::triggered, fPage, [this] {
+    fPage->setFocus();
+    fController->undoStack()->redo();
+  });
+  fPage->addAction(undo);
+  fPage->addAction(redo);
+  fPage->setFocusPolicy(Qt::ClickFocus);
 }
 
 QImage GDPlugin::readPreview(const QString& path, QSize* outPhotoSize) {
