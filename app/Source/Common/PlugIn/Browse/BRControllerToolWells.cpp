@@ -3,6 +3,7 @@
 // The commands of Layers, Pano, HDR, Focus, Time, Getting Started and Vized Uzodeziv are not in
 // this build: their buttons are shown disabled. Export opens the export dialog on the selection.
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QNativeGestureEvent>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include "BRBrowseOptionsBar.h"
+#include "BRFindSimilarDlg.h"
 #include "BRController.h"
 #include "BRGridController.h"
 #include "BRMergeCmds.h"
@@ -104,10 +106,13 @@ void BRController::setupToolWellShortcuts() {
   }
   mVizedUzodezivShortcut =
       createShortcut(QStringLiteral(":/QVWidgets/Browse/BrVizedUzodeziv.png"), tr("Vized Uzodeziv"));
+  connect(mVizedUzodezivShortcut, &ZarvoToolButton::clicked, this, [this] {
+    BRFindSimilarDlg::execute(this, !(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
+  });
   mSearchShortcut = createShortcut(QStringLiteral(":/QVWidgets/Browse/BrSearch.png"), tr("Advanced Search"));
   connect(mSearchShortcut, &ZarvoToolButton::clicked, this, &BRController::toggleAdvancedSearch);
-  // Their commands come with the greeting and find-similar windows.
-  for (ZarvoToolButton* later : {mGettingStartedShortcut, mVizedUzodezivShortcut}) later->setEnabled(false);
+  // Its command comes with the greeting window.
+  mGettingStartedShortcut->setEnabled(false);
   mToolWellShortcuts.clear();
   for (ZarvoToolButton* button :
        {mGettingStartedShortcut, mDesktopShortcut, mDefaultLocationShortcut, mCatalogShortcut, mDrivesShortcut,

@@ -6,6 +6,7 @@
 // this version says so when chosen.
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "BRCatalogPaneCtrlr.h"
+#include "BRFindSimilarDlg.h"
 #include "BRController.h"
 #include "BRImportMgr.h"
 #include "BRImportParams.h"
@@ -125,8 +127,10 @@ int BRMenuView::buildFileMenu() {
           [controller] { controller->onQuickExport(); })
       ->setEnabled(false);
   if (supports(&HMHostConfig::supportsFindSimilar)) {
-    addItem(menu, kFileVizedUzodeziv, QVMenuText::kFileMenuVizedUzodeziv, QKeySequence(),
-            unavailable(controller, plain(QVMenuText::kFileMenuVizedUzodeziv)));
+    // Shift held: the window opens without the start dialog and without a search.
+    addItem(menu, kFileVizedUzodeziv, QVMenuText::kFileMenuVizedUzodeziv, QKeySequence(), [controller] {
+      BRFindSimilarDlg::execute(controller, !(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
+    });
   }
   menu->addSeparator();
   buildEditInMenuItems(menu);

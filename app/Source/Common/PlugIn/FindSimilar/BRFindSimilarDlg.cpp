@@ -1,0 +1,393 @@
+// The find-similar window: its form, the group grid, the compare view and the searches it runs.
+#include "BRFindSimilarDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "BRFindSimilarCmd.h"
+#include "BRFindSimilarWizardDlg.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
+#include "IBRController.h"
+#include "QVExploreService.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+
+void FindSimilarTrace(const QString& text) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("findsimilar: ") + text);
+}
+
+QString FindSimilarRect(const QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+  return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+}
+
+constexpr int kFindSimilarCellSide = 150;
+constexpr int kFindSimilarCompareSide = 360;
+
+}  // namespace
+
+int BRFindSimilarDlg::execute(IBRController* controller, bool showWizard) {
+  QWidget* parent = controller ? controller->hostWindow() : nullptr;
+  BRFindSimilarParams params;
+  params.threadCount = std::max(1, QThread::idealThreadCount());
+  if (showWizard && !BRFindSimilarWizardDlg::execute(params, parent)) return 0;
+  BRFindSimilarDlg window(controller, params, parent);
+  int rc = 0;
+  if (showWizard) {
+    rc = window.search();
+    if (rc != 0 && rc != 1007) return rc;
+  } else {
+    window.setResults(nullptr);
+  }
+  window.exec();
+  return rc == 1007 ? 0 : rc;
+}
+
+BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimilarParams& params, QWidget* parent)
+    : QDialog(parent), mController(controller), mParams(params) {
+  setObjectName(QStringLiteral("BRFindSimilarDlg"));
+  setWindowTitle(tr("Vized Uzodeziv"));
+  resize(1100, 760);
+  // The catalogue is not changed under the groups while they are reviewed; what was paused here
+  // is resumed however the window ends (the destructor).
+  if (QVExploreService* service = QVExploreService::sharedInstance()) {
+    service->pauseCataloger();
+    mCataloguerPaused = true;
+  }
+  FindSimilarTrace(QStringLiteral("paused sync=1 cataloguer=%1 fileops=0").arg(mCataloguerPaused ? 1 : 0));
+
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout();
+  mSummary = new QLabel(this);
+  mSummary->setObjectName(QStringLiteral("mSummary"));
+  bar->addWidget(mSummary, 1);
+  mAutoMark = new QCheckBox(tr("Auto Mark"), this);
+  mAutoMark->setObjectName(QStringLiteral("mAutoMark"));
+  mAutoMark->setChecked(mParams.automark);
+  bar->addWidget(mAutoMark);
+  mSearch = new QPushButton(tr("Search"), this);
+  mSearch->setObjectName(QStringLiteral("mSearch"));
+  bar->addWidget(mSearch);
+  mGridButton = new QPushButton(tr("Grid"), this);
+  mGridButton->setObjectName(QStringLiteral("mGridButton"));
+  mCompareButton = new QPushButton(tr("Compare"), this);
+  mCompareButton->setObjectName(QStringLiteral("mCompareButton"));
+  bar->addWidget(mGridButton);
+  bar->addWidget(mCompareButton);
+  layout->addLayout(bar);
+
+  mPages = new QStackedWidget(this);
+  mGridArea = new QScrollArea(mPages);
+  mGridArea->setWidgetResizable(true);
+  // Space and the arrows belong to the window (marks and walking), not to the scrolling.
+  mGridArea->setFocusPolicy(Qt::NoFocus);
+  mPages->addWidget(mGridArea);
+  auto* compare = new QWidget(mPages);
+  auto* compareLayout = new QVBoxLayout(compare);
+  auto* walk = new QHBoxLayout();
+  mPrevious = new QPushButton(QStringLiteral("\u25C0"), compare);
+  mPrevious->setObjectName(QStringLiteral("mPrevious"));
+  mNext = new QPushButton(QStringLiteral("\u25B6"), compare);
+  mNext->setObjectName(QStringLiteral("mNext"));
+  mCompareCaption = new QLabel(compare);
+  mCompareCaption->setObjectName(QStringLiteral("mCompareCaption"));
+  mCompareCaption->setAlignment(Qt::AlignCenter);
+  walk->addWidget(mPrevious);
+  walk->addWidget(mCompareCaption, 1);
+  walk->addWidget(mNext);
+  compareLayout->addLayout(walk);
+  mCompareRow = new QWidget(compare);
+  new QHBoxLayout(mCompareRow);
+  compareLayout->addWidget(mCompareRow, 1);
+  mFilmstrip = new QListWidget(compare);
+  mFilmstrip->setObjectName(QStringLiteral("mFilmstrip"));
+  mFilmstrip->setViewMode(QListView::IconMode);
+  mFilmstrip->setFlow(QListView::LeftToRight);
+  mFilmstrip->setWrapping(false);
+  mFilmstrip->setIconSize(QSize(96, 96));
+  mFilmstrip->setFixedHeight(140);
+  mFilmstrip->setFocusPolicy(Qt::NoFocus);
+  compareLayout->addWidget(mFilmstrip);
+  mPages->addWidget(compare);
+  layout->addWidget(mPages, 1);
+
+  auto* footer = new QHBoxLayout();
+  footer->addStretch();
+  mDoneButton = new QPushButton(tr("Done"), this);
+  mDoneButton->setObjectName(QStringLiteral("mDoneButton"));
+  mDoneButton->setAutoDefault(false);
+  footer->addWidget(mDoneButton);
+  layout->addLayout(footer);
+  for (QPushButton* button : {mSearch, mGridButton, mCompareButton, mPrevious, mNext}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+  mAutoMark->setFocusPolicy(Qt::NoFocus);
+
+  connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
+  connect(mSearch, &QPushButton::clicked, this, [this] {
+    const int rc = search();
+    if (rc != 0 && rc != 1007)
+      ZarvoMessageBox::warning(this, tr("Vized Uzodeziv"), tr("The search could not be finished (%1).").arg(rc));
+  });
+  connect(mGridButton, &QPushButton::clicked, this, [this] { setViewMode(0); });
+  connect(mCompareButton, &QPushButton::clicked, this, [this] { setViewMode(3); });
+  connect(mPrevious, &QPushButton::clicked, this, [this] { showGroup(mCompareGroup - 1); });
+  connect(mNext, &QPushButton::clicked, this, [this] { showGroup(mCompareGroup + 1); });
+  setResults(nullptr);
+}
+
+BRFindSimilarDlg::~BRFindSimilarDlg() {
+  if (mCataloguerPaused) QVExploreService::sharedInstance()->resumeCataloger();
+  FindSimilarTrace(QStringLiteral("restored sync=0 cataloguer=0 fileops=0"));
+}
+
+int BRFindSimilarDlg::search() {
+  BRFindSimilarParams params = mParams;
+  if (params.source_type == BRFindSimilarParams::kSourcePhotos && mController)
+    params.photos = mController->getSelectedKeysForView(true, true);
+  params.threadCount = std::max(1, QThread::idealThreadCount());
+  std::vector<HMAutoMarkRule> rules = HMAutoMarkRule::defaultRules();
+  if (HMSettings* settings = HMSettings::sharedInstance()) settings->getAutoMarkRules(rules);
+  BRFindSimilarCmd command(params, rules);
+  const int rc = command.execute(isVisible() ? this : parentWidget());
+  if (rc == 0) setResults(command.results());
+  return rc;
+}
+
+QString BRFindSimilarDlg::summary() const {
+  const int photos = mResults ? mResults->photoCount() : 0, groups = mResults ? mResults->groupCount() : 0;
+  return tr("%1 similar photos in %2 groups").arg(photos).arg(groups);
+}
+
+void BRFindSimilarDlg::setResults(BRFindSimilarResults* results) {
+  mResults = QVRef<BRFindSimilarResults>::Retain(results);
+  mSummary->setText(summary());
+  FindSimilarTrace(QStringLiteral("summary ") + summary());
+  mCompareGroup = 0;
+  buildGrid();
+  const bool any = mResults && mResults->groupCount() > 0;
+  mCompareButton->setEnabled(any);
+  if (!any) setViewMode(0);
+  else if (mViewMode == 3) buildCompare();
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+QPixmap BRFindSimilarDlg::picture(const QString& path, int side) {
+  const QString cacheKey = path + QLatin1Char('@') + QString::number(side);
+  const auto found = mPictures.constFind(cacheKey);
+  if (found != mPictures.constEnd()) return found.value();
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid()) reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+  const QPixmap pixmap = QPixmap::fromImage(reader.read());
+  mPictures.insert(cacheKey, pixmap);
+  return pixmap;
+}
+
+void BRFindSimilarDlg::buildGrid() {
+  mCells.clear();
+  mHeaders.clear();
+  mSelected = -1;
+  mGrid = new QWidget();
+  auto* rows = new QVBoxLayout(mGrid);
+  QVExploreService* service = QVExploreService::sharedInstance();
+  const int columns = std::clamp(mParams.grid_columns, 1, 5);
+  int groupIndex = 0;
+  if (mResults)
+    for (const auto& group : mResults->groups()) {
+      auto* header = new QLabel(QStringLiteral("<b>%1</b>").arg(group->name().toHtmlEscaped()), mGrid);
+      header->setProperty("photos", group->photoCount());
+      header->setProperty("name", group->name());
+      rows->addWidget(header);
+      mHeaders.push_back(header);
+      auto* cells = new QGridLayout();
+      int column = 0, row = 0;
+      for (const QVExploreKey& key : group->photos()) {
+        QVQtPath path;
+        if (service) service->pathFromKey(key, &path);
+        auto* frame = new QFrame(mGrid);
+        frame->setFrameShape(QFrame::Box);
+        frame->setFixedSize(kFindSimilarCellSide + 20, kFindSimilarCellSide + 50);
+        auto* cellLayout = new QVBoxLayout(frame);
+        auto* image = new QLabel(frame);
+        image->setAlignment(Qt::AlignCenter);
+        image->setPixmap(picture(path.path(), kFindSimilarCellSide));
+        cellLayout->addWidget(image, 1);
+        auto* check = new QCheckBox(path.filename(), frame);
+        check->setFocusPolicy(Qt::NoFocus);
+        check->setChecked(group->isChecked(key));
+        cellLayout->addWidget(check);
+        const int index = int(mCells.size());
+        mCells.push_back(Cell{groupIndex, key, path.path(), frame, check});
+        BRFindSimilarResultsGroup* held = group.get();
+        connect(check, &QCheckBox::toggled, this, [this, held, key, index](bool on) {
+          held->setChecked(key, on);
+          FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
+                               .arg(index)
+                               .arg(mCells[size_t(index)].path)
+                               .arg(on ? "checked" : "unchecked")
+                               .arg(FindSimilarRect(mCells[size_t(index)].frame)));
+        });
+        frame->setProperty("cell", index);
+        cells->addWidget(frame, row, column);
+        if (++column == columns) {
+          column = 0;
+          ++row;
+        }
+      }
+      cells->setColumnStretch(columns, 1);
+      rows->addLayout(cells);
+      ++groupIndex;
+    }
+  rows->addStretch();
+  mGridArea->setWidget(mGrid);
+  // A click on a cell selects it (the check box still toggles on its own).
+  for (size_t index = 0; index < mCells.size(); ++index) {
+    QFrame* frame = mCells[index].frame;
+    auto* button = new QPushButton(frame);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(0, 0, frame->width(), kFindSimilarCellSide);
+    button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    connect(button, &QPushButton::clicked, this, [this, index] { selectCell(int(index)); });
+  }
+  if (!mCells.empty()) selectCell(0);
+}
+
+void BRFindSimilarDlg::selectCell(int index) {
+  if (mSelected >= 0 && mSelected < int(mCells.size())) mCells[size_t(mSelected)].frame->setStyleSheet(QString());
+  mSelected = index;
+  if (index >= 0 && index < int(mCells.size()))
+    mCells[size_t(index)].frame->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #3d8ee0; }"));
+}
+
+void BRFindSimilarDlg::toggleSelected() {
+  if (mSelected < 0 || mSelected >= int(mCells.size())) return;
+  QCheckBox* check = mCells[size_t(mSelected)].check;
+  check->setChecked(!check->isChecked());
+}
+
+void BRFindSimilarDlg::setViewMode(int mode) {
+  mViewMode = mode == 3 && mResults && mResults->groupCount() > 0 ? 3 : 0;
+  mPages->setCurrentIndex(mViewMode == 3 ? 1 : 0);
+  if (mViewMode == 3) {
+    if (mSelected >= 0) mCompareGroup = mCells[size_t(mSelected)].group;
+    buildCompare();
+  }
+  FindSimilarTrace(QStringLiteral("view %1").arg(mViewMode));
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+void BRFindSimilarDlg::showGroup(int index) {
+  if (!mResults || mResults->groupCount() == 0) return;
+  mCompareGroup = std::clamp(index, 0, mResults->groupCount() - 1);
+  buildCompare();
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+void BRFindSimilarDlg::buildCompare() {
+  QLayout* row = mCompareRow->layout();
+  while (QLayoutItem* item = row->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  mFilmstrip->clear();
+  if (!mResults) return;
+  const auto groups = mResults->groups();
+  if (groups.empty()) return;
+  mCompareGroup = std::clamp(mCompareGroup, 0, int(groups.size()) - 1);
+  const auto& group = groups[size_t(mCompareGroup)];
+  const QList<QVExploreKey> keys = group->photos();
+  int marked = 0;
+  for (const Cell& cell : mCells) {
+    if (cell.group != mCompareGroup) continue;
+    if (cell.check->isChecked()) ++marked;
+    auto* tile = new QWidget(mCompareRow);
+    auto* tileLayout = new QVBoxLayout(tile);
+    auto* image = new QLabel(tile);
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(picture(cell.path, std::min(kFindSimilarCompareSide, 1000 / std::max(1, int(keys.size())))));
+    tileLayout->addWidget(image, 1);
+    auto* name = new QLabel(QFileInfo(cell.path).fileName() + (cell.check->isChecked() ? tr(" (marked)") : QString()), tile);
+    name->setAlignment(Qt::AlignCenter);
+    tileLayout->addWidget(name);
+    row->addWidget(tile);
+    auto* item = new QListWidgetItem(QIcon(picture(cell.path, 96)), QFileInfo(cell.path).fileName(), mFilmstrip);
+    item->setData(Qt::UserRole, cell.path);
+  }
+  mCompareCaption->setText(tr("%1 of %2 groups, %3 of %4 photos marked")
+                               .arg(mCompareGroup + 1)
+                               .arg(groups.size())
+                               .arg(marked)
+                               .arg(keys.size()));
+  mPrevious->setEnabled(mCompareGroup > 0);
+  mNext->setEnabled(mCompareGroup + 1 < int(groups.size()));
+}
+
+void BRFindSimilarDlg::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+      toggleSelected();
+      return;
+    case Qt::Key_Right:
+      if (mViewMode == 3) showGroup(mCompareGroup + 1);
+      else if (mSelected + 1 < int(mCells.size())) selectCell(mSelected + 1);
+      return;
+    case Qt::Key_Left:
+      if (mViewMode == 3) showGroup(mCompareGroup - 1);
+      else if (mSelected > 0) selectCell(mSelected - 1);
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void BRFindSimilarDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown BRFindSimilarDlg"));
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+void BRFindSimilarDlg::traceLayout() const {
+  if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
+  for (QWidget* control : std::initializer_list<QWidget*>{mAutoMark, mSearch, mGridButton, mCompareButton, mDoneButton, mPrevious, mNext})
+    FindSimilarTrace(QStringLiteral("control %1 %2 %3")
+                         .arg(control->objectName())
+                         .arg(FindSimilarRect(control))
+                         .arg(control->isEnabled() && control->isVisible() ? "enabled" : "disabled"));
+  if (mViewMode == 3) {
+    FindSimilarTrace(QStringLiteral("compare %1 %2").arg(mCompareGroup + 1).arg(mCompareCaption->text()));
+    return;
+  }
+  for (size_t index = 0; index < mHeaders.size(); ++index)
+    FindSimilarTrace(QStringLiteral("group %1 %2 %3 %4")
+                         .arg(index + 1)
+                         .arg(mHeaders[index]->property("name").toString())
+                         .arg(mHeaders[index]->property("photos").toInt())
+                         .arg(FindSimilarRect(mHeaders[index])));
+  for (size_t index = 0; index < mCells.size(); ++index)
+    FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
+                         .arg(index)
+                         .arg(mCells[index].path)
+                         .arg(mCells[index].check->isChecked() ? "checked" : "unchecked")
+                         .arg(FindSimilarRect(mCells[index].frame)));
+}

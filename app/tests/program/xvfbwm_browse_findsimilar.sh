@@ -1,0 +1,97 @@
+#!/bin/sh
+# Under an X server with a window manager, from a fresh home, the program run unprivileged: a
+# catalogued folder of four planted groups (an original, its exact copy, a copy re-encoded at
+# quality 60 and one of half the size; the copies older than the original) and four unrelated
+# photos, browsed. File > "Vized Uzodeziv...", "Similar Appearance", "Find": "16 similar photos in
+# 4 groups", each planted group whole; "Auto Mark" ticked and "Search": one unmarked photo per
+# group, its original; Space on the selected (marked) photo unmarks it; the compare button shows
+# the first group side by side, the right arrow the second; "Done" closes the window and the
+# cataloguer runs again; no file changed. Screens in <build>/screenshots/findsimilar/*.png.
+. "$(dirname "$0")/lib.sh"
+browse_fresh
+SHOTS=$SCREENSHOTS/findsimilar
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
+for g in 1 2 3 4; do
+  made_picture "$P0/g$g.jpg" -seed "$g" -size 800x600 plasma:fractal -blur 0x2 -quality 95 || fail "no convert"
+  # Taken a few seconds apart, as a burst is: the look-alike search's time gap holds them all.
+  exiftool -q -overwrite_original "-DateTimeOriginal=2026:06:01 12:00:0$g" "$P0/g$g.jpg" || fail "no exiftool"
+  cp "$P0/g$g.jpg" "$P0/g$g copy.jpg" || fail "no copy"
+  /usr/bin/convert "$P0/g$g.jpg" -quality 60 "$P0/g$g q60.jpg" || fail "no re-encode"
+  /usr/bin/convert "$P0/g$g.jpg" -resize 50% -quality 85 "$P0/g$g small.jpg" || fail "no resize"
+  touch -d '2 days ago' "$P0/g$g copy.jpg" "$P0/g$g q60.jpg" "$P0/g$g small.jpg"
+done
+for o in 1 2 3 4; do
+  made_picture "$P0/other$o.jpg" -seed "$((o + 100))" -size 800x600 plasma:fractal -blur 0x2 -quality 95 || fail "no convert"
+  exiftool -q -overwrite_original "-DateTimeOriginal=2026:06:01 12:00:1$o" "$P0/other$o.jpg" || fail "no exiftool"
+done
+before=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
+catalogue_tool
+"$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+
+# click_traced PREFIX NAME: a click on the centre of the widget the last "PREFIX NAME X Y W H" line places.
+click_traced() {
+  ct_line=$(grep -aF "findsimilar: $1 $2 " "$T/trace" | tail -n 1)
+  [ -n "$ct_line" ] || fail "no \"findsimilar: $1 $2\" in the trace"
+  set -- ${ct_line#*"findsimilar: $1 $2 "}
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
+}
+# unmarked_cells: the paths of the cells the last layout traced unchecked, one a line.
+unmarked_cells() {
+  grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep " unchecked " | sed 's/.*findsimilar: cell [0-9]* //; s/ unchecked .*//' | sort
+}
+
+program_unprivileged
+menus_start
+trace_mark
+open_menu File
+wait_trace_after "$MARK" "browse: menu item File|Vized Uzodeziv" 30
+line=$(grep -aF "browse: menu item File|Vized Uzodeziv" "$T/trace" | tail -n 1)
+set -- ${line#*"Vized Uzodeziv... "}
+[ "$5" = enabled ] || fail "File > Vized Uzodeziv... is disabled: $line"
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Vized Uzodeziv..."
+wait_trace "findsimilar: wizard mOK" 60
+grep -aF "findsimilar: wizard mOK" "$T/trace" | tail -n 1 | grep -q " disabled" || fail "Find was enabled before a mode was chosen"
+click_traced wizard mSimilar
+screenshot findsimilar/dialog >/dev/null
+click_traced wizard mOK
+wait_trace "findsimilar: summary 16 similar photos in 4 groups" 120
+wait_trace "findsimilar: cell 15 " 60
+screenshot findsimilar/grid >/dev/null
+for g in 1 2 3 4; do
+  members=$(grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep -c "/g$g[ .]")
+  [ "$members" -eq 4 ] || fail "group of g$g has $members of its 4 photos"
+done
+grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep -q "/other" && fail "an unrelated photo was grouped"
+
+# Auto Mark, then a new search: the originals are the photos left unmarked.
+click_traced control mAutoMark
+trace_mark
+click_traced control mSearch
+wait_trace_after "$MARK" "findsimilar: summary 16 similar photos in 4 groups" 120
+wait_trace_after "$MARK" "findsimilar: cell 15 " 60
+kept=$(unmarked_cells | tr '\n' ' ')
+[ "$kept" = "$P0/g1.jpg $P0/g2.jpg $P0/g3.jpg $P0/g4.jpg " ] || fail "the unmarked photos: $kept"
+screenshot findsimilar/automarked >/dev/null
+# Space on the selected photo (the first of the first group, a marked copy) unmarks it.
+first=$(grep -a "findsimilar: cell 0 " "$T/trace" | tail -n 1)
+echo "$first" | grep -q " checked " || fail "the first photo is not marked: $first"
+n=$(count_lines "findsimilar: cell 0 ")
+xdotool key space || fail "xdotool space"
+wait_more "$n" "findsimilar: cell 0 "
+last_line "findsimilar: cell 0 " | grep -q " unchecked " || fail "Space left it marked: $(last_line "findsimilar: cell 0 ")"
+
+click_traced control mCompareButton
+wait_trace "findsimilar: compare 1 " 30
+screenshot findsimilar/compare >/dev/null
+xdotool key Right || fail "xdotool Right"
+wait_trace "findsimilar: compare 2 " 30
+screenshot findsimilar/compare_next >/dev/null
+click_traced control mDoneButton
+wait_trace "findsimilar: restored " 30
+grep -aq "findsimilar: paused .*cataloguer=1" "$T/trace" || fail "the cataloguer was not paused"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+after=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
+[ "$before" = "$after" ] || fail "files changed on disk"
+echo "findsimilar: ok"
