@@ -76,6 +76,9 @@ screenshot findsimilar/automarked >/dev/null
 # Space on the selected photo (the first of the first group, a marked copy) unmarks it.
 first=$(grep -a "findsimilar: cell 0 " "$T/trace" | tail -n 1)
 echo "$first" | grep -q " checked " || fail "the first photo is not marked: $first"
+# A click on its picture selects it (and brings the window the keys).
+set -- $(echo "$first" | awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 3)) click 1 || fail "xdotool click on the first photo"
 n=$(count_lines "findsimilar: cell 0 ")
 xdotool key space || fail "xdotool space"
 wait_more "$n" "findsimilar: cell 0 "

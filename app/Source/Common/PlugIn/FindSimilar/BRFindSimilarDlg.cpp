@@ -8,11 +8,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -23,6 +23,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRController.h"
+#include "IBRGridSearches.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"
 
@@ -140,6 +141,22 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   }
   mAutoMark->setFocusPolicy(Qt::NoFocus);
 
+  // Space marks or unmarks the selected photo; the arrows walk the photos, or the groups in the
+  // compare view. Shortcuts, so that no child's own use of the keys comes first.
+  const auto shortcut = [this](Qt::Key key, std::function<void()> action) {
+    auto* entry = new QShortcut(QKeySequence(key), this);
+    entry->setContext(Qt::WindowShortcut);
+    connect(entry, &QShortcut::activated, this, std::move(action));
+  };
+  shortcut(Qt::Key_Space, [this] { toggleSelected(); });
+  shortcut(Qt::Key_Right, [this] {
+    if (mViewMode == 3) showGroup(mCompareGroup + 1);
+    else if (mSelected + 1 < int(mCells.size())) selectCell(mSelected + 1);
+  });
+  shortcut(Qt::Key_Left, [this] {
+    if (mViewMode == 3) showGroup(mCompareGroup - 1);
+    else if (mSelected > 0) selectCell(mSelected - 1);
+  });
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
   connect(mSearch, &QPushButton::clicked, this, [this] {
@@ -161,8 +178,9 @@ BRFindSimilarDlg::~BRFindSimilarDlg() {
 
 int BRFindSimilarDlg::search() {
   BRFindSimilarParams params = mParams;
-  if (params.source_type == BRFindSimilarParams::kSourcePhotos && mController)
-    params.photos = mController->getSelectedKeysForView(true, true);
+  // The current photos: every photo the browse lists, not only the selected ones.
+  if (params.source_type == BRFindSimilarParams::kSourcePhotos && mController && mController->gridSearches())
+    params.photos = mController->gridSearches()->getKeysInCachedResults();
   params.threadCount = std::max(1, QThread::idealThreadCount());
   std::vector<HMAutoMarkRule> rules = HMAutoMarkRule::defaultRules();
   if (HMSettings* settings = HMSettings::sharedInstance()) settings->getAutoMarkRules(rules);
@@ -341,24 +359,6 @@ void BRFindSimilarDlg::buildCompare() {
                                .arg(keys.size()));
   mPrevious->setEnabled(mCompareGroup > 0);
   mNext->setEnabled(mCompareGroup + 1 < int(groups.size()));
-}
-
-void BRFindSimilarDlg::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Space:
-      toggleSelected();
-      return;
-    case Qt::Key_Right:
-      if (mViewMode == 3) showGroup(mCompareGroup + 1);
-      else if (mSelected + 1 < int(mCells.size())) selectCell(mSelected + 1);
-      return;
-    case Qt::Key_Left:
-      if (mViewMode == 3) showGroup(mCompareGroup - 1);
-      else if (mSelected > 0) selectCell(mSelected - 1);
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
 }
 
 void BRFindSimilarDlg::showEvent(QShowEvent* event) {

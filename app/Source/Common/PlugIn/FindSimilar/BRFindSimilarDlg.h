@@ -47,7 +47,6 @@ class BRFindSimilarDlg : public QDialog {
   void showGroup(int index);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
