@@ -86,7 +86,7 @@ TEST_F(BrowseToolWells, ShortcutButtons) {
   EXPECT_EQ(names, (QStringList{"Getting Started...", "Open the desktop", "Default browse location",
                                 "See your cataloged folders", "See your local drives", "See your albums",
                                 "Vized Uzodeziv", "Advanced Search"}));
-  const QStringList later = {"Getting Started...", "Vized Uzodeziv"};
+  const QStringList later = {"Getting Started..."};
   for (ZarvoToolButton* button : browse.host.tools) {
     EXPECT_EQ(button->isEnabled(), !later.contains(button->objectName())) << button->objectName().toStdString();
     EXPECT_EQ(button->toolTip(), button->objectName());
