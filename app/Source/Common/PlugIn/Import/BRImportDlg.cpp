@@ -34,6 +34,7 @@
 #include "BRImportPrefs.h"
 #include "BRImportRenamePane.h"
 #include "BRImportSource.h"
+#include "BRImportEditCaptureDatePane.h"
 #include "BRImportPtpGridView.h"
 #include "BRImportVolumeGridView.h"
 #include "HMRenameWidget.h"
@@ -172,6 +173,8 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   addPane(fMetadata, fMetadata->createHeader());
   fDevelop = new BRImportAddPresetPane();
   addPane(fDevelop, fDevelop->createHeader());
+  fCaptureDate = new BRImportEditCaptureDatePane();
+  addPane(fCaptureDate, fCaptureDate->createHeader());
   if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
   rightLayout->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout();
@@ -213,8 +216,12 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
     optionsChanged();
     QTimer::singleShot(0, this, [this] { traceState(); });
   });
+  connect(fCaptureDate, &BRImportEditCaptureDatePane::paramsChanged, this, [this] {
+    optionsChanged();
+    QTimer::singleShot(0, this, [this] { traceState(); });
+  });
   // An option pane opened or closed moves the panes below it: their places are traced again.
-  for (ZarvoPaneControlsWidget* pane : QList<ZarvoPaneControlsWidget*>{fDestination, fRename, fMetadata, fDevelop})
+  for (ZarvoPaneControlsWidget* pane : QList<ZarvoPaneControlsWidget*>{fDestination, fRename, fMetadata, fDevelop, fCaptureDate})
     connect(pane, &ZarvoPaneControlsWidget::expandedChanged, this,
             [this] { QTimer::singleShot(0, this, [this] { traceState(); }); });
   connect(fEject, &QCheckBox::toggled, this, [this] { optionsChanged(); });
@@ -393,14 +400,18 @@ void BRImportDlg::updateRenameExample() {
   QList<BRImportItem*> items;
   if (fManager && !id.isEmpty()) fManager->getSourceItems(id, items);
   QVQtPath first;
+  QDateTime firstDate;
   int count = 0;
   for (BRImportItem* item : items) {
     if (item->importChecked.load()) {
       if (count == 0) first = item->path;
+      if (count == 0) firstDate = item->creationDate;
       ++count;
     }
     item->Release();
   }
+  // The first photo to come in shows the date change: its date as the source gives it.
+  if (fCaptureDate) fCaptureDate->setShownItem(firstDate, firstDate);
   fRename->setTotalItems(count);
   fRename->setSelected(first, QVExploreKey());
 }
@@ -576,6 +587,7 @@ void BRImportDlg::traceState() const {
 void BRImportDlg::tracePanes() const {
   fMetadata->traceFields();
   fDevelop->traceControls();
+  fCaptureDate->traceControls();
   const auto traceControl = [](const QString& name, const QWidget* widget) {
     if (!widget || !widget->isVisible()) return;
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -589,7 +601,8 @@ void BRImportDlg::tracePanes() const {
   const struct {
     const char* key;
     const ZarvoPaneControlsWidget* pane;
-  } panes[] = {{"destination", fDestination}, {"rename", fRename}, {"metadata", fMetadata}, {"develop", fDevelop}};
+  } panes[] = {{"destination", fDestination}, {"rename", fRename}, {"metadata", fMetadata}, {"develop", fDevelop},
+               {"capturedate", fCaptureDate}};
   for (const auto& entry : panes) {
     const QWidget* frame = entry.pane->pane() ? static_cast<const QWidget*>(entry.pane->pane()) : entry.pane;
     if (!frame->isVisible()) continue;
@@ -618,6 +631,7 @@ BRImportParams* BRImportDlg::getParams() {
   fRename->getParams(params, true);
   fMetadata->getParams(params);
   fDevelop->getParams(params);
+  fCaptureDate->getParams(params, true);
   return params;
 }
 
@@ -643,6 +657,7 @@ void BRImportDlg::setParams(const BRImportParams* params, bool fromPreset) {
   fRename->setParams(copy.get());
   fMetadata->setParams(copy.get(), fromPreset);
   fDevelop->setParams(copy.get(), fromPreset);
+  fCaptureDate->setParams(copy.get());
   fApplying = false;
   optionsChanged();
   QTimer::singleShot(0, this, [this] { traceState(); });
@@ -675,6 +690,7 @@ bool BRImportDlg::makeParamsForJob(BRImportParams*& outParams) {
   if (!fRename->getParams(params, false)) return false;
   fMetadata->getParams(params);
   fDevelop->getParams(params);
+  fCaptureDate->getParams(params, false);
   const QString destination = params->destinationPath.path();
   if (destination.isEmpty() || !QFileInfo(destination).isDir()) {
     ZarvoMessageBox::critical(this, TrDlg("Import Destination"),
@@ -731,6 +747,7 @@ void BRImportDlg::configureUI() {
   fRename->setUIPrefs(&prefs);
   fMetadata->setUIPrefs(&prefs);
   fDevelop->setUIPrefs(&prefs);
+  fCaptureDate->setUIPrefs(&prefs);
   if (!preset) {
     fDestination->setParams(nullptr);
     return;
@@ -744,6 +761,7 @@ void BRImportDlg::configureUI() {
     fRename->setParams(params.get());
     fMetadata->setParams(params.get(), false);
     fDevelop->setParams(params.get(), false);
+    fCaptureDate->setParams(params.get());
   }
   // The named preset last chosen, marked when the last settings differ from it.
   QVariant chosen;
@@ -762,6 +780,7 @@ void BRImportDlg::saveUIConfiguration() {
   fRename->getUIPrefs(&prefs);
   fMetadata->getUIPrefs(&prefs);
   fDevelop->getUIPrefs(&prefs);
+  fCaptureDate->getUIPrefs(&prefs);
   // Only the choice of a named preset: the preset itself changes on the user's command alone.
   prefs.set(IAddPhotosPrefs::kDialog, QStringLiteral("preset"), fPresets->currentPresetId());
   // The pane's values without its checks and boxes; the folder choice as the user left it.

@@ -21,6 +21,7 @@ class BRImportAddPresetPane;
 class ZarvoPaneControlsWidget;
 class BRImportParams;
 class BRImportSource;
+class BRImportEditCaptureDatePane;
 class BRImportGridView;
 class BRImportPtpGridView;
 class BRImportVolumeGridView;
@@ -123,6 +124,7 @@ class BRImportDlg : public QDialog, public IBRImportPtpSourceAddedOrRemovedListe
   BRImportRenamePane* fRename = nullptr;
   BRImportAddMetaDataPane* fMetadata = nullptr;
   BRImportAddPresetPane* fDevelop = nullptr;
+  BRImportEditCaptureDatePane* fCaptureDate = nullptr;
   ZarvoComboBox* fPresetBox = nullptr;
   BRImportDlgPresetController* fPresets = nullptr;
   QPushButton* fCancel = nullptr;
