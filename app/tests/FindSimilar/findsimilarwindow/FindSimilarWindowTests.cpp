@@ -1,0 +1,137 @@
+// The find-similar start dialog's choices and the parameters they write, the search command's
+// refusals, and the results window's summary, marks and compare view over given groups.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "BRFindSimilarCmd.h"
+#include "BRFindSimilarDlg.h"
+#include "BRFindSimilarWizardDlg.h"
+
+namespace {
+
+QVExploreKey Key(int64_t id) { return QVExploreKey(QVExploreKey::kOriginCatalogue, id); }
+
+template <class T>
+T* Child(QWidget& parent, const char* name) {
+  T* child = parent.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+TEST(FindSimilarWizard, FindWaitsForAModeAndEachModeWritesItsSettings) {
+  const struct {
+    const char* button;
+    int algorithm;
+    int matchLevel;
+    int timeGap;
+  } cases[] = {{"mDuplicate", 1, 0, 1}, {"mSimilar", 2, 2, 60}, {"mSameTime", 3, 0, 60}, {"mSamePlace", 4, 0, 1}};
+  for (const auto& c : cases) {
+    BRFindSimilarWizardDlg dialog;
+    QPushButton* find = Child<QPushButton>(dialog, "mOK");
+    EXPECT_FALSE(find->isEnabled()) << c.button;
+    QTest::mouseClick(Child<QPushButton>(dialog, c.button), Qt::LeftButton);
+    EXPECT_TRUE(find->isEnabled()) << c.button;
+    BRFindSimilarParams params;
+    dialog.getParams(params);
+    EXPECT_EQ(params.algorithm, c.algorithm) << c.button;
+    EXPECT_EQ(params.match_level, c.matchLevel) << c.button;
+    EXPECT_EQ(params.time_gap, c.timeGap) << c.button;
+    EXPECT_EQ(params.source_type, BRFindSimilarParams::kSourcePhotos) << c.button;
+  }
+}
+
+TEST(FindSimilarWizard, TheFolderSourceNeedsAFolder) {
+  BRFindSimilarWizardDlg dialog;
+  QComboBox* source = Child<QComboBox>(dialog, "mSource");
+  ASSERT_GE(source->count(), 3);
+  EXPECT_EQ(source->itemText(0), "Current Photos");
+  EXPECT_EQ(source->itemText(1), "All Cataloged Folders");
+  EXPECT_EQ(source->itemText(2), "Folder...");
+  source->setCurrentIndex(2);
+  QTest::mouseClick(Child<QPushButton>(dialog, "mSimilar"), Qt::LeftButton);
+  EXPECT_FALSE(Child<QPushButton>(dialog, "mOK")->isEnabled());
+  // Nor does the command search a folder it was not given.
+  BRFindSimilarParams params;
+  dialog.getParams(params);
+  EXPECT_EQ(params.source_type, BRFindSimilarParams::kSourceFolder);
+  EXPECT_EQ(BRFindSimilarCmd(params, {}).run(nullptr), 1016);
+}
+
+TEST(FindSimilarCmd, AMethodWithoutASearchIsRefused) {
+  BRFindSimilarParams params;
+  params.algorithm = BRFindSimilarParams::FindAlgorithm(0);
+  params.source_type = BRFindSimilarParams::kSourcePhotos;
+  BRFindSimilarCmd command(params, {});
+  EXPECT_EQ(command.run(nullptr), 1025);
+  EXPECT_EQ(command.results(), nullptr);
+}
+
+// Five groups, the third of four photos of which two are marked.
+QVRef<BRFindSimilarResults> FiveGroups() {
+  QVRef<BRFindSimilarResults> results(new BRFindSimilarResults());
+  int64_t next = 1;
+  for (int g = 0; g < 5; ++g) {
+    QVRef<BRFindSimilarResultsGroup> group(new BRFindSimilarResultsGroup());
+    const int photos = g == 2 ? 4 : 2;
+    for (int p = 0; p < photos; ++p) group->addPhoto(Key(next++));
+    if (g == 2) {
+      group->setChecked(group->photos()[1], true);
+      group->setChecked(group->photos()[3], true);
+    }
+    results->addGroup(group.get());
+  }
+  results->sortGroups();
+  return results;
+}
+
+TEST(FindSimilarWindow, WithoutGroupsTheSummarySaysSoAndCompareIsOff) {
+  BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+  window.setResults(nullptr);
+  EXPECT_EQ(Child<QLabel>(window, "mSummary")->text(), "0 similar photos in 0 groups");
+  EXPECT_FALSE(Child<QPushButton>(window, "mCompareButton")->isEnabled());
+  window.setViewMode(3);
+  EXPECT_EQ(window.viewMode(), 0);
+}
+
+TEST(FindSimilarWindow, TheCompareViewWalksTheGroupsAndCountsTheMarks) {
+  BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+  QVRef<BRFindSimilarResults> results = FiveGroups();
+  window.setResults(results.get());
+  EXPECT_EQ(window.summary(), "12 similar photos in 5 groups");
+  ASSERT_TRUE(Child<QPushButton>(window, "mCompareButton")->isEnabled());
+  window.setViewMode(3);
+  ASSERT_EQ(window.viewMode(), 3);
+  window.showGroup(2);
+  EXPECT_EQ(Child<QLabel>(window, "mCompareCaption")->text(), "3 of 5 groups, 2 of 4 photos marked");
+  Child<QPushButton>(window, "mNext")->click();
+  EXPECT_EQ(window.compareGroup(), 3);
+  window.showGroup(9);
+  EXPECT_EQ(window.compareGroup(), 4);
+  EXPECT_FALSE(Child<QPushButton>(window, "mNext")->isEnabled());
+}
+
+TEST(FindSimilarWindow, ACheckBoxMarksItsPhotoInTheGroup) {
+  BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+  QVRef<BRFindSimilarResults> results = FiveGroups();
+  window.setResults(results.get());
+  const auto checks = window.findChildren<QCheckBox*>();
+  // The Auto Mark box and one per photo.
+  ASSERT_EQ(checks.size(), 13);
+  QCheckBox* first = nullptr;
+  for (QCheckBox* check : checks)
+    if (check->objectName() != "mAutoMark") {
+      first = check;
+      break;
+    }
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->isChecked());
+  first->click();
+  EXPECT_TRUE(results->groups()[0]->isChecked(results->groups()[0]->photos()[0]));
+}
+
+}  // namespace
