@@ -5,10 +5,11 @@
 # width typed as 8 in: the pane reports 2400 x 1600 pixels with the lock on, Ctrl+Z takes the width
 # back and Ctrl+Shift+Z does it again; Apply goes back to the
 # browse and the photo's stored settings say 8 x 5.33 in at 300 ppi. A second run opens it again
-# and Cancel after a new width keeps what was applied. Screens in
-# <build>/screenshots/resize_module_{fit,inches,browse}.png.
+# and Cancel after a new width keeps what was applied. A second photo clicked in the filmstrip
+# shows its own size, and the first its unapplied one when clicked again. Screens in
+# <build>/screenshots/resize_module_{fit,inches,second,browse}.png.
 . "$(dirname "$0")/lib.sh"
-catalogued_photos resize_module 1 1200x800
+catalogued_photos resize_module 2 1200x800
 QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
 [ -x "$QR" ] || fail "no $QR (build qvresize)"
 grid_shown
@@ -60,6 +61,39 @@ trace_mark
 xdotool key --clearmodifiers ctrl+shift+z || fail "xdotool key"
 wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 
+# strip_clicked R G B: the filmstrip's cell of the photo of that colour (coloured_photos) found on
+# the screen's bottom band and clicked; the photo shown in the module.
+strip_clicked() {
+  screen_png "$T/strip.png" || fail "no screenshot"
+  set -- $(/usr/bin/python3 - "$T/strip.png" "$@" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+want = [int(v) for v in sys.argv[2:5]]
+w, h = im.size
+px = im.load()
+xs, ys = [], []
+for y in range(h - 120, h):
+    for x in range(0, w // 2):
+        if all(abs(a - b) <= 12 for a, b in zip(px[x, y], want)):
+            xs.append(x); ys.append(y)
+if xs:
+    print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+PY
+)
+  [ -n "${1:-}" ] || fail "no filmstrip cell of that colour on the screen"
+  trace_mark
+  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool click on the strip"
+  wait_trace_after "$MARK" "resize: document shown 1200 800" 30
+}
+# The other photo from the filmstrip shows its own size; back on the first, its unapplied 8 in.
+strip_clicked 74 182 106
+wait_trace_after "$MARK" "resize: pixels 1200 800" 30
+sleep 0.3
+screenshot resize_module_second >/dev/null
+strip_clicked 37 91 53
+wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
+
 trace_mark
 click_traced "resize: button Apply"
 wait_trace_after "$MARK" "resize: saved " 30
@@ -77,6 +111,7 @@ assert d["type"] == 0 and d["units"] == 1, d
 assert abs(d["width"] - 8) < 1e-6 and abs(d["height"] - 16 / 3) < 1e-3, d
 assert abs(d["resolution"] - 300) < 1e-6, d
 PY
+"$QR" info "$P0/p2.jpg" | grep -q '"resize":false' || fail "the photo left unedited has settings"
 
 # Opened again: the applied size comes back; a new width cancelled leaves it as applied.
 start

@@ -110,6 +110,16 @@ TEST_F(DocumentSizePane, EachTypeAndUnitGivesTheOutputsPixels) {
   }
 }
 
+TEST_F(DocumentSizePane, APhotoNeverResizedShowsItsOwnSize) {
+  GDController controller;
+  ASSERT_EQ(controller.open(QString(), 1200, 800), 0);
+  Pane pane(&controller);
+  EXPECT_EQ(FieldText(pane, "dimensionsWidthEdit"), QStringLiteral("1200"));
+  EXPECT_EQ(FieldText(pane, "dimensionsHeightEdit"), QStringLiteral("800"));
+  pane.setResizeType(kGDResizePercentage);
+  EXPECT_EQ(FieldText(pane, "dimensionsWidthEdit"), QStringLiteral("100"));
+}
+
 TEST_F(DocumentSizePane, ResolutionUnitsConvert) {
   GDController controller;
   ASSERT_EQ(controller.open(QString(), 1200, 800), 0);

@@ -223,6 +223,8 @@ void GDPaneDocumentSize::setValue(int which, double value) {
         err = after.resize(which == 0 ? kGDResizeWidth : kGDResizeHeight, stored, units);
       } else {
         GDBundleDocumentSize::ResizeData d = after.resizeData();
+        d.width = shownValue(0) / unitFactor(fUnit);
+        d.height = shownValue(1) / unitFactor(fUnit);
         (which == 0 ? d.width : d.height) = stored;
         after.setResizeData(d);
       }
@@ -302,8 +304,16 @@ void GDPaneDocumentSize::chooseCommonSize(int index) {
 }
 
 double GDPaneDocumentSize::shownValue(int which) const {
-  const GDBundleDocumentSize::ResizeData& d = fController->bundle().resizeData();
-  const double stored = which == 0 ? d.width : d.height;
+  const GDBundleDocumentSize& bundle = fController->bundle();
+  const GDBundleDocumentSize::ResizeData& d = bundle.resizeData();
+  double stored = which == 0 ? d.width : d.height;
+  // Settings without a size yet (a photo never resized) stand for the photo as it is.
+  if (!(stored > 0)) {
+    if (d.type == kGDResizeDimensions)
+      stored = which == 0 ? bundle.width(d.effectiveUnits()) : bundle.height(d.effectiveUnits());
+    else if (!bundle.valueFor(d.type, stored, d.effectiveUnits()))
+      stored = 0.0;
+  }
   if (d.type == kGDResizeMegapixels || d.type == kGDResizePercentage) return stored;
   return stored * unitFactor(fUnit);
 }

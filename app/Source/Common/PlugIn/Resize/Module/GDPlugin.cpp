@@ -62,6 +62,8 @@ int GDPlugin::info(KTZPluginInfo& info) {
   info.editsPhotos = true;
   info.loadsOwnPhotos = true;
   info.skipLayerChecks = true;
+  // A photo clicked in the filmstrip is opened in its place (openDoc2).
+  info.acceptsFilmstripDocs = true;
   info.applyText = tr("Apply");
   info.cancelText = tr("Cancel");
   return 0;
@@ -267,18 +269,27 @@ int GDPlugin::activate(KTZRunInfo& runInfo) {
   QVPhotoLocation* target = nullptr;
   for (const _KTZRunInfoPhoto& photo : runInfo.photos())
     if (photo.location && (!target || photo.target)) target = photo.location;
-  if (!target) return 0;
+  if (target) openLocation(target);
+  return 0;
+}
+
+int GDPlugin::openDoc2(QVPhotoLocation* location, KTZRunInfo& runInfo) {
+  (void)runInfo;
+  if (!location) return 0;
+  return openLocation(location);
+}
+
+int GDPlugin::openLocation(QVPhotoLocation* location) {
   QString guid;
-  if (target->exploreKey().isValid()) {
+  if (location->exploreKey().isValid()) {
     QVExploreBaseItem* item = nullptr;
-    QVExploreService::sharedInstance()->readCopy(target->exploreKey(), 0, &item);
+    QVExploreService::sharedInstance()->readCopy(location->exploreKey(), 0, &item);
     if (item) {
       guid = item->guid();
       item->Release();
     }
   }
-  openPhoto(target->path().path(), guid);
-  return 0;
+  return openPhoto(location->path().path(), guid);
 }
 
 int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {

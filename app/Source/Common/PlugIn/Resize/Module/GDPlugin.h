@@ -39,6 +39,9 @@ class GDPlugin : public KTZPluginBase {
   int shutdown() override { return 0; }
   // Opens the target photo of the run. 0.
   int activate(KTZRunInfo& runInfo) override;
+  // A photo clicked in the filmstrip: shown in place of the one before, which keeps its
+  // unapplied settings until Apply or Cancel. 0, or openPhoto's code.
+  int openDoc2(QVPhotoLocation* location, KTZRunInfo& runInfo) override;
   // Unapplied settings are dropped. 0.
   int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
 
@@ -62,6 +65,8 @@ class GDPlugin : public KTZPluginBase {
 
  private:
   void leaveToBrowse();
+  // The photo of a location opened by its path and catalogue id.
+  int openLocation(QVPhotoLocation* location);
   void updateOutput();
   void traceButtons();
   static QImage readPreview(const QString& path, QSize* outPhotoSize);
