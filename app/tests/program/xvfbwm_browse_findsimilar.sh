@@ -4,7 +4,8 @@
 # quality 60 and one of half the size; the copies older than the original) and four unrelated
 # photos, browsed. File > "Vized Uzodeziv...", "Similar Appearance", "Find": "16 similar photos in
 # 4 groups", each planted group whole; "Auto Mark" ticked and "Search": one unmarked photo per
-# group, its original; Space on the selected (marked) photo unmarks it; the compare button shows
+# group, its original; Space on the selected (marked) photo unmarks it, "5" gives it five stars
+# in the catalogue; the compare button shows
 # the first group side by side, the right arrow the second; "Done" closes the window and the
 # cataloguer runs again; no file changed. Screens in <build>/screenshots/findsimilar/*.png.
 . "$(dirname "$0")/lib.sh"
@@ -83,6 +84,12 @@ n=$(count_lines "findsimilar: cell 0 ")
 xdotool key space || fail "xdotool space"
 wait_more "$n" "findsimilar: cell 0 "
 last_line "findsimilar: cell 0 " | grep -q " unchecked " || fail "Space left it marked: $(last_line "findsimilar: cell 0 ")"
+
+# Five stars on the selected photo, through the browse.
+trace_mark
+xdotool key 5 || fail "xdotool 5"
+wait_trace_after "$MARK" "findsimilar: rating 5 $P0/g" 30
+wait_trace_after "$MARK" " rating 5 1 cells" 30
 
 click_traced control mCompareButton
 wait_trace "findsimilar: compare 1 " 30

@@ -25,6 +25,7 @@
 #include "IBRController.h"
 #include "IBRGridSearches.h"
 #include "QVExploreService.h"
+#include "QVKeySequence.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -157,6 +158,40 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
     if (mViewMode == 3) showGroup(mCompareGroup - 1);
     else if (mSelected > 0) selectCell(mSelected - 1);
   });
+  // Stars, colour labels and rotation act on the selected photo through the browse, as there.
+  const QList<std::pair<QKeySequence, int>> stars{{QVKeySequence::kClearStars(), 0}, {QVKeySequence::kStars1(), 1},
+                                                  {QVKeySequence::kStars2(), 2},     {QVKeySequence::kStars3(), 3},
+                                                  {QVKeySequence::kStars4(), 4},     {QVKeySequence::kStars5(), 5}};
+  for (const auto& [sequence, rating] : stars) {
+    auto* entry = new QShortcut(sequence, this);
+    connect(entry, &QShortcut::activated, this, [this, rating = rating] {
+      const QVExploreKey key = selectedKey();
+      if (!mController || !key.isValid()) return;
+      mController->saveRating({key}, rating);
+      FindSimilarTrace(QStringLiteral("rating %1 %2").arg(rating).arg(mCells[size_t(mSelected)].path));
+    });
+  }
+  const QList<std::pair<QKeySequence, const char*>> labels{
+      {QVKeySequence::kRed(), "Red"}, {QVKeySequence::kYellow(), "Yellow"}, {QVKeySequence::kGreen(), "Green"}, {QVKeySequence::kBlue(), "Blue"}};
+  for (const auto& [sequence, label] : labels) {
+    auto* entry = new QShortcut(sequence, this);
+    connect(entry, &QShortcut::activated, this, [this, label = QString::fromLatin1(label)] {
+      const QVExploreKey key = selectedKey();
+      if (!mController || !key.isValid()) return;
+      mController->saveLabel({key}, label);
+      FindSimilarTrace(QStringLiteral("label %1 %2").arg(label, mCells[size_t(mSelected)].path));
+    });
+  }
+  const QList<std::pair<QKeySequence, int>> turns{{QVKeySequence::kRotate90DegreesCW(), 2}, {QVKeySequence::kRotate90DegreesCCW(), 3}};
+  for (const auto& [sequence, direction] : turns) {
+    auto* entry = new QShortcut(sequence, this);
+    connect(entry, &QShortcut::activated, this, [this, direction = direction] {
+      const QVExploreKey key = selectedKey();
+      if (!mController || !key.isValid()) return;
+      const int rc = mController->rotate({key}, QVCoreRotateDirection(direction));
+      FindSimilarTrace(QStringLiteral("rotate %1 %2 %3").arg(direction).arg(rc).arg(mCells[size_t(mSelected)].path));
+    });
+  }
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
   connect(mSearch, &QPushButton::clicked, this, [this] {
@@ -296,6 +331,10 @@ void BRFindSimilarDlg::selectCell(int index) {
   mSelected = index;
   if (index >= 0 && index < int(mCells.size()))
     mCells[size_t(index)].frame->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #3d8ee0; }"));
+}
+
+QVExploreKey BRFindSimilarDlg::selectedKey() const {
+  return mSelected >= 0 && mSelected < int(mCells.size()) ? mCells[size_t(mSelected)].key : QVExploreKey();
 }
 
 void BRFindSimilarDlg::toggleSelected() {

@@ -61,6 +61,7 @@ class BRFindSimilarDlg : public QDialog {
   void buildCompare();
   void selectCell(int index);
   void toggleSelected();
+  QVExploreKey selectedKey() const;
   QPixmap picture(const QString& path, int side);
   void traceLayout() const;
 
