@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "CatalogueSuite.h"
+#include "SendToAnswers.h"
 #include "DocMgrTestSupport.h"
 #include "HMConstants.h"
 #include "HMDocMgr.h"
@@ -76,6 +77,8 @@ class OpenFiles : public apptest::CatalogueSuite {
   }
 
   QTemporaryDir folder;
+  // The edit-in options asked before a photo opens with Alt held or in a document module: OK.
+  apptest::SendToAnswers sendToAnswers;
 };
 
 // The module id that names no module only loads the documents, in the order given.

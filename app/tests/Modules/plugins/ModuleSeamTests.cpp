@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DocMgrTestSupport.h"
+#include "SendToAnswers.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMEnvView.h"
@@ -45,6 +46,8 @@ TEST(HMOpenInfo, CopiesHoldTheirOwnReferences) {
 }
 
 TEST(HMDocMgr, OpensWhatItIsGivenAndFindsAndClosesItsDocuments) {
+  // Two photos opened into the layers module ask whether they come as layers: OK.
+  apptest::SendToAnswers sendToAnswers;
   docmgrtest::DocMgrRecorder recorder;
   HMDocMgr* manager = HMDocMgr::sharedInstance();
   EXPECT_EQ(manager->current(), nullptr);
