@@ -47,8 +47,9 @@ int BRImportPtpGridView::startup(BRImportSource* source) {
   if (rc != 0) {
     const QString note = fManager ? fManager->takeCameraNote() : QString();
     shutdown();
+    // The camera's own message says it all: the dialog's general one is left out.
     if (!note.isEmpty()) ZarvoMessageBox::critical(this, source->displayName, note);
-    if (fDialog) fDialog->cancelLoadingSource(rc);
+    if (fDialog) fDialog->cancelLoadingSource(note.isEmpty() ? rc : 1007);
     return rc;
   }
   fController = new BRImportPtpController(fDialog, fView, fAdaptor);

@@ -29,6 +29,8 @@ class BRImportPtpGridView : public BRImportGridView {
   void setNumColumns(int columns) override;
   void traceCells() const override;
   BRImportPtpModelAdaptor* adaptor() const { return fAdaptor; }
+  // The previews resized for the cells.
+  ZarvoBrowserCache* previewCache() const { return fCache; }
 
  private:
   BRImportPtpModelAdaptor* fAdaptor = nullptr;
