@@ -16,6 +16,7 @@
 #include "QVPreviewSvcEntry.h"
 #include "QVStandaloneEditFilmstripLeader.h"
 #include "QVStandaloneEditItemController.h"
+#include "SendToAnswers.h"
 #include "ZarvoBrowserTheme.h"
 
 namespace moduletest {
@@ -74,6 +75,8 @@ class LightBrowserFilmstrip : public ModulesTest {
   BLCtrlr* controller = nullptr;
   RecordingStrip* strip = nullptr;
   KTZHost* previousHost = nullptr;
+  // The edit-in options a single-module edition asks as photos open: OK.
+  apptest::SendToAnswers sendToAnswers;
 };
 
 // The set-up: the item list and the leader over its adaptor, the edition's cell layout and the
