@@ -6,7 +6,8 @@
 # 4 groups", each planted group whole; "Auto Mark" ticked and "Search": one unmarked photo per
 # group, its original; Space on the selected (marked) photo unmarks it, "5" gives it five stars
 # in the catalogue; the compare button shows
-# the first group side by side, the right arrow the second; "Done" closes the window and the
+# the first group side by side, the right arrow the second; the options pane's "Group by Time"
+# and Search make one group of all twenty; "Done" closes the window and the
 # cataloguer runs again; no file changed. Screens in <build>/screenshots/findsimilar/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -97,6 +98,15 @@ screenshot findsimilar/compare >/dev/null
 xdotool key Right || fail "xdotool Right"
 wait_trace "findsimilar: compare 2 " 30
 screenshot findsimilar/compare_next >/dev/null
+# The options pane: "Group by Time" and its Search put every photo (taken within 60 s) in one group.
+click_traced control mGridButton
+click_traced control mFindMethod
+sleep 0.5
+xdotool key Down Return || fail "xdotool on the method list"
+trace_mark
+click_traced control mOptionsSearch
+wait_trace_after "$MARK" "findsimilar: summary 20 similar photos in 1 groups" 120
+screenshot findsimilar/by_time >/dev/null
 click_traced control mDoneButton
 wait_trace "findsimilar: restored " 30
 grep -aq "findsimilar: paused .*cataloguer=1" "$T/trace" || fail "the cataloguer was not paused"

@@ -10,6 +10,7 @@
 
 #include "BRFindSimilarCmd.h"
 #include "BRFindSimilarDlg.h"
+#include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
 
 namespace {
@@ -69,6 +70,51 @@ TEST(FindSimilarCmd, AMethodWithoutASearchIsRefused) {
   BRFindSimilarCmd command(params, {});
   EXPECT_EQ(command.run(nullptr), 1025);
   EXPECT_EQ(command.results(), nullptr);
+}
+
+TEST(FindSimilarOptions, EachMethodSetsItsThresholdsAndTheFormWritesThem) {
+  const struct {
+    int method;
+    int matchLevel;
+    int timeGap;
+    int metres;
+  } cases[] = {{1, 3, 70, 0}, {2, 2, 60, 0}, {3, 0, 60, 0}, {4, 0, 0, 16}};
+  for (const auto& c : cases) {
+    BRFindSimilarOptionsPane pane;
+    QComboBox* method = Child<QComboBox>(pane, "mFindMethod");
+    const int index = method->findData(c.method);
+    ASSERT_GE(index, 0);
+    method->setCurrentIndex(index);
+    emit method->activated(index);
+    BRFindSimilarParams params;
+    params.automark = true;
+    pane.getParams(params);
+    EXPECT_EQ(params.algorithm, c.method);
+    EXPECT_EQ(params.match_level, c.matchLevel) << c.method;
+    EXPECT_EQ(params.time_gap, c.timeGap) << c.method;
+    EXPECT_EQ(params.gps_distance, c.metres) << c.method;
+    EXPECT_EQ(params.source_type, BRFindSimilarParams::kSourcePhotos) << c.method;
+    // What the pane does not show stays as the caller set it.
+    EXPECT_TRUE(params.automark);
+  }
+}
+
+TEST(FindSimilarOptions, ShowsTheParametersItIsGiven) {
+  BRFindSimilarOptionsPane pane;
+  BRFindSimilarParams shown;
+  shown.algorithm = BRFindSimilarParams::kSameTime;
+  shown.match_level = 0;
+  shown.time_gap = 120;
+  shown.gps_distance = 0;
+  shown.dimensions = -1;
+  shown.source_type = BRFindSimilarParams::kSourceCatalog;
+  pane.setParams(shown, true);
+  BRFindSimilarParams read;
+  pane.getParams(read);
+  EXPECT_EQ(read.algorithm, BRFindSimilarParams::kSameTime);
+  EXPECT_EQ(read.time_gap, 120);
+  EXPECT_EQ(read.dimensions, -1);
+  EXPECT_EQ(read.source_type, BRFindSimilarParams::kSourceCatalog);
 }
 
 // Five groups, the third of four photos of which two are marked.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "BRFindSimilarCmd.h"
+#include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -127,7 +128,13 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   mFilmstrip->setFocusPolicy(Qt::NoFocus);
   compareLayout->addWidget(mFilmstrip);
   mPages->addWidget(compare);
-  layout->addWidget(mPages, 1);
+  auto* body = new QHBoxLayout();
+  body->addWidget(mPages, 1);
+  mOptions = new BRFindSimilarOptionsPane(this);
+  mOptions->setFixedWidth(300);
+  mOptions->setParams(mParams, true);
+  body->addWidget(mOptions);
+  layout->addLayout(body, 1);
 
   auto* footer = new QHBoxLayout();
   footer->addStretch();
@@ -195,6 +202,13 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
   connect(mSearch, &QPushButton::clicked, this, [this] {
+    const int rc = search();
+    if (rc != 0 && rc != 1007)
+      ZarvoMessageBox::warning(this, tr("Vized Uzodeziv"), tr("The search could not be finished (%1).").arg(rc));
+  });
+  // The options pane's Search: its source, method and thresholds, searched again.
+  connect(mOptions, &BRFindSimilarOptionsPane::paramsChanged, this, [this] {
+    mOptions->getParams(mParams);
     const int rc = search();
     if (rc != 0 && rc != 1007)
       ZarvoMessageBox::warning(this, tr("Vized Uzodeziv"), tr("The search could not be finished (%1).").arg(rc));
@@ -408,7 +422,10 @@ void BRFindSimilarDlg::showEvent(QShowEvent* event) {
 
 void BRFindSimilarDlg::traceLayout() const {
   if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
-  for (QWidget* control : std::initializer_list<QWidget*>{mAutoMark, mSearch, mGridButton, mCompareButton, mDoneButton, mPrevious, mNext})
+  for (QWidget* control : std::initializer_list<QWidget*>{mAutoMark, mSearch, mGridButton, mCompareButton, mDoneButton, mPrevious,
+                                                          mNext, mOptions->findChild<QWidget*>("mOptionsSearch"),
+                                                          mOptions->findChild<QWidget*>("mFindMethod"),
+                                                          mOptions->findChild<QWidget*>("mSource")})
     FindSimilarTrace(QStringLiteral("control %1 %2 %3")
                          .arg(control->objectName())
                          .arg(FindSimilarRect(control))

@@ -12,6 +12,7 @@
 #include "BRFindSimilarParams.h"
 #include "BRFindSimilarResults.h"
 
+class BRFindSimilarOptionsPane;
 class IBRController;
 class QCheckBox;
 class QFrame;
@@ -74,6 +75,7 @@ class BRFindSimilarDlg : public QDialog {
   QPushButton* mGridButton = nullptr;
   QPushButton* mCompareButton = nullptr;
   QPushButton* mDoneButton = nullptr;
+  BRFindSimilarOptionsPane* mOptions = nullptr;
   QStackedWidget* mPages = nullptr;
   QScrollArea* mGridArea = nullptr;
   QWidget* mGrid = nullptr;

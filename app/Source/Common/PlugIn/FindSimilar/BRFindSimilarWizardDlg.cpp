@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "BRFindSimilarOptionsPane.h"
 #include "HMUtils.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -23,19 +24,7 @@ BRFindSimilarWizardDlg::BRFindSimilarWizardDlg(QWidget* parent) : QDialog(parent
   layout->addWidget(new QLabel(tr("\u2460 Search Which Photos"), this));
   mSource = new QComboBox(this);
   mSource->setObjectName(QStringLiteral("mSource"));
-  mSource->addItem(tr("Current Photos"), int(kCurrentPhotos));
-  mSource->addItem(tr("All Cataloged Folders"), int(kAllFolders));
-  mSource->addItem(tr("Folder..."), int(kChosenFolder));
-  if (QVExploreService* service = QVExploreService::sharedInstance()) {
-    QList<QVExploreKey> roots;
-    if (service->getRootCatalogedFolders(&roots) == 0)
-      for (const QVExploreKey& root : roots) {
-        QVQtPath path;
-        if (service->pathFromKey(root, &path) != 0) continue;
-        mSource->addItem(tr("Search %1").arg(path.filename()), int(kRoot));
-        mSource->setItemData(mSource->count() - 1, root.toVariant(), kRootKeyRole);
-      }
-  }
+  BRFindSimilarOptionsPane::populateSourceCombo(mSource);
   layout->addWidget(mSource);
   layout->addWidget(new QLabel(tr("\u2461 Search Mode"), this));
   auto* modes = new QGridLayout();
@@ -96,7 +85,7 @@ void BRFindSimilarWizardDlg::onSourceChanged(int index) {
       }
     }
   } else {
-    if (data == kRoot) mFolderKey = QVExploreKey::fromVariant(mSource->itemData(index, kRootKeyRole));
+    if (data == kRoot) mFolderKey = QVExploreKey::fromVariant(mSource->itemData(index, BRFindSimilarOptionsPane::kRootKeyRole));
     mSource->setItemText(2, tr("Folder..."));
   }
   updateFind();

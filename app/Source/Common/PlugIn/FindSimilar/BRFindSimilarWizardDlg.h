@@ -17,7 +17,6 @@ class BRFindSimilarWizardDlg : public QDialog {
  public:
   // The item data of the source entries; root entries carry their folder key under kRootKeyRole.
   enum Source { kCurrentPhotos = 1, kAllFolders = 2, kChosenFolder = 3, kRoot = 4 };
-  static constexpr int kRootKeyRole = 337;
 
   explicit BRFindSimilarWizardDlg(QWidget* parent = nullptr);
   // Shows the dialog; on "Find" writes the chosen source and method into params and answers true.
