@@ -136,6 +136,31 @@ TEST_F(PtpGrid, TheCamerasPhotosWithTheirPreviewsAndChecks) {
   EXPECT_EQ(grid->keyCount(), 0);
 }
 
+// The previews kept: six screens of cells below five columns, three at five and more.
+TEST_F(PtpGrid, ThePreviewsKeptFollowTheCellsOnTheScreen) {
+  QList<QVFakeCameraAccess::FakeFile> files;
+  const QByteArray preview = JpegOf(Qt::gray);
+  for (int i = 0; i < 400; ++i) files << Item(QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), preview);
+  sCameras->plug(kCanon, files);
+  BRImportDlg dialog(nullptr);
+  dialog.resize(1200, 800);
+  dialog.show();
+  BRImportPtpGridView* grid = dialog.ptpGridView();
+  ASSERT_EQ(grid->keyCount(), 400);
+  const auto visible = [&] {
+    const auto range = grid->gridController()->visibleRange();
+    return range.isEmpty() ? 0 : range.last - range.first + 1;
+  };
+  grid->setNumColumns(7);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visible() > 7; }, 30000));
+  grid->updateCacheCapacity();
+  EXPECT_EQ(grid->previewCache()->capacity(), std::max(ZarvoBrowserCache::kDefaultCapacity, visible() * 3));
+  grid->setNumColumns(4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visible() > 0 && visible() % 4 == 0; }, 30000));
+  grid->updateCacheCapacity();
+  EXPECT_EQ(grid->previewCache()->capacity(), std::max(ZarvoBrowserCache::kDefaultCapacity, visible() * 6));
+}
+
 TEST_F(PtpGrid, ACameraHeldByAnotherProgramIsSaidOnce) {
   sCameras->plug(kCanon, {Item("IMG_0001.JPG", JpegOf(Qt::red))});
   sCameras->setListStatus(kCanon.id, ICameraAccess::kClaimed);

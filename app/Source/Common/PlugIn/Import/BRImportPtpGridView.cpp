@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "BRImportPtpController.h"
 #include "BRImportPtpModelAdaptor.h"
 #include "BRImportSource.h"
@@ -72,7 +74,20 @@ int BRImportPtpGridView::startup(BRImportSource* source) {
   activate();
   onGridViewItemsInitialized();
   fController->scheduleRefreshGrid(0);
+  updateCacheCapacity();
   return 0;
+}
+
+void BRImportPtpGridView::updateCacheCapacity() {
+  if (!fController) return;
+  const auto range = fController->visibleRange();
+  const int visible = range.isEmpty() ? 0 : range.last - range.first + 1;
+  fCache->setCapacity(std::max(ZarvoBrowserCache::kDefaultCapacity, visible * (fColumns < 5 ? 6 : 3)));
+}
+
+void BRImportPtpGridView::resizeEvent(QResizeEvent* event) {
+  BRImportGridView::resizeEvent(event);
+  updateCacheCapacity();
 }
 
 void BRImportPtpGridView::shutdown() {
@@ -102,6 +117,7 @@ int BRImportPtpGridView::importedBeforeCount() const { return fAdaptor ? fAdapto
 void BRImportPtpGridView::setNumColumns(int columns) {
   fColumns = columns < 1 ? 7 : columns;
   if (fController) fController->setNumColumns(fColumns);
+  updateCacheCapacity();
 }
 
 void BRImportPtpGridView::traceCells() const {

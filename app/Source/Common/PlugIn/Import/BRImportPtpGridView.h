@@ -29,8 +29,13 @@ class BRImportPtpGridView : public BRImportGridView {
   void setNumColumns(int columns) override;
   void traceCells() const override;
   BRImportPtpModelAdaptor* adaptor() const { return fAdaptor; }
-  // The previews resized for the cells.
+  // The previews resized for the cells: as many kept as six screens of cells below five columns,
+  // three screens at five and more (at least the cache's default).
   ZarvoBrowserCache* previewCache() const { return fCache; }
+  void updateCacheCapacity();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   BRImportPtpModelAdaptor* fAdaptor = nullptr;
