@@ -17,7 +17,7 @@
 
 namespace {
 
-QString TrPane(const char* text) { return QCoreApplication::translate("BRImportEditCaptureDatePane", text); }
+QString TrCaptureDatePane(const char* text) { return QCoreApplication::translate("BRImportEditCaptureDatePane", text); }
 
 constexpr int kMinusOneIndex = 12;
 
@@ -25,17 +25,17 @@ constexpr int kMinusOneIndex = 12;
 
 BRImportEditCaptureDatePane::BRImportEditCaptureDatePane(QWidget* parent)
     : ZarvoPaneControlsWidget(parent),
-      fSpecific(new QRadioButton(TrPane("Set Specific Date"), this)),
-      fTimeZone(new QRadioButton(TrPane("Adjust TimeZone"), this)),
-      fCreation(new QRadioButton(TrPane("Set To Creation Date"), this)),
+      fSpecific(new QRadioButton(TrCaptureDatePane("Set Specific Date"), this)),
+      fTimeZone(new QRadioButton(TrCaptureDatePane("Adjust TimeZone"), this)),
+      fCreation(new QRadioButton(TrCaptureDatePane("Set To Creation Date"), this)),
       fHours(new QComboBox(this)),
-      fOriginalLabel(new QLabel(TrPane("Original:"), this)),
+      fOriginalLabel(new QLabel(TrCaptureDatePane("Original:"), this)),
       fOriginal(new QDateTimeEdit(this)),
-      fCorrectedLabel(new QLabel(TrPane("Corrected:"), this)),
+      fCorrectedLabel(new QLabel(TrCaptureDatePane("Corrected:"), this)),
       fCorrected(new QDateTimeEdit(this)) {
   setObjectName(QStringLiteral("BRImportEditCaptureDatePane"));
-  setWindowTitle(TrPane("Edit Capture Date"));
-  setHeaderName(TrPane("Edit Capture Date"));
+  setWindowTitle(TrCaptureDatePane("Edit Capture Date"));
+  setHeaderName(TrCaptureDatePane("Edit Capture Date"));
   setOnOffVisible(true);
   setOnOffCheckedAndBlockSignals(false);
   fSpecific->setObjectName(QStringLiteral("specificDateRadioButton"));
@@ -60,7 +60,7 @@ BRImportEditCaptureDatePane::BRImportEditCaptureDatePane(QWidget* parent)
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(8, 4, 8, 6);
-  grid->addWidget(new QLabel(TrPane("Adjustment Type:"), this), 0, 0);
+  grid->addWidget(new QLabel(TrCaptureDatePane("Adjustment Type:"), this), 0, 0);
   grid->addWidget(fSpecific, 0, 1, 1, 2);
   grid->addWidget(fTimeZone, 1, 1);
   grid->addWidget(fHours, 1, 2);
@@ -107,7 +107,7 @@ QWidget* BRImportEditCaptureDatePane::createHeader() {
   row->setContentsMargins(0, 0, 0, 0);
   auto* reset = new ZarvoResetToolButton(header);
   reset->setObjectName(QStringLiteral("mCaptureDateResetButton"));
-  reset->setToolTip(TrPane("Reset"));
+  reset->setToolTip(TrCaptureDatePane("Reset"));
   row->addWidget(reset);
   connect(reset, &QToolButton::clicked, this, &BRImportEditCaptureDatePane::onReset);
   return header;
