@@ -6,7 +6,8 @@
 # back and Ctrl+Shift+Z does it again; Apply goes back to the
 # browse and the photo's stored settings say 8 x 5.33 in at 300 ppi. A second run opens it again
 # and Cancel after a new width keeps what was applied. A second photo clicked in the filmstrip
-# shows its own size, and the first its unapplied one when clicked again. Screens in
+# shows its own size, and the first its unapplied one when clicked again. Started with the resize
+# module's id on the photo, the program opens it in Resize at its applied size. Screens in
 # <build>/screenshots/resize_module_{fit,inches,second,browse}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_module 2 1200x800
@@ -131,4 +132,11 @@ stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 "$QR" info "$P0/p1.jpg" >"$T/info" || fail "qvresize info"
 grep -q '"width":8' "$T/info" || fail "Cancel changed the stored settings: $(cat "$T/info")"
-echo "resize module: applied 8 in at 300 ppi, kept after a cancelled edit"
+
+# Started on the photo with the resize module's id: it opens in Resize with its applied size.
+start --PLUGIN=com.tesquali.ktz.resize "$P0/p1.jpg"
+wait_trace "resize: document shown 1200 800" 60
+wait_trace "resize: pixels 2400 1600" 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "resize module: applied 8 in at 300 ppi, kept after a cancelled edit, opened again at start"

@@ -130,7 +130,8 @@ void HMMainWindow::fileOpen(HMOpenInfo& info) {
       QVLogWithParams(1, config->productKey(), 0, CFSTR("HMMainWindow::fileOpen Could not open files for %@"),
                       name.get());
     }
-  } else if (havePhotos && OpenSingleEditPreference()) {
+  } else if (havePhotos && OpenSingleEditPreference() && pluginID != HMConstants::kQVKTZPluginIDResize) {
+    // (The resize module's id goes on to the switch below, which opens the photo there.)
     modules->startEditSingleImage(info.photos.first().location, QString(), false);
   } else if (!pluginID.isEmpty()) {
     if (HMProxyMgr::isEmptyModuleID(pluginID)) {  // the helper's spelling too

@@ -289,6 +289,8 @@ int GDPlugin::openLocation(QVPhotoLocation* location) {
       item->Release();
     }
   }
+  // A photo handed by its path alone (the command line) is found in the catalogue by it.
+  if (guid.isEmpty()) QVExploreService::sharedInstance()->guidFromPath(location->path(), &guid);
   return openPhoto(location->path().path(), guid);
 }
 
