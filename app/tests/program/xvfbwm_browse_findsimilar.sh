@@ -109,7 +109,8 @@ wait_trace_after "$MARK" "findsimilar: summary 20 similar photos in 1 groups" 12
 screenshot findsimilar/by_time >/dev/null
 click_traced control mDoneButton
 wait_trace "findsimilar: restored " 30
-grep -aq "findsimilar: paused .*cataloguer=1" "$T/trace" || fail "the cataloguer was not paused"
+grep -aq "findsimilar: paused sync=1 cataloguer=1" "$T/trace" || fail "sync and the cataloguer were not paused"
+last_line "findsimilar: restored " | grep -q "sync=0 cataloguer=0" || fail "not restored: $(last_line "findsimilar: restored ")"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 after=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)

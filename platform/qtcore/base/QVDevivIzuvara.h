@@ -146,6 +146,10 @@ class QVDevivIzuvara {
   void loginAsync();
   // Whether the sync service runs: false, unless a test says otherwise.
   bool isSyncActive() const;
+  // Holds syncing back (a window that reviews photos pauses it while it is open) and lets it go
+  // again; nothing syncs here, so only the state is kept. Any thread.
+  void setPaused(bool paused) { fPaused.store(paused); }
+  bool isPaused() const { return fPaused.load(); }
   // Whether this machine holds the photo's editable preview, or its original (by the photo's
   // GUID): nothing is synced here, so false unless a test says otherwise.
   bool editableProxyAvailable(const QString& guid) const;
@@ -258,6 +262,7 @@ class QVDevivIzuvara {
   bool fSyncActive = false;
   QMap<QString, QPair<bool, bool>> fAvailable;  // guid: editable preview, original
   std::atomic<bool> fStorageProviderForTesting{false};
+  std::atomic<bool> fPaused{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
   QList<_QVDevivIzuvaraExtraParams> fDeletedExtras;
   QStringList fDeveloperCalls;

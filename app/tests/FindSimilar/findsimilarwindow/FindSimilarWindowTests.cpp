@@ -12,6 +12,7 @@
 #include "BRFindSimilarDlg.h"
 #include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
+#include "QVDevivIzuvara.h"
 
 namespace {
 
@@ -133,6 +134,21 @@ QVRef<BRFindSimilarResults> FiveGroups() {
   }
   results->sortGroups();
   return results;
+}
+
+TEST(FindSimilarWindow, SyncIsHeldWhileTheWindowIsOpenAndOnlyItsOwnPauseIsLetGo) {
+  QVDevivIzuvara* sync = QVDevivIzuvara::sharedInstance();
+  ASSERT_FALSE(sync->isPaused());
+  {
+    BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+    EXPECT_TRUE(sync->isPaused());
+  }
+  EXPECT_FALSE(sync->isPaused());
+  // Paused by someone else before: still paused after the window.
+  sync->setPaused(true);
+  { BRFindSimilarDlg window(nullptr, BRFindSimilarParams()); }
+  EXPECT_TRUE(sync->isPaused());
+  sync->setPaused(false);
 }
 
 TEST(FindSimilarWindow, WithoutGroupsTheSummarySaysSoAndCompareIsOff) {

@@ -25,6 +25,7 @@
 #include "HMUtils.h"
 #include "IBRController.h"
 #include "IBRGridSearches.h"
+#include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "ZarvoMessageBox.h"
@@ -73,7 +74,13 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
     service->pauseCataloger();
     mCataloguerPaused = true;
   }
-  FindSimilarTrace(QStringLiteral("paused sync=1 cataloguer=%1 fileops=0").arg(mCataloguerPaused ? 1 : 0));
+  // Sync too, unless someone else holds it already: only what this window paused is let go.
+  QVDevivIzuvara* sync = QVDevivIzuvara::sharedInstance();
+  if (!sync->isPaused()) {
+    sync->setPaused(true);
+    mSyncPaused = true;
+  }
+  FindSimilarTrace(QStringLiteral("paused sync=%1 cataloguer=%2 fileops=0").arg(sync->isPaused() ? 1 : 0).arg(mCataloguerPaused ? 1 : 0));
 
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout();
@@ -222,7 +229,8 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
 
 BRFindSimilarDlg::~BRFindSimilarDlg() {
   if (mCataloguerPaused) QVExploreService::sharedInstance()->resumeCataloger();
-  FindSimilarTrace(QStringLiteral("restored sync=0 cataloguer=0 fileops=0"));
+  if (mSyncPaused) QVDevivIzuvara::sharedInstance()->setPaused(false);
+  FindSimilarTrace(QStringLiteral("restored sync=%1 cataloguer=0 fileops=0").arg(QVDevivIzuvara::sharedInstance()->isPaused() ? 1 : 0));
 }
 
 int BRFindSimilarDlg::search() {

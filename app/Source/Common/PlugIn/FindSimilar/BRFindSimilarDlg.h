@@ -30,7 +30,7 @@ class BRFindSimilarDlg : public QDialog {
  public:
   // Opens the window over the browse: with showWizard the start dialog asks for source and
   // method and a search runs first (its cancel closes nothing but the search); without it the
-  // window opens with no groups. Background cataloguing is paused while it is open.
+  // window opens with no groups. Background cataloguing and sync are paused while it is open.
   static int execute(IBRController* controller, bool showWizard);
 
   BRFindSimilarDlg(IBRController* controller, const BRFindSimilarParams& params, QWidget* parent = nullptr);
@@ -91,4 +91,5 @@ class BRFindSimilarDlg : public QDialog {
   int mCompareGroup = 0;
   QHash<QString, QPixmap> mPictures;
   bool mCataloguerPaused = false;
+  bool mSyncPaused = false;
 };
