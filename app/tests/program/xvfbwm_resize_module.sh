@@ -7,7 +7,8 @@
 # browse and the photo's stored settings say 8 x 5.33 in at 300 ppi. A second run opens it again
 # and Cancel after a new width keeps what was applied. A second photo clicked in the filmstrip
 # shows its own size, and the first its unapplied one when clicked again. Started with the resize
-# module's id on the photo, the program opens it in Resize at its applied size. Screens in
+# module's id on the photo, the program opens it in Resize at its applied size; a 4000x2500
+# photo shows a smaller picture first and the whole photo once it is decoded. Screens in
 # <build>/screenshots/resize_module_{fit,inches,second,browse}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_module 2 1200x800
@@ -137,6 +138,14 @@ grep -q '"width":8' "$T/info" || fail "Cancel changed the stored settings: $(cat
 start --PLUGIN=com.tesquali.ktz.resize "$P0/p1.jpg"
 wait_trace "resize: document shown 1200 800" 60
 wait_trace "resize: pixels 2400 1600" 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+# A photo larger than the first picture: that picture at once, the whole photo after it.
+/usr/bin/convert -size 4000x2500 gradient:red-blue "$T/big.jpg" || fail "no convert"
+start --PLUGIN=com.tesquali.ktz.resize "$T/big.jpg"
+wait_trace "resize: placeholder shown" 60
+wait_trace "resize: document shown 4000 2500" 60
+wait_trace "resize: pixels 4000 2500" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "resize module: applied 8 in at 300 ppi, kept after a cancelled edit, opened again at start"

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -233,16 +234,38 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid) {
     return 1016;
   }
   if (fView) fView->setImage(image, photo);
-  GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
-                    .arg(photo.width())
-                    .arg(photo.height())
-                    .arg(clock.elapsed()));
+  GDPluginTrace(QStringLiteral("resize: placeholder shown %1 ms").arg(clock.elapsed()));
+  const int generation = ++fGeneration;
+  fPhotoSize = photo;
+  fOpenClock.start();
+  if (image.size() == photo) {
+    fullImageReady(generation, QImage());
+  } else {
+    // The photo at full resolution decoded on a worker; a photo left meanwhile drops it.
+    QThreadPool::globalInstance()->start([this, path, generation] {
+      QImageReader reader(path);
+      reader.setAutoTransform(true);
+      QImage full = reader.read();
+      if (!full.isNull()) full = full.convertToFormat(QImage::Format_RGB32);
+      QMetaObject::invokeMethod(this, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, generation),
+                                Q_ARG(QImage, full));
+    });
+  }
   updateOutput();
   if (fPage) QTimer::singleShot(0, this, [this] {
       fPane->refresh();
       traceButtons();
     });
   return 0;
+}
+
+void GDPlugin::fullImageReady(int generation, const QImage& image) {
+  if (generation != fGeneration) return;  // a photo no longer shown
+  if (!image.isNull() && fView) fView->setImage(image, fPhotoSize);
+  GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
+                    .arg(fPhotoSize.width())
+                    .arg(fPhotoSize.height())
+                    .arg(fOpenClock.elapsed()));
 }
 
 void GDPlugin::updateOutput() {
@@ -296,6 +319,7 @@ int GDPlugin::openLocation(QVPhotoLocation* location) {
 
 int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   KTZPluginBase::deactivate(runInfo, mode);
+  ++fGeneration;  // a load still running is for a photo no longer shown
   if (!fLeaving) fController->cancel();
   return 0;
 }

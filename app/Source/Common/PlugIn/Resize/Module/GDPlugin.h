@@ -59,6 +59,11 @@ class GDPlugin : public KTZPluginBase {
   // Makes the page without a host (tests).
   void buildPage(QWidget* parent);
 
+ public slots:
+  // The photo's full-resolution picture decoded for the open of that generation (a null one
+  // when the first picture was already the whole photo); another generation's is dropped.
+  void fullImageReady(int generation, const QImage& image);
+
  protected:
   // Traces the module button's place (with the start-up trace on).
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,4 +90,7 @@ class GDPlugin : public KTZPluginBase {
   QLabel* fUnavailable = nullptr;
   QPushButton* fBack = nullptr;
   bool fLeaving = false;
+  int fGeneration = 0;  // of the photo shown; a load of another is stale
+  QSize fPhotoSize;
+  QElapsedTimer fOpenClock;
 };
