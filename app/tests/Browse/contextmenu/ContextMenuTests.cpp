@@ -105,8 +105,8 @@ class ContextMenu : public browsetest::ModuleTest {
   QString fAnswer = "OK";
 };
 
-// Per kind of selection: the rows the menu's table shows and enables (Rename one item at a time:
-// several wait for the batch rename dialog).
+// Per kind of selection: the rows the menu's table shows and enables (several photos rename through
+// the batch rename dialog).
 TEST_F(ContextMenu, RowsFollowTheSelection) {
   struct Row {
     const char* what;
@@ -121,7 +121,7 @@ TEST_F(ContextMenu, RowsFollowTheSelection) {
       {"one photo", {"p1.jpg"}, true, true, true, true, true, true, false, true, true, false, false, true, false, true},
       {"two photos",
        {"p1.jpg", "p2.jpg"},
-       true, true, true, true, false, true, false, false, false, true, true, false, false, true},
+       true, true, true, true, true, true, false, false, false, true, true, false, false, true},
       {"one folder", {"a"}, false, false, true, true, true, true, true, true, true, true, false, false, true, false},
       {"a folder and a photo",
        {"a", "p1.jpg"},
