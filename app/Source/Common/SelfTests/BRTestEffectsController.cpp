@@ -15,7 +15,6 @@
 #include "HMUtils.h"
 #include "QVCoreTypes.h"
 #include "QVExploreService.h"
-#include "QVImageCompare.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
@@ -73,19 +72,10 @@ void EffectsTestCompare(QVExploreService* catalogue, const QString& control, con
       QVLogUTF8("Test Effects: photos depths do not match\n");
       record.status = kQVResultBadParam;
     } else {
-      const std::vector<uint8_t> a = HMSelfTestRender::rgb(testImage, w, h);
-      const std::vector<uint8_t> b = HMSelfTestRender::rgb(controlImage, w, h);
-      QVImageCompare compare;
-      if (a.empty() || b.empty() ||
-          !compare.setRGBSources(w, h, a.data(), w * 3, QVImageCompare::kLayoutRGB, b.data(), w * 3,
-                                 QVImageCompare::kLayoutRGB) ||
-          !compare.compare()) {
-        record.status = kQVResultFailed;
-      } else {
+      if (HMSelfTestRender::compare(testImage, controlImage, w, h, &record.exposure, &record.colour))
         record.compared = true;
-        record.exposure = compare.exposure();
-        record.colour = compare.color();
-      }
+      else
+        record.status = kQVResultFailed;
     }
   }
   if (controlImage) QVImageRelease(controlImage);

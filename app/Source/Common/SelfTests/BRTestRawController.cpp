@@ -20,7 +20,6 @@
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVFileMgr.h"
-#include "QVImageCompare.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVLog.h"
@@ -317,19 +316,10 @@ int BRTestRawController::testOnePhoto(Walk& walk, const QString& path) {
         record.status = kQVResultMissingEntry;
       } else {
         const int32_t w = QVImageGetWidth(picture), h = QVImageGetHeight(picture);
-        const std::vector<uint8_t> ours = HMSelfTestRender::rgb(render, w, h);
-        const std::vector<uint8_t> theirs = HMSelfTestRender::rgb(picture, w, h);
-        QVImageCompare compare;
-        if (ours.empty() || theirs.empty() ||
-            !compare.setRGBSources(w, h, ours.data(), w * 3, QVImageCompare::kLayoutRGB, theirs.data(), w * 3,
-                                   QVImageCompare::kLayoutRGB) ||
-            !compare.compare()) {
-          record.status = kQVResultFailed;
-        } else {
+        if (HMSelfTestRender::compare(render, picture, w, h, &record.exposure, &record.colour))
           record.compared = true;
-          record.exposure = compare.exposure();
-          record.colour = compare.color();
-        }
+        else
+          record.status = kQVResultFailed;
       }
     }
     if (render) QVImageRelease(render);

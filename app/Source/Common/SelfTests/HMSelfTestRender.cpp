@@ -18,6 +18,7 @@
 #include "QVCoreStackCreateImageParams.h"
 #include "QVDoc.h"
 #include "QVFileMgr.h"
+#include "QVImageCompare.h"
 #include "QVImageFormat.h"
 #include "QVImageFormatOptions.h"
 #include "QVProcess.h"
@@ -97,6 +98,21 @@ std::vector<uint8_t> rgb(QVImageRef image, int32_t width, int32_t height) {
     for (size_t c = 0; c < 3; ++c)
       out[i * 3 + c] = counts[i] ? uint8_t(std::clamp(sums[i * 3 + c] / counts[i] + 0.5, 0.0, 255.0)) : 0;
   return out;
+}
+
+bool compare(QVImageRef first, QVImageRef second, int32_t width, int32_t height, float* outExposure,
+             float* outColour) {
+  const std::vector<uint8_t> a = rgb(first, width, height);
+  const std::vector<uint8_t> b = rgb(second, width, height);
+  QVImageCompare comparer;
+  if (a.empty() || b.empty() ||
+      !comparer.setRGBSources(width, height, a.data(), width * 3, QVImageCompare::kLayoutRGB, b.data(), width * 3,
+                              QVImageCompare::kLayoutRGB) ||
+      !comparer.compare())
+    return false;
+  *outExposure = comparer.exposure();
+  *outColour = comparer.color();
+  return true;
 }
 
 QVDocRef readOwnPreview(const QString& path) {

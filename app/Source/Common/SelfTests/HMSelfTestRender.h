@@ -27,6 +27,11 @@ int render(const QVExploreKey& key, QVProgressRef progress, QVImageRef* outImage
 // each target pixel covers. Empty for an image that cannot be read (not 8 or 16 bits).
 std::vector<uint8_t> rgb(QVImageRef image, int32_t width, int32_t height);
 
+// Two pictures compared at width x height (each resampled there as rgb() does): the first's
+// brightness over the second's in levels and the colours' PSNR in dB. False when either cannot be read.
+bool compare(QVImageRef first, QVImageRef second, int32_t width, int32_t height, float* outExposure,
+             float* outColour);
+
 // The file's own largest preview as its readers find it (the embedded one of a raw, whatever its
 // size), the picture a render is compared with: one reference on the document, or null.
 QVDocRef readOwnPreview(const QString& path);
