@@ -2570,6 +2570,31 @@ export_dialog_opened() {
   xdotool windowactivate --sync "$dlg" 2>/dev/null
 }
 
+# export_dialog_preset ROWS PRESET [X Y W H]: the grid's one photo selected, File > Export... clicked
+# and the Export dialog (ROWS presets listed) moved to X Y and made W x H (default 400 20 1000 1040:
+# tall enough for its lowest pane; its rows traced again there), then the row of PRESET clicked (its
+# box); active as $dlg; MARK is the trace's length before that click.
+export_dialog_preset() {
+  ep_rows=$1 ep_preset=$2 ep_x=${3:-400} ep_y=${4:-20} ep_w=${5:-1000} ep_h=${6:-1040}
+  select_all_open_menu 1 File
+  wait_trace_after "$MARK" "browse: menu item File|Export... " 30
+  set -- $(last_line "browse: menu item File|Export... " | sed 's/.*File|Export\.\.\. //')
+  [ "$5" = enabled ] || fail "File > Export... is disabled"
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export..."
+  wait_trace_after "$MARK" "exportdlg: shown $ep_rows rows" 60
+  dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 1 Photo') || fail "no export window"
+  xdotool windowactivate --sync "$dlg" 2>/dev/null
+  trace_mark
+  xdotool windowmove --sync "$dlg" "$ep_x" "$ep_y" 2>/dev/null
+  xdotool windowsize --sync "$dlg" "$ep_w" "$ep_h" 2>/dev/null
+  wait_trace_after "$MARK" "exportdlg: row $ep_preset " 30
+  sleep 0.5
+  set -- $(last_line "exportdlg: row $ep_preset " | sed "s/.*exportdlg: row $ep_preset //")
+  trace_mark
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on $ep_preset's box"
+}
+
 # export_control NAME: X Y the centre of the Export dialog's control NAME as last traced shown
 # after MARK (waits for it).
 export_control() {

@@ -27,24 +27,7 @@ JSON
 "$QE" preset add --json "$T/proofs.json" | grep -q '"name"' || fail "qvexport preset add"
 
 menus_start
-select_all_open_menu 1 File
-wait_trace_after "$MARK" "browse: menu item File|Export... " 30
-set -- $(last_line "browse: menu item File|Export... " | sed 's/.*File|Export\.\.\. //')
-[ "$5" = enabled ] || fail "File > Export... is disabled"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export..."
-wait_trace_after "$MARK" "exportdlg: shown 1 rows" 60
-dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 1 Photo') || fail "no export window"
-xdotool windowactivate --sync "$dlg" 2>/dev/null
-# Tall enough for the Metadata pane below the others (the rows traced again at the new place).
-trace_mark
-xdotool windowmove --sync "$dlg" 400 20 2>/dev/null
-xdotool windowsize --sync "$dlg" 1000 1040 2>/dev/null
-wait_trace_after "$MARK" "exportdlg: row Proofs " 30
-sleep 0.5
-set -- $(last_line "exportdlg: row Proofs " | sed 's/.*exportdlg: row Proofs //')
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Proofs' box"
+export_dialog_preset 1 Proofs
 sleep 1
 screenshot export_metadata_pane/opened >/dev/null
 wait_trace_after "$MARK" "exportdlg: control metadataall " 30

@@ -31,24 +31,7 @@ done
 
 seen_greeting
 menus_start
-select_all_open_menu 1 File
-wait_trace_after "$MARK" "browse: menu item File|Export... " 30
-set -- $(last_line "browse: menu item File|Export... " | sed 's/.*File|Export\.\.\. //')
-[ "$5" = enabled ] || fail "File > Export... is disabled"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export..."
-wait_trace_after "$MARK" "exportdlg: shown 2 rows" 60
-dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 1 Photo') || fail "no export window"
-xdotool windowactivate --sync "$dlg" 2>/dev/null
-# Tall enough for the Sharpening pane below the others (the rows traced again at the new place).
-trace_mark
-xdotool windowmove --sync "$dlg" 400 20 2>/dev/null
-xdotool windowsize --sync "$dlg" 1000 1040 2>/dev/null
-wait_trace_after "$MARK" "exportdlg: row Sharp " 30
-sleep 0.5
-set -- $(last_line "exportdlg: row Sharp " | sed 's/.*exportdlg: row Sharp //')
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Sharp's box"
+export_dialog_preset 2 Sharp
 wait_trace_after "$MARK" "exportdlg: control sharpeningswitch " 30
 # ctl NAME: X Y the centre of the shown control NAME as last traced after MARK.
 ctl() {

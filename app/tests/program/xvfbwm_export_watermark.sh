@@ -33,23 +33,7 @@ export ZELK_TEST_PREVIEW_DUMP
 
 seen_greeting
 menus_start
-select_all_open_menu 1 File
-wait_trace_after "$MARK" "browse: menu item File|Export... " 30
-set -- $(last_line "browse: menu item File|Export... " | sed 's/.*File|Export\.\.\. //')
-[ "$5" = enabled ] || fail "File > Export... is disabled"
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Export..."
-wait_trace_after "$MARK" "exportdlg: shown 1 rows" 60
-dlg=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export - 1 Photo') || fail "no export window"
-xdotool windowactivate --sync "$dlg" 2>/dev/null
-trace_mark
-xdotool windowmove --sync "$dlg" 300 0 2>/dev/null
-xdotool windowsize --sync "$dlg" 1100 1075 2>/dev/null
-wait_trace_after "$MARK" "exportdlg: row Stamped " 30
-sleep 0.5
-set -- $(last_line "exportdlg: row Stamped " | sed 's/.*exportdlg: row Stamped //')
-trace_mark
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Stamped's box"
+export_dialog_preset 1 Stamped 300 0 1100 1075
 wait_trace_after "$MARK" "exportdlg: preview " 120
 sleep 0.5
 screenshot export_watermark/preview >/dev/null
