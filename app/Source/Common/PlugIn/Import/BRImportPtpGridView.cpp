@@ -8,6 +8,7 @@
 
 #include "BRImportPtpController.h"
 #include "BRImportPtpModelAdaptor.h"
+#include "BRImportGridCellTrace.h"
 #include "BRImportSource.h"
 #include "BrowserItemBadges.h"
 #include "HMUtils.h"
@@ -121,25 +122,5 @@ void BRImportPtpGridView::setNumColumns(int columns) {
 }
 
 void BRImportPtpGridView::traceCells() const {
-  if (!HMUtils::startupTraceEnabled() || !fController || !fAdaptor) return;
-  for (int i = 0; i < fController->count(); ++i) {
-    const QVExploreKey key = fController->keyAt(i);
-    const QRect rect = fController->cellRect(i);
-    if (rect.isNull()) continue;
-    const QPoint origin = fView->viewport()->mapToGlobal(rect.topLeft());
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: cell %1 %2 %3 %4 %5")
-                                             .arg(fAdaptor->itemName(key))
-                                             .arg(origin.x())
-                                             .arg(origin.y())
-                                             .arg(rect.width())
-                                             .arg(rect.height()));
-    const QRectF cell = QRectF(QPointF(0, 0), QSizeF(rect.size())).adjusted(1, 1, -1, -1);
-    const QRect box = BrowserItemBadges::checkboxRect(cell).toRect().translated(origin);
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: checkbox %1 %2 %3 %4 %5")
-                                             .arg(fAdaptor->itemName(key))
-                                             .arg(box.x())
-                                             .arg(box.y())
-                                             .arg(box.width())
-                                             .arg(box.height()));
-  }
+  BRImportGridCellTrace::traceCells(fController, fAdaptor, fView ? fView->viewport() : nullptr);
 }

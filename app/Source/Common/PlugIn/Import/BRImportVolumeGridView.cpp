@@ -4,6 +4,7 @@
 
 #include <QScrollBar>
 
+#include "BRImportGridCellTrace.h"
 #include "BRImportSource.h"
 #include "BRImportVolumeController.h"
 #include "BRImportVolumeControllerStub.h"
@@ -107,26 +108,5 @@ void BRImportVolumeGridView::setNumColumns(int columns) {
 }
 
 void BRImportVolumeGridView::traceCells() const {
-  if (!HMUtils::startupTraceEnabled() || !fController || !fAdaptor) return;
-  for (int i = 0; i < fController->count(); ++i) {
-    const QVExploreKey key = fController->keyAt(i);
-    const QRect rect = fController->cellRect(i);
-    if (rect.isNull()) continue;
-    const QPoint origin = fView->viewport()->mapToGlobal(rect.topLeft());
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: cell %1 %2 %3 %4 %5")
-                                             .arg(fAdaptor->itemName(key))
-                                             .arg(origin.x())
-                                             .arg(origin.y())
-                                             .arg(rect.width())
-                                             .arg(rect.height()));
-    // The check box where the cell draws it: the cell's top right corner.
-    const QRectF cell = QRectF(QPointF(0, 0), QSizeF(rect.size())).adjusted(1, 1, -1, -1);
-    const QRect box = BrowserItemBadges::checkboxRect(cell).toRect().translated(origin);
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: checkbox %1 %2 %3 %4 %5")
-                                             .arg(fAdaptor->itemName(key))
-                                             .arg(box.x())
-                                             .arg(box.y())
-                                             .arg(box.width())
-                                             .arg(box.height()));
-  }
+  BRImportGridCellTrace::traceCells(fController, fAdaptor, fView ? fView->viewport() : nullptr);
 }
