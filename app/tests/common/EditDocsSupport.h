@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "HMHostConfig.h"
+#include "PhotoServicesSupport.h"
 #include "KTZHostTestBase.h"
 #include "PCDocMgr.h"
 #include "QVBackgroundTaskMgr.h"
@@ -87,27 +88,12 @@ class ServicesTest : public ::testing::Test {
     ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
     home = qEnvironmentVariable("ZELK_HOME");
     ASSERT_FALSE(home.isEmpty());
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
-    QVRef<QVNDServiceParams> nd(new QVNDServiceParams());
-    nd->fDatastoreLocation = QVQtPath(home + "/NDService");
-    ASSERT_EQ(QVNDService::sharedInstance()->initialize(nd.get()), 0);
-    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-    QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
-    preview->fMaxPreviewSize = QSize(1024, 1024);
-    QVPreviewSvcClientConfig config;
-    config.fThreads.insert(3, 2);
-    preview->setFSMConfig(config);
+    apptest::StartPhotoServices(home, 1024, 2);
+    if (HasFatalFailure()) return;
     photos = home + "/photos";
     ASSERT_TRUE(QDir().mkpath(photos));
   }
-  void TearDown() override {
-    QVPreviewSvc::shutdown();
-    QVNDService::shutdown();
-    QVExploreService::shutdown();
-  }
+  void TearDown() override { apptest::StopPhotoServices(); }
   // A JPEG written and catalogued; its key.
   QVExploreKey Photo(const QString& name, int width = 64, int height = 48) {
     const QString path = photos + "/" + name;

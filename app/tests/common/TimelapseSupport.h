@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "PhotoServicesSupport.h"
 #include "QVExploreParams.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
@@ -78,27 +79,13 @@ class TimelapseServices : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fHome.isValid());
     home = fHome.path();
-    QVExploreParams params;
-    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
-    bool upgrade = false;
-    ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
-    QVExploreService::sRunning = true;
-    QVRef<QVNDServiceParams> nd(new QVNDServiceParams());
-    nd->fDatastoreLocation = QVQtPath(home + "/NDService");
-    ASSERT_EQ(QVNDService::sharedInstance()->initialize(nd.get()), 0);
-    ASSERT_EQ(QVPreviewSvc::initialize("Zelk Lumora", "sRGB"), 0);
-    QVPreviewSvc* preview = QVPreviewSvc::sharedInstance();
-    preview->fMaxPreviewSize = QSize(4096, 4096);
-    QVPreviewSvcClientConfig config;
-    config.fThreads.insert(3, 4);
-    preview->setFSMConfig(config);
+    apptest::StartPhotoServices(home, 4096, 4, true);
+    if (HasFatalFailure()) return;
     photos = home + "/photos";
     ASSERT_TRUE(QDir().mkpath(photos));
   }
   void TearDown() override {
-    QVPreviewSvc::shutdown();
-    QVNDService::shutdown();
-    QVExploreService::shutdown();
+    apptest::StopPhotoServices();
     QVExploreService::sRunning = false;
   }
 
