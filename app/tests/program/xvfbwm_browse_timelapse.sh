@@ -29,6 +29,16 @@ wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visibl
 wait_trace "browse: cell " 60
 sleep 0.5
 
+# movie_listed NAME: waits until the grid has added the movie NAME made beside the photos (a grid
+# that gains a cell while the photos are being selected takes the selection back to one photo).
+movie_listed() {
+  ml_deadline=$(($(now_ms) + 60000))
+  until grep -a "browse: cell added " "$T/trace" | grep -qF "/$1"; do
+    [ "$(now_ms)" -lt "$ml_deadline" ] || fail "the grid did not list $1"
+    sleep 0.1
+  done
+}
+
 # open_timelapse [button]: every photo selected, right click > "Create Time-Lapse..." (with
 # "button": a click on the Time button beside the grid, once enabled), the dialog up with its
 # first frame drawn.
@@ -96,6 +106,7 @@ probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
 [ "$probe" = "h264,1920,1080,30/1,12" ] || fail "ffprobe of IMG_0001.mp4: $probe"
 bar_positions "$P0/IMG_0001.mp4" 12 2
 first_sum=$(cksum <"$P0/IMG_0001.mp4")
+movie_listed IMG_0001.mp4
 sleep 0.3
 screenshot browse_timelapse_done >/dev/null
 
@@ -123,6 +134,7 @@ probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
 [ "$probe" = "prores,1920,1080,24" ] || fail "ffprobe of IMG_0001.mov: $probe"
 bar_positions "$P0/IMG_0001.mov" 24 2
 [ "$(cksum <"$P0/IMG_0001.mp4")" = "$first_sum" ] || fail "the first movie changed"
+movie_listed IMG_0001.mov
 
 # Cancel in the progress window of a long build (4K 4096 at speed 4): no box, no movie.
 open_timelapse
@@ -170,6 +182,7 @@ probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=
 [ "$probe" = "prores,24" ] || fail "ffprobe of IMG_0001 1.mov: $probe"
 sleep 0.3
 screenshot browse_timelapse_background >/dev/null
+movie_listed "IMG_0001 1.mov"
 
 # A folder that cannot be written: the error names it, and nothing is left there (in the
 # foreground again).
