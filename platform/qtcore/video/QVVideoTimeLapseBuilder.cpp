@@ -3,6 +3,8 @@
 // every FFmpeg failure reported.
 #include "QVVideoTimeLapseBuilder.h"
 
+#include <cstring>
+
 #include <QFile>
 
 #include <algorithm>
@@ -234,8 +236,15 @@ int QVVideoTimeLapseBuilder::saveImageProc(QVSaveFrame& frame) {
   // RGB in, the BT.709 matrix into video range out.
   const int* bt709 = video->scale.sws_getCoefficients(SWS_CS_ITU709);
   video->scale.sws_setColorspaceDetails(fScaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  const uint8_t* source[4] = {frame.pixels, nullptr, nullptr, nullptr};
-  const int stride[4] = {static_cast<int>(rowBytes), 0, 0, 0};
+  // The converter's vector loops read whole blocks past a row's and the picture's last byte: it
+  // reads from rows of a stride of 32 with 64 bytes more behind them, never from the caller's
+  // tightly packed pixels.
+  const size_t paddedRow = (rowBytes + 31) & ~size_t(31);
+  fPadded.resize(paddedRow * static_cast<size_t>(frame.height) + 64);
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(fPadded.data() + paddedRow * size_t(y), frame.pixels + rowBytes * size_t(y), rowBytes);
+  const uint8_t* source[4] = {fPadded.data(), nullptr, nullptr, nullptr};
+  const int stride[4] = {static_cast<int>(paddedRow), 0, 0, 0};
   video->scale.sws_scale(fScaler, source, stride, 0, frame.height, fFrame->data, fFrame->linesize);
   fFrame->pts = fFrameCounter;
   int rc = video->codec.avcodec_send_frame(fCodec, fFrame);

@@ -2,6 +2,7 @@
 // QuickTime file with ProRes out, at one of four frame sizes and three frame rates.
 #pragma once
 
+#include <vector>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -74,6 +75,7 @@ class QVVideoTimeLapseBuilder : public QObject {
   AVCodecContext* fCodec = nullptr;
   AVPacket* fPacket = nullptr;
   SwsContext* fScaler = nullptr;
+  std::vector<uint8_t> fPadded;  // the frame's rows as the converter reads them
   bool fFileOpen = false;
   bool fHeaderWritten = false;
   QString fPath;

@@ -2,6 +2,7 @@
 // conversion of a payload into maps.
 #include "HMLrMigrationCacheMgr.h"
 
+#include <mutex>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <mutex>
 #include <vector>
 
 #include "HMHostConfig.h"
@@ -84,9 +86,9 @@ bool CacheWriteFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 HMLrMigrationCacheMgr* HMLrMigrationCacheMgr::sharedInstance() {
-  static QMutex sCreation;
+  static std::mutex sCreation;
   static HMLrMigrationCacheMgr* sCache = nullptr;
-  QMutexLocker locker(&sCreation);
+  std::lock_guard<std::mutex> locker(sCreation);
   if (!sCache) {
     sCache = new HMLrMigrationCacheMgr();
     QVProductRef product = QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr);
@@ -96,7 +98,7 @@ HMLrMigrationCacheMgr* HMLrMigrationCacheMgr::sharedInstance() {
 }
 
 int HMLrMigrationCacheMgr::initialize(const QVQtPath& appDataFolder) {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   fIndex.clear();
   const QString base = appDataFolder.path().endsWith(QLatin1Char('/')) ? appDataFolder.path()
                                                                         : appDataFolder.path() + QLatin1Char('/');
@@ -177,7 +179,7 @@ void HMLrMigrationCacheMgr::saveArchive() const {
 }
 
 int HMLrMigrationCacheMgr::recreateCache() {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   CacheLog("HMLrMigrationCacheMgr::recreateCache - > existing cache missing, recreating.");
   if (QFileInfo(fFilesFolder).isDir()) {
     fIndex.clear();
@@ -208,7 +210,7 @@ int HMLrMigrationCacheMgr::storePayload(CFDataRef payload, const QString& photoP
   if (!QFileInfo(fFilesFolder).isDir()) {
     if (const int rc = recreateCache(); rc != 0) return rc;
   }
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   QVQtCF::Ref<CFDictionaryRef> plist(QVUtilsCreateDictionaryFromXMLData(nullptr, payload, 0, nullptr));
   CFDictionaryRef crs = CacheDictionary(plist.get(), "crs");
   if (!crs) return 1005;
@@ -255,29 +257,29 @@ int HMLrMigrationCacheMgr::storePayload(CFDataRef payload, const QString& photoP
 }
 
 bool HMLrMigrationCacheMgr::LrDataExists(const QByteArray& key) const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   return fIndex.contains(key);
 }
 
 bool HMLrMigrationCacheMgr::empty() const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   return fIndex.isEmpty();
 }
 
 QVQtPath HMLrMigrationCacheMgr::getMetaLrFile(const QByteArray& key) const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   const QByteArray value = fIndex.value(key).value(kHMLrMetaFile);
   return value.isEmpty() ? QVQtPath() : QVQtPath(QString::fromUtf8(value));
 }
 
 QVQtPath HMLrMigrationCacheMgr::getRenderedLrFile(const QByteArray& key) const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   const QByteArray value = fIndex.value(key).value(kHMLrRenderedFile);
   return value.isEmpty() ? QVQtPath() : QVQtPath(QString::fromUtf8(value));
 }
 
 HMLrCacheRecord HMLrMigrationCacheMgr::getLrMetaDataforPhoto(const QByteArray& key) const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   return fIndex.value(key);
 }
 
@@ -311,7 +313,7 @@ bool HMLrMigrationCacheMgr::insideCache(const QString& path) const {
 }
 
 int HMLrMigrationCacheMgr::deleteLrMetaDataForPhoto(const QByteArray& key, bool deleteFiles) {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   auto entry = fIndex.find(key);
   if (entry == fIndex.end()) return 0;
   if (deleteFiles) {
@@ -326,7 +328,7 @@ int HMLrMigrationCacheMgr::deleteLrMetaDataForPhoto(const QByteArray& key, bool 
 }
 
 int HMLrMigrationCacheMgr::clearCache() {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   for (auto entry = fIndex.cbegin(); entry != fIndex.cend(); ++entry) {
     QString last;
     for (const char* field : {kHMLrMetaFile, kHMLrRenderedFile}) {
@@ -349,19 +351,19 @@ qint64 HMLrMigrationCacheMgr::cacheSize() const { return dirSize(fFilesFolder); 
 QString HMLrMigrationCacheMgr::formattedCacheSize() const { return formatSize(cacheSize()); }
 
 void HMLrMigrationCacheMgr::printToDebug() const {
-  QReadLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   for (auto entry = fIndex.cbegin(); entry != fIndex.cend(); ++entry)
     qDebug().noquote() << QString::fromUtf8(entry.key()) << QString::fromUtf8(entry.value().value(kHMLrMetaFile))
                        << QString::fromUtf8(entry.value().value(kHMLrRenderedFile));
 }
 
 void HMLrMigrationCacheMgr::addForTesting(const QString& key) {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   fIndex.insert(key.toUtf8(), HMLrCacheRecord());
 }
 
 void HMLrMigrationCacheMgr::clearForTesting() {
-  QWriteLocker locker(&fLock);
+  std::lock_guard<std::recursive_mutex> locker(fLock);
   fIndex.clear();
 }
 

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
-#include <QReadWriteLock>
+#include <mutex>
 #include <QString>
 #include <QVariant>
 
@@ -94,7 +94,9 @@ class HMLrMigrationCacheMgr : public QObject {
   bool insideCache(const QString& path) const;
 
   QMap<QByteArray, HMLrCacheRecord> fIndex;
-  mutable QReadWriteLock fLock{QReadWriteLock::Recursive};
+  // One lock for readers and writers, taken again by the same thread (Qt's recursive read-write lock is
+  // opaque to the thread checker, which takes its unlocks for unlocks of a free lock).
+  mutable std::recursive_mutex fLock;
   QString fFilesFolder;
   QString fLogPath;
 };

@@ -2,12 +2,12 @@
 #include "BRFindSimilarAlgorithm.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <numeric>
 
 #include "QVExploreItemLocker.h"
@@ -202,11 +202,13 @@ std::vector<std::pair<int, int>> BRFindSimilarAlgorithm::runPairs(
   std::atomic<int> next{0}, done{0};
   std::mutex lock;
   std::vector<std::pair<int, int>> all;
-  QThreadPool pool;
+  // Threads of our own, joined: what they wrote is ordered before the return for every reader (the
+  // thread checker sees the joins, not a Qt pool's wait).
   const int workers = std::max(1, std::min(threads, std::max(1, count)));
-  pool.setMaxThreadCount(workers);
+  std::vector<std::thread> pool;
+  pool.reserve(size_t(workers));
   for (int w = 0; w < workers; ++w)
-    pool.start([&] {
+    pool.emplace_back([&] {
       std::vector<std::pair<int, int>> mine;
       for (int index = next++; index < count; index = next++) {
         if (cancelled(progress)) break;
@@ -217,7 +219,7 @@ std::vector<std::pair<int, int>> BRFindSimilarAlgorithm::runPairs(
       std::lock_guard<std::mutex> hold(lock);
       all.insert(all.end(), mine.begin(), mine.end());
     });
-  pool.waitForDone();
+  for (std::thread& worker : pool) worker.join();
   return all;
 }
 

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThreadPool>
 
+#include <thread>
 #include <algorithm>
 #include <atomic>
 #include <numeric>
@@ -51,11 +51,12 @@ int BRFindSimilarApproximateAlgorithm::compute(const BRFindSimilarParams& params
     beginStage(progress, QCoreApplication::translate("BRFindSimilar", "Analyzing photos"), n);
     const PictureLoader load = fLoader ? fLoader : PictureLoader(&BRFindSimilarApproximateAlgorithm::loadPreview);
     std::atomic<int> next{0}, done{0};
-    QThreadPool pool;
+    // Threads of our own, joined, as the pair searches run theirs.
     const int workers = std::max(1, std::min(params.threadCount, std::max(1, n)));
-    pool.setMaxThreadCount(workers);
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(workers));
     for (int w = 0; w < workers; ++w)
-      pool.start([&] {
+      pool.emplace_back([&] {
         for (int index = next++; index < n; index = next++) {
           if (cancelled(progress)) return;
           QImage picture;
@@ -69,7 +70,7 @@ int BRFindSimilarApproximateAlgorithm::compute(const BRFindSimilarParams& params
           updateStage(progress, ++done);
         }
       });
-    pool.waitForDone();
+    for (std::thread& worker : pool) worker.join();
     if (cancelled(progress)) return 1007;
     if (params.loggin_level > 0) QVLogUTF8("Smart Organize: Computed fingerprints in %lld ms.\n", (long long)timer.elapsed());
   }
