@@ -1,5 +1,5 @@
 #!/bin/sh
-# Under an X server with a window manager, from a fresh home: 300 catalogued photos, each with an
+# Under an X server with a window manager, from a fresh home: 3000 catalogued photos, each with an
 # XMP and a settings sidecar, all selected and dragged onto a folder's cell. The move runs under the
 # progress window; Return presses its Cancel: the run stops between photos, each photo that reached
 # the folder arrived whole with both sidecars, the others never left, and Ctrl+Z brings the moved
@@ -10,7 +10,8 @@ SHOTS=$SCREENSHOTS/browse_fileops_cancel
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 catalogue_tool
-N=300
+# Enough photos that the optimised build's move outlasts the progress window's delay.
+N=3000
 coloured_photos "$P0" "$N" 64x48
 i=1
 while [ "$i" -le "$N" ]; do
@@ -31,11 +32,11 @@ sleep 0.5
 grid_cell p1.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on p1.jpg"
 xdotool key --clearmodifiers ctrl+a || fail "xdotool ctrl+a"
-wait_trace "browse: selection 301 of 301" 30
+wait_trace "browse: selection $((N + 1)) of $((N + 1))" 60
 # The folder itself left out of the selection (Ctrl+click).
 grid_cell "0 Sub"
 xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl || fail "xdotool ctrl+click on 0 Sub"
-wait_trace "browse: selection 300 of 301" 30
+wait_trace "browse: selection $N of $((N + 1))" 60
 n=$(count_lines "fileop: done move ")
 cell_dragged p1.jpg "$X" "$Y"
 wait_trace "fileop: begin move $N" 30
