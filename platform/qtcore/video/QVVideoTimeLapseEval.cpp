@@ -34,7 +34,7 @@ void QVVideoTimeLapseEval::estimateFrameDiscrepency(int32_t index, const uint8_t
       break;
     }
   }
-  QVFrameSpec measured;
+  QVFrameMeasure measured;
   measured.index = index;
   measured.level = level;
   measured.discrepancy = sum / static_cast<float>(level + 1);
@@ -78,13 +78,13 @@ void QVVideoTimeLapseEval::analyse(int flags) {
     }
   }
   if (!(flags & kKeepFlicker))
-    for (QVFrameSpec& measured : fSpecs) measured.flicker = 1.0f;
+    for (QVFrameMeasure& measured : fSpecs) measured.flicker = 1.0f;
 }
 
 void QVVideoTimeLapseEval::removeSkipped() {
-  std::vector<QVFrameSpec> kept;
+  std::vector<QVFrameMeasure> kept;
   kept.reserve(fSpecs.size());
-  for (const QVFrameSpec& measured : fSpecs)
+  for (const QVFrameMeasure& measured : fSpecs)
     if (!measured.skipped) kept.push_back(measured);
   fSpecs.swap(kept);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "QVFrameSpec.h"
+#include "QVFrameMeasure.h"
 
 class QVVideoTimeLapseEval {
  public:
@@ -23,13 +23,13 @@ class QVVideoTimeLapseEval {
   // Drops the measurements marked skipped, keeping the others' order.
   void removeSkipped();
 
-  const std::vector<QVFrameSpec>& specs() const { return fSpecs; }
+  const std::vector<QVFrameMeasure>& specs() const { return fSpecs; }
   // The measurement of a frame position, or null.
-  const QVFrameSpec* spec(size_t position) const { return position < fSpecs.size() ? &fSpecs[position] : nullptr; }
+  const QVFrameMeasure* spec(size_t position) const { return position < fSpecs.size() ? &fSpecs[position] : nullptr; }
   // Tests: a measurement appended as given.
-  void appendForTesting(const QVFrameSpec& measured) { fSpecs.push_back(measured); }
+  void appendForTesting(const QVFrameMeasure& measured) { fSpecs.push_back(measured); }
 
  private:
-  std::vector<QVFrameSpec> fSpecs;
+  std::vector<QVFrameMeasure> fSpecs;
   std::vector<uint8_t> fPreviousLuma;
 };

@@ -259,8 +259,8 @@ std::vector<uint8_t> Flat(int width, int height, uint8_t value) {
   return std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, value);
 }
 
-QVFrameSpec Measured(int32_t index, int32_t level, float discrepancy) {
-  QVFrameSpec measured;
+QVFrameMeasure Measured(int32_t index, int32_t level, float discrepancy) {
+  QVFrameMeasure measured;
   measured.index = index;
   measured.level = level;
   measured.discrepancy = discrepancy;
@@ -328,7 +328,7 @@ TEST(TimeLapseEval, FlickerFactorsFollowTheSteadyLevel) {
   QVVideoTimeLapseEval eval;
   for (int32_t level : {100, 101, 120, 102}) eval.appendForTesting(Measured(0, level, 0.0f));
   eval.analyse(QVVideoTimeLapseEval::kMarkShake);
-  for (const QVFrameSpec& m : eval.specs()) EXPECT_FLOAT_EQ(m.flicker, 1.0f);
+  for (const QVFrameMeasure& m : eval.specs()) EXPECT_FLOAT_EQ(m.flicker, 1.0f);
 }
 
 TEST(TimeLapseEval, ShakenFramesAreMarkedButNeverTwoNeighbours) {
@@ -357,7 +357,7 @@ TEST(TimeLapseEval, ShakenFramesAreMarkedButNeverTwoNeighbours) {
   QVVideoTimeLapseEval eval;
   for (float d : {0.0f, 5.0f, 1.0f, 10.0f}) eval.appendForTesting(Measured(0, 100, d));
   eval.analyse(QVVideoTimeLapseEval::kKeepFlicker);
-  for (const QVFrameSpec& m : eval.specs()) EXPECT_FALSE(m.skipped);
+  for (const QVFrameMeasure& m : eval.specs()) EXPECT_FALSE(m.skipped);
 }
 
 }  // namespace

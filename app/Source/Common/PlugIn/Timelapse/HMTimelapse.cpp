@@ -377,7 +377,7 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     list.clear();
     factors.clear();
     for (int i = 0; i < measured.size(); ++i) {
-      const QVFrameSpec* measure = eval.spec(static_cast<size_t>(i));
+      const QVFrameMeasure* measure = eval.spec(static_cast<size_t>(i));
       if (measure && measure->skipped) {
         if (params->logging) QVLogUTF8("Timelapse: Skipping frame %d to prevent shaking.\n", i);
         continue;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct QVFrameSpec {
+struct QVFrameMeasure {
   int32_t index = 0;
   // A frame that differs from its predecessor much more than the others do (camera shake).
   bool skipped = false;
