@@ -10,8 +10,8 @@
 # or not.
 # Screens: <build>/screenshots/browse_timelapse_*.png.
 . "$(dirname "$0")/lib.sh"
-command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null || { echo "SKIP: ffprobe and ffmpeg are not installed"; exit 77; }
-ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || { echo "SKIP: this FFmpeg has no x264 encoder"; exit 77; }
+command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null || fail "ffprobe and ffmpeg are not installed (scripts/install-packages.sh)"
+ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || fail "this FFmpeg has no x264 encoder (scripts/install-packages.sh)"
 browse_fresh
 seen_greeting
 program_unprivileged

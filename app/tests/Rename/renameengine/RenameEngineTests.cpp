@@ -107,7 +107,7 @@ TEST_F(RenameEngine, TemplatesOverAPhoto) {
 // no flash nor focus distance; those two are tried over a record that holds them.)
 TEST_F(RenameEngine, CameraSettingsOfAFileTheCatalogueRead) {
   ASSERT_TRUE(sStarted);
-  if (!QFileInfo::exists("/usr/bin/exiftool")) GTEST_SKIP() << "no exiftool here to write the camera settings";
+  ASSERT_TRUE(QFileInfo::exists("/usr/bin/exiftool")) << "exiftool is not installed (scripts/install-packages.sh)";
   const QString folder = sDir->path() + "/Camera";
   ASSERT_TRUE(QDir().mkpath(folder));
   for (const char* name : {"set.jpg", "bare.jpg"}) {

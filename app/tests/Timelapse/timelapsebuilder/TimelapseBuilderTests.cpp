@@ -32,10 +32,10 @@ class TimelapseBuilder : public timelapsetest::TimelapseServices {
  protected:
   void SetUp() override {
     TimelapseServices::SetUp();
-    if (!timelapsetest::HaveTool("ffprobe") || !timelapsetest::HaveTool("ffmpeg"))
-      GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
-    if (!QVVideoTimeLapseBuilder::hasEncoder(QVVideoTimeLapseBuilder::kKindH264))
-      GTEST_SKIP() << "this FFmpeg has no x264 encoder";
+    ASSERT_TRUE(timelapsetest::HaveTool("ffprobe") && timelapsetest::HaveTool("ffmpeg"))
+        << "ffprobe and ffmpeg are not installed (scripts/install-packages.sh)";
+    ASSERT_TRUE(QVVideoTimeLapseBuilder::hasEncoder(QVVideoTimeLapseBuilder::kKindH264))
+        << "this FFmpeg has no x264 encoder (scripts/install-packages.sh)";
   }
   // A record for 1280 x 720 H.264 at 30 fps without measuring, its movie beside `first`.
   QVRef<HMTimelapseParams> Params(const QVExploreKey& first, double speed = 1.0, int codec = 1) {

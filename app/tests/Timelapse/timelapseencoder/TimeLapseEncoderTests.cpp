@@ -97,7 +97,7 @@ class TimeLapseEncoderKinds : public ::testing::TestWithParam<KindCase> {};
 TEST_P(TimeLapseEncoderKinds, FileHasTheAskedCodecSizeRateAndEveryFrame) {
   const KindCase& c = GetParam();
   const QString missing = MissingForKind(c.settings.kind);
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QString::fromLatin1(c.file));
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimeLapseEncoder, H264CarriesTheQualityPresetGroupAndBFrames) {
   const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
   struct {
     int32_t quality;
     const char* crf;
@@ -155,7 +155,7 @@ TEST(TimeLapseEncoder, H264CarriesTheQualityPresetGroupAndBFrames) {
 
 TEST(TimeLapseEncoder, ThirtyFramesMakeOneSecondInEvenSteps) {
   const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
   QTemporaryDir dir;
   const QString path = dir.filePath("second.mp4");
   QVVideoTimeLapseBuilder encoder;
@@ -172,7 +172,7 @@ TEST(TimeLapseEncoder, ThirtyFramesMakeOneSecondInEvenSteps) {
 
 TEST(TimeLapseEncoder, ColoursComeBackThroughTheVideoMatrix) {
   const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
   QTemporaryDir dir;
   const QString path = dir.filePath("colour.mp4");
   QVVideoTimeLapseBuilder encoder;
@@ -220,7 +220,7 @@ TEST(TimeLapseEncoder, SettingsOutsideTheTablesAreRefused) {
 
 TEST(TimeLapseEncoder, AFullDiskEndsWithItsReason) {
   const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
   if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "this machine has no /dev/full";
   QVVideoTimeLapseBuilder encoder;
   int rc = encoder.setup(QStringLiteral("/dev/full"), {0, 0, 0, 0}) ? 0 : 1001;
