@@ -79,8 +79,9 @@ std::vector<BaseMount> BaseVolumesGetMounts() {
 }
 
 const std::vector<std::string>& BaseVolumesGetMountRoots() {
-  static const std::vector<std::string> sRoots = {"/media", "/run/media", "/mnt"};
-  return sRoots;
+  // Never destroyed: threads still writing files while the process exits ask for it.
+  static const auto* const sRoots = new std::vector<std::string>{"/media", "/run/media", "/mnt"};
+  return *sRoots;
 }
 
 bool BaseVolumesIsUnderMountRoot(const std::string& path) {
