@@ -116,9 +116,10 @@ TEST_F(GPhotoCameras, ReadsWholeFilesIntoNewFilesOnly) {
 TEST_F(GPhotoCameras, ArrivalAndRemovalAreAnnouncedAfterTheFirstListing) {
   const QString later = fDir.path() + "/Pixel 8";
   Write(later + "/DCIM/Camera/PXL_1.jpg", "pixel");
-  QVGPhotoCameraAccess access(20, {fCamera, later});
+  // Declared before the access: its detection thread may still call the listener until it ends.
   std::mutex lock;
   QStringList heard;
+  QVGPhotoCameraAccess access(20, {fCamera, later});
   access.setListener([&](bool found, const CameraDevice& device) {
     std::lock_guard<std::mutex> hold(lock);
     heard << QString(found ? "found " : "removed ") + device.name;
@@ -134,6 +135,11 @@ TEST_F(GPhotoCameras, ArrivalAndRemovalAreAnnouncedAfterTheFirstListing) {
   QFile::remove(fCamera + "/.present");
   ASSERT_TRUE(WaitFor([&] { return access.cameras().size() == 1; }));
   EXPECT_EQ(access.cameras()[0].name, "Pixel 8");
+  // The list changes before the listener hears of it: wait for the second announcement.
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    return heard.size() >= 2;
+  }));
   {
     std::lock_guard<std::mutex> hold(lock);
     EXPECT_EQ(heard, (QStringList{"found Pixel 8", "removed EOS R8"}));
