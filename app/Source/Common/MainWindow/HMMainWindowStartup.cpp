@@ -32,6 +32,9 @@
 #include "HMFileOpService.h"
 #include "HMFileOpServiceDelegateShared.h"
 #include "HMServicesBridgeFileOpServiceDelegate.h"
+#include "BRController.h"
+#include "BRPlugin.h"
+#include "HMLrMigrationCacheMgr.h"
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PCStackTester.h"
@@ -303,7 +306,23 @@ int HMMainWindow::initializeServices() {
   StartupBreadcrumb(QStringLiteral("HMCopyPasteBuffer::initialize"));  // D21
   logged(HMCopyPasteBuffer::initialize(), __LINE__);
   StartupBreadcrumb(QStringLiteral("file-operation delegates"));  // D22
-  if (!mFileOpDelegate) mFileOpDelegate = new HMServicesBridgeFileOpServiceDelegate();
+  if (!mFileOpDelegate) {
+    // A photo gone to the Trash or deleted leaves the browse grid's pictures and, deleted, the
+    // host-catalogue migration cache.
+    HMServicesBridgeFileOpServiceDelegate::Hooks hooks;
+    hooks.forgetBrowsePreview = [](const QVExploreKey& key) {
+      if (BRPlugin* browse = BRPlugin::existingInstance())
+        if (BRController* controller = browse->controller()) controller->invalidatePreview(key, true, true);
+    };
+    hooks.forgetMigratedPhoto = [](const QString& path) {
+      if (HMLrMigrationCacheMgr* cache = HMLrMigrationCacheMgr::sharedInstance()) {
+        const int rc = cache->deleteLrMetaDataForPhoto(path, true);
+        if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      }
+    };
+    HMServicesBridgeFileOpServiceDelegate::setHooks(std::move(hooks));
+    mFileOpDelegate = new HMServicesBridgeFileOpServiceDelegate();
+  }
   if (!mFileOpDelegateShared) mFileOpDelegateShared = new HMFileOpServiceDelegateShared();
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegate);
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegateShared);
