@@ -5,9 +5,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <mutex>
 
+#include "HMFileOpRecycle.h"
+#include "HMFileUtils.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "ZarvoMainWindow.h"
@@ -23,7 +32,143 @@ std::function<void(int)> FileOpAfterGroup() {
   return gFileOpAfterGroup;
 }
 
+QString EngineText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
+
+int EngineFail(int rc, const QString& text, QString* reason, const char* file, int line) {
+  if (reason) *reason = text;
+  if (rc != 1007) QVLogEvent(rc, file, line);
+  return rc;
+}
+
+// Whether inner is folder or lies below it.
+bool EngineWithin(const QString& inner, const QString& folder) {
+  return inner == folder || inner.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+// Whether the tree at path holds only files, folders and links: the core's copier leaves pipes,
+// sockets and devices out, so a copy of a tree holding one would be incomplete (and a move across
+// file systems would lose it).
+bool EngineCopyable(const QString& path) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) return true;
+  if (!S_ISDIR(st.st_mode)) return false;
+  const QFileInfoList entries =
+      QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries)
+    if (!EngineCopyable(entry.filePath())) return false;
+  return true;
+}
+
+// Whether two existing paths lie on one file system.
+bool EngineSameFileSystem(const QString& a, const QString& b) {
+  struct stat sa, sb;
+  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev;
+}
+
 }  // namespace
+
+QVExploreKey HMFileOp::catalogueKey(const QString& path, bool folder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning.load()) return QVExploreKey();
+  QString guid;
+  QVExploreKey key;
+  if (service->guidFromPath(QVQtPath(path, folder), &guid) != 0 || guid.isEmpty() ||
+      service->keyForGuid(guid, &key) != 0)
+    return QVExploreKey();
+  return key;
+}
+
+void HMFileOp::catalogueFollows(const QVExploreKey& key, const QString& to, bool folder) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!key.isValid() || !service || !QVExploreService::sRunning.load()) return;
+  const int rc = service->updatePath(key, QVQtPath(to, folder), QStringLiteral("HMFileOp"));
+  if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+}
+
+int HMFileOp::transferable(const QString& from, const QString& into, const QString& newName, bool copies, QString* to,
+                           QString* reason) {
+  const QFileInfo source(from);
+  if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
+    return EngineFail(1016, EngineText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), reason,
+                      __FILE__, __LINE__);
+  if (!QFileInfo(into).isDir())
+    return EngineFail(1016, EngineText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
+                      reason, __FILE__, __LINE__);
+  if (source.isDir() && EngineWithin(into, from))
+    return EngineFail(1026, EngineText("A folder cannot be put into itself."), reason, __FILE__, __LINE__);
+  *to = into + QLatin1Char('/') + (newName.isEmpty() ? source.fileName() : newName);
+  if (*to == from) return 0;
+  if (HMFileUtils::taken(*to))
+    return EngineFail(1026,
+                      EngineText("An item named \"%1\" already exists in \"%2\".")
+                          .arg(source.fileName(), QDir::toNativeSeparators(into)),
+                      reason, __FILE__, __LINE__);
+  // A move inside one file system is a rename; anything the core would copy is looked at first.
+  if ((copies || !EngineSameFileSystem(from, into)) && !EngineCopyable(from))
+    return EngineFail(1003, EngineText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from)), reason,
+                      __FILE__, __LINE__);
+  return 0;
+}
+
+int HMFileOp::keepBoth(HMFileOpItemGroup& group, const QString& into, QStringList* names, QString* reason) {
+  QStringList wanted, avoid;
+  for (const HMFileOpItem& item : std::as_const(group.items)) {
+    wanted << item.finalPath;
+    avoid << item.sourcePath;
+  }
+  if (wanted.isEmpty()) return 0;
+  const QStringList free =
+      HMFileUtils::freeNames(wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
+  if (free.size() != wanted.size())
+    return EngineFail(1026, EngineText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
+                      reason, __FILE__, __LINE__);
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    group.items[i].finalPath = free[i];
+    *names << QFileInfo(free[i]).fileName();
+  }
+  return 0;
+}
+
+QString HMFileOp::arrivingPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString base = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".arriving");
+  QString candidate = base;
+  for (int n = 2; HMFileUtils::taken(candidate) && n < 10000; ++n) candidate = base + QString::number(n);
+  return candidate;
+}
+
+int HMFileOp::replaceWithArrivals(HMFileOpItemGroup& group, const QStringList& waiting,
+                                  const std::function<void(HMFileOpItem&)>& placed, bool* placing, QString* reason) {
+  *placing = false;
+  auto old = std::make_shared<HMFileOpItemGroup>();
+  for (const HMFileOpItem& item : std::as_const(group.items)) {
+    if (!HMFileUtils::taken(item.finalPath)) continue;
+    HMFileOpItem there;
+    there.role = old->items.isEmpty() ? 1 : 2;
+    there.sourcePath = item.finalPath;
+    old->items.append(there);
+  }
+  if (!old->items.isEmpty()) {
+    QString why;
+    if (const int rc = HMFileOpRecycle::run(*old, &why); rc != 0) return EngineFail(rc, why, reason, __FILE__, __LINE__);
+    group.replaced = old;
+  }
+  *placing = true;
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    HMFileOpItem& item = group.items[i];
+    if (const int err = HMFileUtils::moveNoReplace(waiting[i], item.finalPath); err != 0) {
+      // Something took the name in between: the newcomers stay beside it under their hidden names.
+      return EngineFail(1003,
+                        EngineText("\"%1\" could not be put in place: %2")
+                            .arg(QFileInfo(item.finalPath).fileName(), QString::fromLocal8Bit(std::strerror(err))),
+                        reason, __FILE__, __LINE__);
+    }
+    placed(item);
+  }
+  return 0;
+}
 
 HMFileOp::HMFileOp(int command, QList<HMFileOpItemGroup> groups, Step step, bool stopAtFailure)
     : fCommand(command), fGroups(std::move(groups)), fStep(std::move(step)), fStopAtFailure(stopAtFailure) {}

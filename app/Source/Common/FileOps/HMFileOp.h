@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "HMFileOpItemGroup.h"
+#include "QVExploreKey.h"
 #include "QVProgress.h"
 
 class HMFileOp : public QThread {
@@ -41,6 +42,33 @@ class HMFileOp : public QThread {
   // Tests: called on the thread that runs the steps after each group that went (its index in
   // the operation), e.g. to press Cancel; null: nothing.
   static void setAfterGroupForTesting(std::function<void(int)> hook);
+
+  // What the copy and move steps share. The catalogue's key of what lies at path, looked up
+  // before it moves (the catalogue finds a path through its volume, which it reads from the
+  // disk); invalid when it holds nothing there or does not run.
+  static QVExploreKey catalogueKey(const QString& path, bool folder);
+  // The catalogue's rows follow a move or rename of what had key to the new path to.
+  static void catalogueFollows(const QVExploreKey& key, const QString& to, bool folder);
+  // Whether the item at from may go into the folder into under its own name or newName (in *to):
+  // 0; or, with the reason for the user, 1016 it or the folder is gone, 1026 a folder into itself
+  // or the name taken there, 1003 a tree the core cannot copy whole (a pipe, socket or device
+  // below it; asked when copies, or for a move to another file system). *to == from: nothing to do.
+  static int transferable(const QString& from, const QString& into, const QString& newName, bool copies, QString* to,
+                          QString* reason);
+  // Keep Both: the group's items (finalPath) given the first free names in into under one stem,
+  // none of them taken there nor one of the sources; their names in *names. 0, or 1026 when none
+  // is free.
+  static int keepBoth(HMFileOpItemGroup& group, const QString& into, QStringList* names, QString* reason);
+  // A hidden free name beside path, where a newcomer waits until what lies at path is gone.
+  static QString arrivingPath(const QString& path);
+  // Replace, once the newcomers wait beside their places (waiting[i] for items[i]): what lies at
+  // the items' finalPaths into the Trash with its catalogue records (kept in group.replaced), then
+  // the newcomers renamed into place by renames that never replace, each handed to placed once it
+  // is there. 0; else the failure with its reason, *placing telling whether it came after what lay there had gone (before it, the
+  // destination is as it was and the caller takes its newcomers back; after it, they stay beside
+  // under their hidden names).
+  static int replaceWithArrivals(HMFileOpItemGroup& group, const QStringList& waiting,
+                                 const std::function<void(HMFileOpItem&)>& placed, bool* placing, QString* reason);
 
  protected:
   void run() override;

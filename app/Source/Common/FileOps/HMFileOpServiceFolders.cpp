@@ -1,5 +1,5 @@
-// The file-operation service's folder operations: folders made, renamed, moved and copied on disk
-// through the core's file operations (nothing overwritten, the catalogue following).
+// The file-operation service's folder operations and its copies and moves: folders made and renamed
+// on disk, the collision question asked before anything moves, the groups handed to the engine.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,17 +19,15 @@
 #include <functional>
 
 #include "HMFileOp.h"
-#include "HMFileOpRecycle.h"
+#include "HMFileOpCopy.h"
+#include "HMFileOpMove.h"
 #include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
 #include "HMUtils.h"
 #include "HMFileOpService.h"
 #include "QVExploreService.h"
-#include "QVFileMgr.h"
 #include "QVLog.h"
-#include "QVQtCF.h"
 #include "QVQtPathFilter.h"
-#include "QVQtPathUtils.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -47,114 +45,13 @@ int FileOpFail(int rc, const QString& reason, QString* outReason, const char* fi
 
 QString FileOpClean(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
 
-// Whether inner is folder or lies below it.
-bool FileOpWithin(const QString& inner, const QString& folder) {
-  return inner == folder || inner.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
-}
-
-// The catalogue's key of what lies at path, looked up before it moves (the catalogue finds a
-// path through its volume, which it reads from the disk); invalid when it holds nothing there.
-QVExploreKey FileOpCatalogueKey(const QString& path, bool folder) {
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (!service || !QVExploreService::sRunning.load()) return QVExploreKey();
-  QString guid;
-  QVExploreKey key;
-  if (service->guidFromPath(QVQtPath(path, folder), &guid) != 0 || guid.isEmpty() ||
-      service->keyForGuid(guid, &key) != 0)
-    return QVExploreKey();
-  return key;
-}
-
-// The catalogue's rows follow a move or rename.
-void FileOpCatalogueFollows(const QVExploreKey& key, const QString& to, bool folder) {
-  QVExploreService* service = QVExploreService::sharedInstance();
-  if (!key.isValid() || !service || !QVExploreService::sRunning.load()) return;
-  const int rc = service->updatePath(key, QVQtPath(to, folder), QStringLiteral("HMFileOp"));
-  if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
-}
-
-// Whether the tree at path holds only files, folders and links: the core's copier leaves pipes,
-// sockets and devices out, so a copy of a tree holding one would be incomplete (and a move across
-// file systems would lose it).
-bool FileOpCopyable(const QString& path) {
-  struct stat st;
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) return true;
-  if (!S_ISDIR(st.st_mode)) return false;
-  const QFileInfoList entries =
-      QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QFileInfo& entry : entries)
-    if (!FileOpCopyable(entry.filePath())) return false;
-  return true;
-}
-
-// Whether two existing paths lie on one file system.
-bool FileOpSameFileSystem(const QString& a, const QString& b) {
-  struct stat sa, sb;
-  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev;
-}
-
-// The core's move (one rename that never replaces, else copy then removal of the source) or
-// copy (nothing replaced; made under a temporary name, then renamed): 0 or the system error
-// number.
-int FileOpCoreTransfer(const QString& from, const QString& to, bool copy) {
-  if (copy) return HMFileUtils::copyNoReplace(from, to);
-  CFURLRef source = QVQtPathUtils::createURL(QVQtPath(from));
-  CFURLRef target = QVQtPathUtils::createURL(QVQtPath(to));
-  const int err = source && target ? QVFileMgrMoveFile(source, target) : ENOENT;
-  if (source) CFRelease(source);
-  if (target) CFRelease(target);
-  return err;
-}
-
-// One item moved (copy false) or copied into destination, under its own name or newName.
-int FileOpTransfer(const QString& given, const QString& destination, bool copy, QString* outReason,
-                   const QString& newName = QString()) {
-  const QString from = FileOpClean(given);
-  const QFileInfo source(from);
-  if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
-    return FileOpFail(1016, FileOpText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), outReason,
-                      __FILE__, __LINE__);
-  const QString into = FileOpClean(destination);
-  if (!QFileInfo(into).isDir())
-    return FileOpFail(1016, FileOpText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
-                      outReason, __FILE__, __LINE__);
-  if (source.isDir() && FileOpWithin(into, from))
-    return FileOpFail(1026, FileOpText("A folder cannot be put into itself."), outReason, __FILE__, __LINE__);
-  const QString to = into + QLatin1Char('/') + (newName.isEmpty() ? source.fileName() : newName);
-  if (to == from) return 0;
-  if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-    return FileOpFail(1026,
-                      FileOpText("An item named \"%1\" already exists in \"%2\".")
-                          .arg(source.fileName(), QDir::toNativeSeparators(into)),
-                      outReason, __FILE__, __LINE__);
-  // A move inside one file system is a rename; anything the core would copy is looked at first.
-  if ((copy || !FileOpSameFileSystem(from, into)) && !FileOpCopyable(from))
-    return FileOpFail(1003, FileOpText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from)), outReason,
-                      __FILE__, __LINE__);
-  const QVExploreKey known = copy ? QVExploreKey() : FileOpCatalogueKey(from, source.isDir());
-  const int err = FileOpCoreTransfer(from, to, copy);
-  if (err == EEXIST || err == ENOTEMPTY)
-    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(source.fileName()), outReason,
-                      __FILE__, __LINE__);
-  if (err != 0)
-    return FileOpFail(
-        1003,
-        (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
-            .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
-        outReason, __FILE__, __LINE__);
-  if (!copy) FileOpCatalogueFollows(known, to, source.isDir());
-  return 0;
-}
-
 // The one item of a new folder or a rename, its catalogue keys looked up where it lies.
 HMFileOpItemGroup FileOpFolderGroup(const QString& from, const QString& to, bool folder) {
   HMFileOpItem item;
   item.folder = folder;
   item.sourcePath = from;
   item.finalPath = to;
-  item.exploreKey = from.isEmpty() ? QVExploreKey() : FileOpCatalogueKey(from, folder);
+  item.exploreKey = from.isEmpty() ? QVExploreKey() : HMFileOp::catalogueKey(from, folder);
   HMFileOpItemGroup group;
   group.items.append(item);
   return group;
@@ -253,7 +150,7 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
   return announced(msg, [&](HMFileOpMsg& done) {
     HMFileOpItem& item = done.groups.first().items.first();
     // Inside one folder the core's move is one rename that never replaces what lies at to.
-    const int err = FileOpCoreTransfer(from, to, false);
+    const int err = HMFileOpMove::moveFile(from, to);
     if (err != 0) done.groups.clear();
     if (err == EEXIST || err == ENOTEMPTY)
       return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
@@ -263,8 +160,8 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
                         FileOpText("\"%1\" could not be renamed: %2")
                             .arg(source.fileName(), QString::fromLocal8Bit(std::strerror(err))),
                         outReason, __FILE__, __LINE__);
-    FileOpCatalogueFollows(item.exploreKey, to, folder);
-    item.finalKey = FileOpCatalogueKey(to, folder);
+    HMFileOp::catalogueFollows(item.exploreKey, to, folder);
+    item.finalKey = HMFileOp::catalogueKey(to, folder);
     if (outPath) *outPath = to;
     return 0;
   });
@@ -343,115 +240,6 @@ QString FileOpTakenName(const HMFileOpItemGroup& group) {
   return QString();
 }
 
-// A hidden free name beside path, where a newcomer waits until what lies at path is gone.
-QString FileOpBeside(const QString& path) {
-  const QFileInfo info(path);
-  const QString base = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".arriving");
-  QString candidate = base;
-  for (int n = 2; HMFileUtils::taken(candidate) && n < 10000; ++n) candidate = base + QString::number(n);
-  return candidate;
-}
-
-// A group put in place of what lies at its names in the destination: each file first beside its
-// place under a hidden name (a copy written whole, a move renamed or copied, compared and flushed),
-// then what lies at the names into the Trash with its catalogue records (group.replaced), then the
-// newcomers renamed into place by renames that never replace. A failure before the last step
-// leaves the destination as it was and the sources where they were.
-int FileOpReplaceGroup(HMFileOpItemGroup& group, bool copy, QString* outReason) {
-  QStringList waiting;
-  auto takeBack = [&]() {
-    for (qsizetype i = 0; i < waiting.size(); ++i) {
-      const int err = copy ? HMFileUtils::removeForGood(waiting[i]) : HMFileUtils::moveNoReplace(waiting[i], group.items[i].sourcePath);
-      if (err != 0) QVLogEvent(1003, __FILE__, __LINE__);
-    }
-  };
-  QList<QVExploreKey> known;
-  for (const HMFileOpItem& item : std::as_const(group.items)) {
-    const QString beside = FileOpBeside(item.finalPath);
-    known << (copy ? QVExploreKey() : FileOpCatalogueKey(item.sourcePath, item.folder));
-    const int err = copy ? HMFileUtils::copyNoReplace(item.sourcePath, beside) : HMFileUtils::moveNoReplace(item.sourcePath, beside);
-    if (err != 0) {
-      takeBack();
-      return FileOpFail(1003,
-                        (copy ? FileOpText("\"%1\" could not be copied: %2") : FileOpText("\"%1\" could not be moved: %2"))
-                            .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err))),
-                        outReason, __FILE__, __LINE__);
-    }
-    waiting << beside;
-  }
-  auto old = std::make_shared<HMFileOpItemGroup>();
-  for (const HMFileOpItem& item : std::as_const(group.items)) {
-    if (!HMFileUtils::taken(item.finalPath)) continue;
-    HMFileOpItem there;
-    there.role = old->items.isEmpty() ? 1 : 2;
-    there.sourcePath = item.finalPath;
-    old->items.append(there);
-  }
-  if (!old->items.isEmpty()) {
-    QString reason;
-    if (const int rc = HMFileOpRecycle::run(*old, &reason); rc != 0) {
-      takeBack();
-      return FileOpFail(rc, reason, outReason, __FILE__, __LINE__);
-    }
-    group.replaced = old;
-  }
-  for (qsizetype i = 0; i < group.items.size(); ++i) {
-    HMFileOpItem& item = group.items[i];
-    if (const int err = HMFileUtils::moveNoReplace(waiting[i], item.finalPath); err != 0) {
-      // Something took the name in between: the newcomers stay beside it under their hidden names.
-      return FileOpFail(1003,
-                        FileOpText("\"%1\" could not be put in place: %2")
-                            .arg(QFileInfo(item.finalPath).fileName(), QString::fromLocal8Bit(std::strerror(err))),
-                        outReason, __FILE__, __LINE__);
-    }
-    if (copy)
-      HMFileUtils::stamp(item.finalPath, &item.finalSize, &item.finalModifiedNs);
-    else
-      FileOpCatalogueFollows(known[i], item.finalPath, item.folder);
-  }
-  return 0;
-}
-
-// One group copied or moved into the folder into as its collision was answered: under the first
-// free names (Keep Both), in place of what lies there (Replace) or under its own names. A failure
-// takes back what the group had done (the copies removed, the moved files returned).
-int FileOpTransferGroup(HMFileOpItemGroup& group, const QString& into, bool copy, QString* reason) {
-  if (group.collision == 2) return FileOpReplaceGroup(group, copy, reason);
-  QStringList names;
-  if (group.collision == 1) {
-    QStringList wanted, avoid;
-    for (const HMFileOpItem& item : std::as_const(group.items)) {
-      wanted << item.finalPath;
-      avoid << item.sourcePath;
-    }
-    const QStringList free = HMFileUtils::freeNames(
-        wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
-    if (free.size() != wanted.size())
-      return FileOpFail(1026, FileOpText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
-                        reason, __FILE__, __LINE__);
-    for (qsizetype i = 0; i < group.items.size(); ++i) {
-      group.items[i].finalPath = free[i];
-      names << QFileInfo(free[i]).fileName();
-    }
-  }
-  for (qsizetype i = 0; i < group.items.size(); ++i) {
-    HMFileOpItem& item = group.items[i];
-    if (const int failed = FileOpTransfer(item.sourcePath, into, copy, reason, names.value(i)); failed != 0) {
-      for (qsizetype back = i - 1; back >= 0; --back) {
-        const HMFileOpItem& went = group.items[back];
-        if (went.finalPath == went.sourcePath) continue;
-        const QVExploreKey key = copy ? QVExploreKey() : FileOpCatalogueKey(went.finalPath, went.folder);
-        const int err = copy ? HMFileUtils::removeForGood(went.finalPath) : HMFileUtils::moveNoReplace(went.finalPath, went.sourcePath);
-        if (err != 0) QVLogEvent(1003, __FILE__, __LINE__);
-        else if (!copy) FileOpCatalogueFollows(key, went.sourcePath, went.folder);
-      }
-      return failed;
-    }
-    if (copy) HMFileUtils::stamp(item.finalPath, &item.finalSize, &item.finalModifiedNs);
-  }
-  return 0;
-}
-
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
 // twin, its sidecars). Before anything begins, a group one of whose names is taken in the
@@ -482,7 +270,7 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
       item.folder = QFileInfo(files[i]).isDir() && !QFileInfo(files[i]).isSymLink();
       item.sourcePath = files[i];
       item.finalPath = into + QLatin1Char('/') + QFileInfo(files[i]).fileName();
-      item.exploreKey = FileOpCatalogueKey(files[i], item.folder);
+      item.exploreKey = HMFileOp::catalogueKey(files[i], item.folder);
       group.items.append(item);
     }
     msg.groups.append(group);
@@ -543,13 +331,13 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
         QStringLiteral("fileop: begin %1 %2").arg(copy ? QStringLiteral("copy") : QStringLiteral("move")).arg(msg.groups.size()));
   const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
     HMFileOp op(result.command, result.groups, [&](HMFileOpItemGroup& group, QString* reason) {
-      return FileOpTransferGroup(group, into, copy, reason);
+      return copy ? HMFileOpCopy::run(group, into, reason) : HMFileOpMove::run(group, into, reason);
     }, true);
     const int failed = op.apply();
     if (failed != 0 && failed != 1007 && outReason) *outReason = op.failures().value(0);
     result.groups = op.processed();
     for (HMFileOpItemGroup& group : result.groups)
-      for (HMFileOpItem& item : group.items) item.finalKey = FileOpCatalogueKey(item.finalPath, item.folder);
+      for (HMFileOpItem& item : group.items) item.finalKey = HMFileOp::catalogueKey(item.finalPath, item.folder);
     return failed;
   });
   if (done) *done = msg;
@@ -604,7 +392,7 @@ int HMFileOpService::addSubfolder(const QString& parent, const QString& name, co
   if (rc != 0) return rc;
   // A catalogued parent lists the new folder among its children at once.
   QVExploreService* catalogue = QVExploreService::sharedInstance();
-  if (catalogue && QVExploreService::sRunning.load() && FileOpCatalogueKey(FileOpClean(parent), true).isValid()) {
+  if (catalogue && QVExploreService::sRunning.load() && HMFileOp::catalogueKey(FileOpClean(parent), true).isValid()) {
     QVExploreService::ExploreParams params;
     QVExploreKey listed;
     if (const int err = catalogue->explore(QVQtPath(FileOpClean(parent), true), QVQtPathFilter(), params, nullptr, &listed);
@@ -614,7 +402,7 @@ int HMFileOpService::addSubfolder(const QString& parent, const QString& name, co
   HMFileOpMsg folder;
   folder.command = 6;
   folder.groups.append(FileOpFolderGroup(QString(), made, true));
-  folder.groups.first().items.first().finalKey = FileOpCatalogueKey(made, true);
+  folder.groups.first().items.first().finalKey = HMFileOp::catalogueKey(made, true);
   auto step = std::make_unique<HMFileOpUndoCmd>(folder);
   if (transfer != 0 && !paths.isEmpty()) {
     HMFileOpMsg done;

@@ -16,6 +16,8 @@
 
 #include <cerrno>
 
+#include "HMFileOpXMPTools.h"
+#include "HMFileOpZelkTools.h"
 #include "QVFileMgr.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
@@ -44,19 +46,6 @@ const QStringList& UtilsNames(const QString& folder, QHash<QString, QStringList>
   return *own;
 }
 
-// The entries among names whose name is stem + "." + one of extensions, compared without regard
-// to case; as paths in folder, in the names' order.
-QStringList UtilsBeside(const QStringList& names, const QString& folder, const QString& stem,
-                        const QStringList& extensions) {
-  QStringList found;
-  for (const QString& name : names) {
-    if (HMFileUtils::stemOf(name) != stem) continue;
-    const QString extension = HMFileUtils::tailOf(name).mid(1).toLower();
-    if (extensions.contains(extension)) found << folder + QLatin1Char('/') + name;
-  }
-  return found;
-}
-
 // The core's URL of the item at path (a folder's as a folder; a link is never followed).
 CFURLRef UtilsURL(const QString& path) {
   const QFileInfo info(path);
@@ -68,6 +57,17 @@ CFURLRef UtilsURL(const QString& path) {
 QString HMFileUtils::stemOf(const QString& name) {
   const int dot = int(name.lastIndexOf(QLatin1Char('.')));
   return dot <= 0 ? name : name.left(dot);
+}
+
+QStringList HMFileUtils::namedBeside(const QStringList& names, const QString& folder, const QString& stem,
+                                     const QStringList& extensions) {
+  QStringList found;
+  for (const QString& name : names) {
+    if (stemOf(name) != stem) continue;
+    const QString extension = tailOf(name).mid(1).toLower();
+    if (extensions.contains(extension)) found << folder + QLatin1Char('/') + name;
+  }
+  return found;
 }
 
 QString HMFileUtils::tailOf(const QString& name) {
@@ -116,19 +116,18 @@ QStringList HMFileUtils::groupOf(const QString& given, bool forTrash, QHash<QStr
   const QStringList& names = UtilsNames(folder, listings, &own);
   const bool raw = isRaw(path);
   if (raw) {
-    for (const QString& twin : UtilsBeside(names, folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))
+    for (const QString& twin : namedBeside(names, folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))
       if (!group.contains(twin)) group << twin;
   } else {
     // A raw's JPEG twin alone: the sidecars stay with the raw.
-    const QStringList raws = UtilsBeside(names, folder, stem, QVQtPathFilter::rawExtensions());
+    const QStringList raws = namedBeside(names, folder, stem, QVQtPathFilter::rawExtensions());
     if (!raws.isEmpty() && QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}.contains(UtilsExtension(path)))
       return group;
   }
-  if (!forTrash || raw || isVideo(path))
-    for (const QString& xmp : UtilsBeside(names, folder, stem, {QStringLiteral("xmp")}))
+  if (!forTrash || HMFileOpXMPTools::goesToTrashWith(path))
+    for (const QString& xmp : HMFileOpXMPTools::sidecarsOf(names, folder, stem))
       if (!group.contains(xmp)) group << xmp;
-  const QString settings = folder + QLatin1Char('/') + stem + QStringLiteral(".zelk");
-  if (settings != path && taken(settings)) group << settings;
+  if (const QString settings = HMFileOpZelkTools::sidecarOf(path); !settings.isEmpty()) group << settings;
   return group;
 }
 

@@ -12,8 +12,9 @@ class HMFileUtils {
  public:
   // The files that go with the photo or folder at path, the photo first: a raw's JPEG twin (the
   // same base name, ".jpg" or ".jpeg" in any case), the XMP sidecar ("<base>.xmp", any case) and
-  // the settings sidecar ("<base>.zelk"), each only where it lies beside it. A JPEG whose raw lies
-  // beside it takes no sidecar (they are the raw's). forTrash: the XMP only with a raw or a video.
+  // the settings sidecar ("<base>.zelk"), each only where it lies beside it (the sidecars as
+  // HMFileOpXMPTools and HMFileOpZelkTools find them). A JPEG whose raw lies beside it takes no
+  // sidecar (they are the raw's). forTrash: the XMP only where it goes to the Trash with the photo.
   // listings: the folders' names listed once for the calls that share it (the groups of one
   // operation, built before anything moves); null: listed for this call.
   static QStringList groupOf(const QString& path, bool forTrash, QHash<QString, QStringList>* listings = nullptr);
@@ -31,6 +32,10 @@ class HMFileUtils {
   // The part of a file name the group shares (up to the last "."), and the rest.
   static QString stemOf(const QString& name);
   static QString tailOf(const QString& name);
+  // The entries among a folder's file names whose name is stem + "." + one of extensions (lower
+  // case; compared without regard to case), as paths in folder, in the names' order.
+  static QStringList namedBeside(const QStringList& names, const QString& folder, const QString& stem,
+                                 const QStringList& extensions);
   // New paths for the group's files in folder: each its tail after one stem, the first of
   // "stem suffix", "stem suffix 2" ... ("stem", "stem 2" ... without suffix) under which no file
   // of the group is taken nor listed in avoid; empty when none is found in 9,999 tries.

@@ -1,0 +1,112 @@
+// A group's files moved one by one through the core's move, the catalogue told of each; a failure
+// moves back what the group had moved.
+#include "HMFileOpMove.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+
+#include <cerrno>
+#include <cstring>
+
+#include "HMFileOp.h"
+#include "HMFileUtils.h"
+#include "QVFileMgr.h"
+#include "QVLog.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
+#include "QVQtPathUtils.h"
+
+namespace {
+
+QString MoveText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
+
+int MoveFail(int rc, const QString& text, QString* reason, const char* file, int line) {
+  if (reason) *reason = text;
+  if (rc != 1007) QVLogEvent(rc, file, line);
+  return rc;
+}
+
+// One item moved into the folder into, under its own name or newName, its rows following.
+int MoveItem(const QString& from, const QString& into, const QString& newName, QString* reason) {
+  QString to;
+  if (const int refused = HMFileOp::transferable(from, into, newName, false, &to, reason); refused != 0) return refused;
+  if (to == from) return 0;
+  const bool folder = QFileInfo(from).isDir();
+  const QVExploreKey known = HMFileOp::catalogueKey(from, folder);
+  const int err = HMFileOpMove::moveFile(from, to);
+  if (err == EEXIST || err == ENOTEMPTY)
+    return MoveFail(1026, MoveText("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
+                    __FILE__, __LINE__);
+  if (err != 0)
+    return MoveFail(1003,
+                    MoveText("\"%1\" could not be moved: %2")
+                        .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
+                    reason, __FILE__, __LINE__);
+  HMFileOp::catalogueFollows(known, to, folder);
+  return 0;
+}
+
+}  // namespace
+
+int HMFileOpMove::moveFile(const QString& from, const QString& to) {
+  QVQtCF::Ref<CFURLRef> source(QVQtPathUtils::createURL(QVQtPath(from)));
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
+  return source.get() && target.get() ? QVFileMgrMoveFile(source.get(), target.get()) : ENOENT;
+}
+
+int HMFileOpMove::run(HMFileOpItemGroup& group, const QString& into, QString* reason) {
+  if (group.collision == 2) return replace(group, reason);
+  const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(into));
+  QStringList names;
+  if (group.collision == 1)
+    if (const int rc = HMFileOp::keepBoth(group, folder, &names, reason); rc != 0) return rc;
+  for (qsizetype i = 0; i < group.items.size(); ++i) {
+    if (const int failed = MoveItem(QDir::cleanPath(group.items[i].sourcePath), folder, names.value(i), reason);
+        failed != 0) {
+      for (qsizetype back = i - 1; back >= 0; --back) {
+        const HMFileOpItem& went = group.items[back];
+        if (went.finalPath == went.sourcePath) continue;
+        const QVExploreKey key = HMFileOp::catalogueKey(went.finalPath, went.folder);
+        if (HMFileUtils::moveNoReplace(went.finalPath, went.sourcePath) != 0)
+          QVLogEvent(1003, __FILE__, __LINE__);
+        else
+          HMFileOp::catalogueFollows(key, went.sourcePath, went.folder);
+      }
+      return failed;
+    }
+  }
+  return 0;
+}
+
+// Each file first moved beside its place under a hidden name, then put in place of what lies
+// there; a failure before what lay there is gone moves the files back.
+int HMFileOpMove::replace(HMFileOpItemGroup& group, QString* reason) {
+  QStringList waiting;
+  auto takeBack = [&]() {
+    for (qsizetype i = 0; i < waiting.size(); ++i)
+      if (HMFileUtils::moveNoReplace(waiting[i], group.items[i].sourcePath) != 0) QVLogEvent(1003, __FILE__, __LINE__);
+  };
+  QList<QVExploreKey> known;
+  for (const HMFileOpItem& item : std::as_const(group.items)) {
+    const QString beside = HMFileOp::arrivingPath(item.finalPath);
+    known << HMFileOp::catalogueKey(item.sourcePath, item.folder);
+    if (const int err = HMFileUtils::moveNoReplace(item.sourcePath, beside); err != 0) {
+      takeBack();
+      return MoveFail(1003,
+                      MoveText("\"%1\" could not be moved: %2")
+                          .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err))),
+                      reason, __FILE__, __LINE__);
+    }
+    waiting << beside;
+  }
+  qsizetype placed = 0;
+  bool placing = false;
+  const int rc = HMFileOp::replaceWithArrivals(
+      group, waiting,
+      [&](HMFileOpItem& item) { HMFileOp::catalogueFollows(known[placed++], item.finalPath, item.folder); }, &placing,
+      reason);
+  if (rc != 0 && !placing) takeBack();
+  return rc;
+}
