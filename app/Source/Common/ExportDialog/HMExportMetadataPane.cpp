@@ -11,13 +11,11 @@
 #include "BRMetaDataPresets.h"
 #include "HMExportMetadata.h"
 #include "HMExportParams2.h"
-#include "QVQtSignalBlocker.h"
 #include "ZarvoCheckBox.h"
 #include "ZarvoComboBox.h"
-#include "ZarvoPane.h"
 
 HMExportMetadataPane::HMExportMetadataPane(QWidget* parent, HMExportDlg2* dialog)
-    : HMExportPane(parent, dialog),
+    : HMExportSwitchedPane(parent, dialog),
       fTemplates(new ZarvoComboBox(body())),
       fAll(new ZarvoCheckBox(body())),
       fRemoveXMP(new ZarvoCheckBox(body())) {
@@ -77,7 +75,7 @@ HMExportMetadataPane::HMExportMetadataPane(QWidget* parent, HMExportDlg2* dialog
     emit paramsChanged();
   });
   connect(this, &ZarvoPaneControlsWidget::expandedChanged, this, [this] {
-    if (!fFilling) emit paramsChanged();
+    if (!filling()) emit paramsChanged();
   });
   BRMetaDataPresets::populateMetadataPresetList(fTemplates, false, std::string());
   fTemplates->setCurrentIndex(0);
@@ -99,24 +97,6 @@ void HMExportMetadataPane::check() {
   fRemoveXMP->setEnabled(allChecked);
 }
 
-void HMExportMetadataPane::onOffChangedSlot(bool on) {
-  body()->setEnabled(fPaneEnabled && on);
-  resetButton()->setEnabled(fPaneEnabled && on);
-  emit paramsChanged();
-}
-
-void HMExportMetadataPane::setPaneEnabled(bool enabled) {
-  fPaneEnabled = enabled;
-  if (onOffButton()) onOffButton()->setEnabled(enabled);
-  if (!enabled) {
-    body()->setEnabled(false);
-    resetButton()->setEnabled(false);
-  } else if (onOffChecked()) {
-    body()->setEnabled(true);
-    resetButton()->setEnabled(true);
-  }
-}
-
 void HMExportMetadataPane::fillParams(HMExportParams2* params) {
   if (params) fillParams(params->metadataParams());
 }
@@ -130,20 +110,7 @@ void HMExportMetadataPane::getParams(HMExportParams2* params) {
 
 void HMExportMetadataPane::fillParams(HMExportMetadata* metadata) {
   if (!metadata) return;
-  setOnOffCheckedAndBlockSignals(metadata->enabled());
-  {
-    QVQtSignalBlocker blocked(this);
-    setPaneEnabled(metadata->enabled());
-  }
-  fFilling = true;
-  setExpanded(metadata->expanded());
-  // The dialog shows a preset with the pane's signals blocked: its frame is opened or closed here.
-  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-    if (auto* frame = qobject_cast<ZarvoPane*>(up)) {
-      frame->setOpen(metadata->expanded());
-      break;
-    }
-  fFilling = false;
+  fillSwitch(metadata->enabled(), metadata->expanded());
   {
     const QSignalBlocker a(fRemoveXMP), b(fTemplates), c(fAll);
     fRemoveXMP->setChecked(metadata->removeUnmanagedXMP());

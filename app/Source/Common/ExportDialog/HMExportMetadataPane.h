@@ -4,13 +4,13 @@
 
 #include <QList>
 
-#include "HMExportPane.h"
+#include "HMExportSwitchedPane.h"
 
 class HMExportMetadata;
 class ZarvoCheckBox;
 class ZarvoComboBox;
 
-class HMExportMetadataPane : public HMExportPane {
+class HMExportMetadataPane : public HMExportSwitchedPane {
   Q_OBJECT
 
  public:
@@ -22,7 +22,6 @@ class HMExportMetadataPane : public HMExportPane {
   void getParams(HMExportParams2* params) override;
   // The metadata never blocks an export.
   bool canExport() override { return true; }
-  void setPaneEnabled(bool enabled) override;
 
   // The settings shown without a signal, and written back marking them changed where they differ.
   void fillParams(HMExportMetadata* metadata);
@@ -35,8 +34,6 @@ class HMExportMetadataPane : public HMExportPane {
   ZarvoCheckBox* removeXMPBox() const { return fRemoveXMP; }
   ZarvoComboBox* templateBox() const { return fTemplates; }
 
- protected slots:
-  void onOffChangedSlot(bool on) override;
 
  private:
   // With a block left out the unmanaged XMP cannot stay: the box is ticked and disabled.
@@ -48,6 +45,4 @@ class HMExportMetadataPane : public HMExportPane {
   // The block of each box (the index of the block selection).
   QList<int> fBlockIndex;
   ZarvoCheckBox* fRemoveXMP;
-  bool fPaneEnabled = false;
-  bool fFilling = false;
 };

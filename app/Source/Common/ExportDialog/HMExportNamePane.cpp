@@ -15,10 +15,9 @@
 #include "QVQtSignalBlocker.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
-#include "ZarvoPane.h"
 
 HMExportNamePane::HMExportNamePane(QWidget* parent, HMExportDlg2* dialog)
-    : HMExportPane(parent, dialog),
+    : HMExportSwitchedPane(parent, dialog),
       fRename(new HMRenameWidget(HMRenameRulesStylesMgr::kFileRenameStyleCategoryGuid, nullptr)) {
   setMaximumHeight(200);
   setWindowTitle(tr("Naming"));
@@ -28,7 +27,7 @@ HMExportNamePane::HMExportNamePane(QWidget* parent, HMExportDlg2* dialog)
   bodyLayout()->addWidget(fRename);
   setFocusPolicy(Qt::TabFocus);
   connect(this, &ZarvoPaneControlsWidget::expandedChanged, this, [this] {
-    if (!fExpanding) emit paramsChanged();
+    if (!filling()) emit paramsChanged();
   });
   connect(fRename, &HMRenameWidget::paramsChanged, this, &HMExportPane::paramsChanged);
   onReset();
@@ -42,19 +41,6 @@ QWidget* HMExportNamePane::createHeader() {
   return header;
 }
 
-void HMExportNamePane::onOffChangedSlot(bool on) {
-  body()->setEnabled(fPaneEnabled && on);
-  resetButton()->setEnabled(fPaneEnabled && on);
-  emit paramsChanged();
-}
-
-void HMExportNamePane::setPaneEnabled(bool enabled) {
-  fPaneEnabled = enabled;
-  if (onOffButton()) onOffButton()->setEnabled(enabled);
-  body()->setEnabled(enabled && onOffChecked());
-  resetButton()->setEnabled(enabled && onOffChecked());
-}
-
 void HMExportNamePane::onReset() {
   // The switch and the expansion stay; the template and the naming preset go.
   QVRef<HMRenameRules> rules(new HMRenameRules());
@@ -63,7 +49,7 @@ void HMExportNamePane::onReset() {
   setOnOffCheckedAndBlockSignals(rules->enabled());
   {
     QVQtSignalBlocker blocked(this);
-    setPaneEnabled(fPaneEnabled);
+    setPaneEnabled(paneEnabled());
   }
   fRename->fillParams(rules.get());
   updateExample();
@@ -74,20 +60,7 @@ void HMExportNamePane::fillParams(HMExportParams2* params) {
   if (!params) return;
   HMRenameRules* rules = params->renameRules();
   fFileType = params->fileType();
-  setOnOffCheckedAndBlockSignals(rules->enabled());
-  {
-    QVQtSignalBlocker blocked(this);
-    setPaneEnabled(fPaneEnabled);
-  }
-  fExpanding = true;
-  setExpanded(rules->expanded());
-  fExpanding = false;
-  // The dialog shows a preset with the pane's signals blocked: its frame is opened or closed here.
-  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-    if (auto* frame = qobject_cast<ZarvoPane*>(up)) {
-      frame->setOpen(rules->expanded());
-      break;
-    }
+  fillSwitch(rules->enabled(), rules->expanded());
   // The naming preset the rules came from.
   rules->setStyleGuid(params->renameRulesStyleGuid);
   fRename->fillParams(rules);

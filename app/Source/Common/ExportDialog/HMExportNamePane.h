@@ -2,11 +2,11 @@
 // template with its presets (the rename editor), and the example name for the demo photo.
 #pragma once
 
-#include "HMExportPane.h"
+#include "HMExportSwitchedPane.h"
 
 class HMRenameWidget;
 
-class HMExportNamePane : public HMExportPane {
+class HMExportNamePane : public HMExportSwitchedPane {
   Q_OBJECT
 
  public:
@@ -18,7 +18,6 @@ class HMExportNamePane : public HMExportPane {
   void getParams(HMExportParams2* params) override;
   // An empty template refuses the export (with its warning) while renaming is on.
   bool canExport() override;
-  void setPaneEnabled(bool enabled) override;
 
   // The example name again: the file count, the demo photo and the output type.
   void updateExample();
@@ -29,13 +28,9 @@ class HMExportNamePane : public HMExportPane {
 
   HMRenameWidget* renameWidget() const { return fRename; }
 
- protected slots:
-  void onOffChangedSlot(bool on) override;
 
  private:
   HMRenameWidget* fRename;
   // Set while a preset's expanded state is shown, which is no edit.
-  bool fExpanding = false;
   int fFileType = 0;
-  bool fPaneEnabled = true;
 };

@@ -13,11 +13,9 @@
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "QVLog.h"
-#include "QVQtSignalBlocker.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoDisclosureButton.h"
 #include "ZarvoHSliderEditWidget.h"
-#include "ZarvoPane.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 
 namespace {
@@ -30,7 +28,7 @@ void SharpeningPaneLog(int err) {
 }  // namespace
 
 HMExportSharpeningPane::HMExportSharpeningPane(QWidget* parent, HMExportDlg2* dialog)
-    : HMExportPane(parent, dialog),
+    : HMExportSwitchedPane(parent, dialog),
       fStyles(new ZarvoComboBox(body())),
       fManual(new ZarvoDisclosureButton(body())),
       fSliders(new QWidget(body())),
@@ -71,7 +69,7 @@ HMExportSharpeningPane::HMExportSharpeningPane(QWidget* parent, HMExportDlg2* di
   fSliders->hide();
 
   connect(this, &ZarvoPaneControlsWidget::expandedChanged, this, [this] {
-    if (!fFilling) emit paramsChanged();
+    if (!filling()) emit paramsChanged();
   });
   connect(fAmount, &ZarvoHSliderEditWidgetBase::valueChanged, this, &HMExportSharpeningPane::onSliderChanged);
   connect(fThreshold, &ZarvoHSliderEditWidgetBase::valueChanged, this, &HMExportSharpeningPane::onSliderChanged);
@@ -92,24 +90,6 @@ QWidget* HMExportSharpeningPane::createHeader() {
   QWidget* header = HMExportPane::createHeader();
   connect(resetButton(), &QToolButton::clicked, this, &HMExportSharpeningPane::onReset);
   return header;
-}
-
-void HMExportSharpeningPane::onOffChangedSlot(bool on) {
-  body()->setEnabled(fPaneEnabled && on);
-  resetButton()->setEnabled(fPaneEnabled && on);
-  emit paramsChanged();
-}
-
-void HMExportSharpeningPane::setPaneEnabled(bool enabled) {
-  fPaneEnabled = enabled;
-  if (onOffButton()) onOffButton()->setEnabled(enabled);
-  if (!enabled) {
-    body()->setEnabled(false);
-    resetButton()->setEnabled(false);
-  } else if (onOffChecked()) {
-    body()->setEnabled(true);
-    resetButton()->setEnabled(true);
-  }
 }
 
 std::string HMExportSharpeningPane::styleGuid() const { return fCurrent ? fCurrent->styleGuid() : std::string(); }
@@ -135,20 +115,7 @@ void HMExportSharpeningPane::getParams(HMExportParams2* params) {
 
 void HMExportSharpeningPane::fillParams(HMExportSharpeningParams* settings) {
   if (!settings) return;
-  setOnOffCheckedAndBlockSignals(settings->enabled());
-  {
-    QVQtSignalBlocker blocked(this);
-    setPaneEnabled(fPaneEnabled);
-  }
-  fFilling = true;
-  setExpanded(settings->expanded());
-  // The dialog shows a preset with the pane's signals blocked: its frame is opened or closed here.
-  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-    if (auto* frame = qobject_cast<ZarvoPane*>(up)) {
-      frame->setOpen(settings->expanded());
-      break;
-    }
-  fFilling = false;
+  fillSwitch(settings->enabled(), settings->expanded());
   {
     const QSignalBlocker quiet(fManual);
     fManual->setChecked(settings->manualPaneOpen());

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CBaseCore.h"
-#include "HMExportPane.h"
+#include "HMExportSwitchedPane.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class ZarvoDisclosureButton;
 class ZarvoHSliderEditWidget;
 class ZarvoSteppedHSliderDoubleEditWidget;
 
-class HMExportSharpeningPane : public HMExportPane {
+class HMExportSharpeningPane : public HMExportSwitchedPane {
   Q_OBJECT
 
  public:
@@ -26,7 +26,6 @@ class HMExportSharpeningPane : public HMExportPane {
   void fillParams(HMExportParams2* params) override;
   void getParams(HMExportParams2* params) override;
   bool canExport() override { return true; }
-  void setPaneEnabled(bool enabled) override;
 
   // The settings shown (their style chosen, "*" when they differ from it) without a signal.
   void fillParams(HMExportSharpeningParams* settings);
@@ -42,8 +41,6 @@ class HMExportSharpeningPane : public HMExportPane {
   ZarvoSteppedHSliderDoubleEditWidget* radiusSlider() const { return fRadius; }
   ZarvoHSliderEditWidget* thresholdSlider() const { return fThreshold; }
 
- protected slots:
-  void onOffChangedSlot(bool on) override;
 
  private:
   // A style chosen from the box: its values (and switch) shown, reported.
@@ -67,6 +64,4 @@ class HMExportSharpeningPane : public HMExportPane {
   ZarvoHSliderEditWidget* fThreshold;
   // The style the box shows as chosen (null: none).
   QVRef<HMExportSharpeningParams> fCurrent;
-  bool fPaneEnabled = true;
-  bool fFilling = false;
 };

@@ -18,13 +18,11 @@
 #include "HMTextWatermarkPane.h"
 #include "HMWatermarkStylesMgr.h"
 #include "QVLog.h"
-#include "QVQtSignalBlocker.h"
 #include "QVWidgets.h"
 #include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
-#include "ZarvoPane.h"
 
 namespace {
 void WatermarkPaneLog(int err) {
@@ -33,7 +31,7 @@ void WatermarkPaneLog(int err) {
 }  // namespace
 
 HMExportWatermarkPane::HMExportWatermarkPane(QWidget* parent, HMExportDlg2* dialog)
-    : HMExportPane(parent, dialog),
+    : HMExportSwitchedPane(parent, dialog),
       fStyles(new ZarvoComboBox(body())),
       fPreview(new QLabel(body())),
       fAdd(new ZarvoButton(body())),
@@ -74,7 +72,7 @@ HMExportWatermarkPane::HMExportWatermarkPane(QWidget* parent, HMExportDlg2* dial
   connect(&fRecomputeTimer, &QTimer::timeout, this, &HMExportWatermarkPane::recomputeWatermarkImpl);
   connect(this, &HMExportWatermarkPane::previewReady, this, [this] { recomputeWatermark(false); }, Qt::QueuedConnection);
   connect(this, &ZarvoPaneControlsWidget::expandedChanged, this, [this] {
-    if (!fFilling) emit paramsChanged();
+    if (!filling()) emit paramsChanged();
   });
   connect(fAdd, &QPushButton::clicked, this, [this] {
     QMenu* menu = QVWidgetsCreateStyledMenu(QString(), this);
@@ -108,22 +106,9 @@ QWidget* HMExportWatermarkPane::createHeader() {
 }
 
 void HMExportWatermarkPane::onOffChangedSlot(bool on) {
-  body()->setEnabled(fPaneEnabled && on);
-  resetButton()->setEnabled(fPaneEnabled && on);
+  enableControls(on);
   if (on) loadPhoto();
   emit paramsChanged();
-}
-
-void HMExportWatermarkPane::setPaneEnabled(bool enabled) {
-  fPaneEnabled = enabled;
-  if (onOffButton()) onOffButton()->setEnabled(enabled);
-  if (!enabled) {
-    body()->setEnabled(false);
-    resetButton()->setEnabled(false);
-  } else if (onOffChecked()) {
-    body()->setEnabled(true);
-    resetButton()->setEnabled(true);
-  }
 }
 
 void HMExportWatermarkPane::activate() {
@@ -182,20 +167,7 @@ void HMExportWatermarkPane::addPane(HMExportWatermarkEntry* entry) {
 
 void HMExportWatermarkPane::fillParams(HMExportWatermarkParams* settings) {
   if (!settings) return;
-  setOnOffCheckedAndBlockSignals(settings->enabled());
-  {
-    QVQtSignalBlocker blocked(this);
-    setPaneEnabled(fPaneEnabled);
-  }
-  fFilling = true;
-  setExpanded(settings->expanded());
-  // The dialog shows a preset with the pane's signals blocked: its frame is opened or closed here.
-  for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-    if (auto* frame = qobject_cast<ZarvoPane*>(up)) {
-      frame->setOpen(settings->expanded());
-      break;
-    }
-  fFilling = false;
+  fillSwitch(settings->enabled(), settings->expanded());
   clearPanes();
   fLogos.reset();
   fMissingLogos.clear();

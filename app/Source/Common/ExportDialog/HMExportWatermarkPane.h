@@ -14,7 +14,7 @@
 #include <mutex>
 
 #include "CBaseCore.h"
-#include "HMExportPane.h"
+#include "HMExportSwitchedPane.h"
 
 class HMExportRunnerCache;
 class HMExportWatermarkEntry;
@@ -24,7 +24,7 @@ class QLabel;
 class ZarvoButton;
 class ZarvoComboBox;
 
-class HMExportWatermarkPane : public HMExportPane {
+class HMExportWatermarkPane : public HMExportSwitchedPane {
   Q_OBJECT
 
  public:
@@ -40,7 +40,6 @@ class HMExportWatermarkPane : public HMExportPane {
   void getParams(HMExportParams2* params) override;
   // "Watermark Missing" (and false) while the pane is on without an entry.
   bool canExport() override;
-  void setPaneEnabled(bool enabled) override;
   void activate() override;
 
   void fillParams(HMExportWatermarkParams* settings);
@@ -96,8 +95,6 @@ class HMExportWatermarkPane : public HMExportPane {
   QWidget* fEntriesHolder;
   QList<HMWatermarkPaneBase*> fEntries;
   QVRef<HMExportWatermarkParams> fCurrentStyle;
-  bool fPaneEnabled = true;
-  bool fFilling = false;
   // The preview's state.
   struct Guard {
     std::atomic<bool> alive{true};
