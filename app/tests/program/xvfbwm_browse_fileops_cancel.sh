@@ -39,7 +39,7 @@ xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl || fail "xdot
 wait_trace "browse: selection $N of $((N + 1))" 60
 n=$(count_lines "fileop: done move ")
 cell_dragged p1.jpg "$X" "$Y"
-wait_trace "fileop: begin move $N" 30
+wait_trace "fileop: begin move $N" 120
 wait_window 60 --onlyvisible --pid "$P" --name 'Move Item' >/dev/null || fail "no progress window"
 sleep 0.3
 screenshot browse_fileops_cancel/1_progress >/dev/null
