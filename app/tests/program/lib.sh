@@ -2640,8 +2640,9 @@ export_to_same_folder() {
   shot destination >/dev/null
   export_clicked
 }
-# export_clicked: the Export dialog's Export clicked (a question to keep the changed settings
-# answered No) and the run waited for ("export: ended 0").
+# export_clicked [SHOT]: the Export dialog's Export clicked (a question to keep the changed
+# settings answered No, after the screenshot SHOT of it when given) and the run waited for
+# ("export: ended 0").
 export_clicked() {
   trace_mark
   click_traced "exportdlg: button Export"
@@ -2651,6 +2652,9 @@ export_clicked() {
     [ "$(now_ms)" -lt "$es_deadline" ] || fail "no question and no export after Export"
     sleep 0.1
   done
-  tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started" || xdotool key n
+  if ! tail -n +$((MARK + 1)) "$T/trace" | grep -aq "export: started"; then
+    [ -n "${1:-}" ] && screenshot "$1" >/dev/null
+    xdotool key n
+  fi
   wait_trace_after "$MARK" "export: ended 0" 120
 }

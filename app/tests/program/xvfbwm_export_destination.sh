@@ -107,19 +107,7 @@ sleep 0.5
 screenshot export_destination/destination >/dev/null
 
 # Export: the changed preset is offered for saving first (No: exported with the changes).
-trace_mark
-click_traced "exportdlg: button Export"
-deadline=$(($(now_ms) + 30000))
-until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
-  grep -aq "export: started" "$T/trace" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no question and no export after Export"
-  sleep 0.1
-done
-if ! grep -aq "export: started" "$T/trace"; then
-  screenshot export_destination/save_question >/dev/null
-  xdotool key n
-fi
-wait_trace_after "$MARK" "export: ended 0" 120
+export_clicked export_destination/save_question
 for name in p1 p2; do
   [ -f "$OUT/Pictures/$name.jpg" ] || fail "no Pictures/$name.jpg: $(find "$OUT" | sort | tr '\n' ' ')"
 done

@@ -57,16 +57,7 @@ wait_trace_after "$MARK" "exportdlg: estimate Proofs " 30
 sleep 0.5
 screenshot export_metadata_pane/copyright_only >/dev/null
 
-trace_mark
-click_traced "exportdlg: button Export"
-deadline=$(($(now_ms) + 30000))
-until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
-  grep -aq "export: started" "$T/trace" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no question and no export after Export"
-  sleep 0.1
-done
-grep -aq "export: started" "$T/trace" || xdotool key n
-wait_trace_after "$MARK" "export: ended 0" 120
+export_clicked
 [ -f "$OUT/p1.jpg" ] || fail "no p1.jpg: $(ls -A "$OUT" | tr '\n' ' ')"
 tags=$(exiftool -s -XMP-dc:Subject -IPTC:Keywords -XMP-photoshop:City -IPTC:City -XMP-dc:Rights -IPTC:CopyrightNotice "$OUT/p1.jpg")
 echo "$tags" | grep -q "Rights *: C Ann" || fail "the rights were not kept: $tags"

@@ -62,16 +62,7 @@ sleep 0.5
 screenshot export_naming/named >/dev/null
 
 # Export: the changed preset is offered for saving first (No: exported with the changes).
-trace_mark
-click_traced "exportdlg: button Export"
-deadline=$(($(now_ms) + 30000))
-until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
-  grep -aq "export: started" "$T/trace" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no question and no export after Export"
-  sleep 0.1
-done
-grep -aq "export: started" "$T/trace" || xdotool key n
-wait_trace_after "$MARK" "export: ended 0" 120
+export_clicked
 for name in p1-001 p2-002; do
   [ -f "$OUT/$name.jpg" ] || fail "no $name.jpg: $(ls -A "$OUT" | tr '\n' ' ')"
 done

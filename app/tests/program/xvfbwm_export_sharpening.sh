@@ -65,16 +65,7 @@ wait_trace_after "$MARK" "exportdlg: sharpening Screen High amount 150 " 30
 sleep 0.5
 screenshot export_sharpening/screen_high >/dev/null
 
-trace_mark
-click_traced "exportdlg: button Export"
-deadline=$(($(now_ms) + 30000))
-until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
-  grep -aq "export: started" "$T/trace" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no question and no export after Export"
-  sleep 0.1
-done
-grep -aq "export: started" "$T/trace" || xdotool key n
-wait_trace_after "$MARK" "export: ended 0" 120
+export_clicked
 [ -f "$OUT/p1.jpg" ] || fail "no p1.jpg: $(ls -A "$OUT" | tr '\n' ' ')"
 # Fine detail: the mean of the absolute Laplacian, sharpened against the reference.
 detail=$(/usr/bin/python3 - "$OUT/p1.jpg" "$REF/p1.jpg" <<'PY'

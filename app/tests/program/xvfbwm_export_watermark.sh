@@ -73,16 +73,7 @@ sleep 0.5
 screenshot export_watermark/preview_bold >/dev/null
 cp "$T/preview.png" "$T/preview-bold.png" || fail "no preview dumped"
 
-trace_mark
-click_traced "exportdlg: button Export"
-deadline=$(($(now_ms) + 30000))
-until [ -n "$(windows --onlyvisible --pid "$P" --name '^Save Preset$')" ]; do
-  grep -aq "export: started" "$T/trace" && break
-  [ "$(now_ms)" -lt "$deadline" ] || fail "no question and no export after Export"
-  sleep 0.1
-done
-grep -aq "export: started" "$T/trace" || xdotool key n
-wait_trace_after "$MARK" "export: ended 0" 120
+export_clicked
 [ -f "$OUT/p1.png" ] || fail "no p1.png: $(ls -A "$OUT" | tr '\n' ' ')"
 cp "$OUT/p1.png" "$SHOTS/exported_p1.png"
 cp "$T/preview-bold.png" "$SHOTS/preview_dump.png"
