@@ -5,12 +5,18 @@
 #include <cmath>
 
 #include "GDPhotoSettingsCache.h"
+#include "GDStackBundleDocumentSize.h"
+#include "GDStackCtrlr.h"
 #include "GDStackSettings.h"
 #include "GDUndoCmdDocumentSize.h"
 #include "HMUtils.h"
 #include "QVQtCF.h"
 
-GDController::GDController(QObject* parent) : QObject(parent) {}
+GDController::GDController(QObject* parent) : QObject(parent) {
+  loadStack(QByteArray());
+  // Every step taken, undone or redone (the panes' bundle changes too) shows the settings again.
+  connect(&fUndo, &QUndoStack::indexChanged, this, [this] { emitChanged(); });
+}
 
 GDController::~GDController() = default;
 
@@ -24,68 +30,89 @@ void GDController::emitChanged() {
   emit changed();
 }
 
-void GDController::loadStored() {
-  fBundle = GDBundleDocumentSize();
-  fBundle.setCropEnabled(true);
-  fBundle.setBaseSize(fWidth, fHeight);
-  if (fGuid.isEmpty()) return;
+GDBundleDocumentSize& GDController::bundle() { return fStack->documentSizeBundle()->documentSize(); }
+
+const GDBundleDocumentSize& GDController::bundle() const { return fStack->documentSizeBundle()->documentSize(); }
+
+void GDController::loadStack(const QByteArray& archive) {
+  GDStackCtrlr::registerKinds();
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  stack->configureModel();
+  const double width = fWidth > 0 ? fWidth : 1.0, height = fHeight > 0 ? fHeight : 1.0;
+  stack->setBaseImageRectAt100({0.0f, 0.0f, float(width), float(height)});
+  QByteArray bytes = archive;
+  if (bytes.isEmpty() && !fGuid.isEmpty()) {
+    CFDataRef data = nullptr;
+    GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(fGuid, data);
+    QVQtCF::Ref<CFDataRef> held(data);
+    if (data && CFDataGetLength(data) <= GDStackSettings::kMaxArchiveBytes) bytes = QVQtCF::toByteArray(data);
+  }
+  GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+  if (!bytes.isEmpty()) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bytes));
+    CFDictionaryRef info = nullptr;
+    bool modelForm = false;
+    if (GDStackSettings::readArchive(data.get(), &info, &modelForm) == 0 && info) {
+      // The model's form carries every bundle; the earlier form only the size.
+      if (!modelForm || stack->loadArchive(data.get()) != 0) size.loadInfo(info);
+      CFRelease(info);
+    }
+  }
+  // Again after the load, whose bundles are new: the algorithm bundle belongs to the size again.
+  stack->setBaseImageRectAt100({0.0f, 0.0f, float(width), float(height)});
+  GDBundleDocumentSize& loaded = stack->documentSizeBundle()->documentSize();
+  loaded.setCropEnabled(true);
+  loaded.setBaseSize(width, height);
+  fStack = stack;
+}
+
+CFDataRef GDController::createArchive() const {
   CFDataRef data = nullptr;
-  GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(fGuid, data);
-  QVQtCF::Ref<CFDataRef> held(data);
-  if (!data) return;
-  CFDictionaryRef info = nullptr;
-  if (GDStackSettings::readArchive(data, &info) != 0 || !info) return;
-  fBundle.loadInfo(info);
-  CFRelease(info);
-  fBundle.setBaseSize(fWidth, fHeight);
+  return fStack->createArchive(data) == 0 ? data : nullptr;
 }
 
 int GDController::open(const QString& guid, double width, double height) {
   if (!(width > 0) || !(height > 0)) return 1005;
-  if (fOpen && !fGuid.isEmpty() && fUndo.count() > 0) fPending.insert(fGuid, fBundle);
+  if (fOpen && !fGuid.isEmpty() && fUndo.count() > 0) {
+    QVQtCF::Ref<CFDataRef> archive(createArchive());
+    if (archive.get()) fPending.insert(fGuid, QVQtCF::toByteArray(archive.get()));
+  }
   fUndo.clear();
   fGuid = guid;
   fWidth = width;
   fHeight = height;
   fOpen = true;
-  auto pending = fPending.constFind(guid);
-  if (!guid.isEmpty() && pending != fPending.constEnd())
-    fBundle = pending.value();
-  else
-    loadStored();
+  loadStack(guid.isEmpty() ? QByteArray() : fPending.value(guid));
+  emit stackReplaced();
   emitChanged();
   return 0;
 }
 
 void GDController::pushEdit(const QString& text, const GDBundleDocumentSize& after) {
-  if (after.resizeData() == fBundle.resizeData() && after.docResolution() == fBundle.docResolution() &&
-      after.docDensityUnits() == fBundle.docDensityUnits())
+  GDBundleDocumentSize& now = bundle();
+  if (after.resizeData() == now.resizeData() && after.docResolution() == now.docResolution() &&
+      after.docDensityUnits() == now.docDensityUnits() && after.algorithmSettings() == now.algorithmSettings())
     return;
-  fUndo.pushCommand(new GDUndoCmdDocumentSize(text, &fBundle, fBundle, after, [this] { emitChanged(); }));
+  fUndo.pushCommand(new GDUndoCmdDocumentSize(text, &now, now, after, [this] { emitChanged(); }));
 }
 
-int GDController::outputWidth() const { return int(std::lround(fBundle.width(kDimPixels))); }
-int GDController::outputHeight() const { return int(std::lround(fBundle.height(kDimPixels))); }
+int GDController::outputWidth() const { return int(std::lround(bundle().width(kDimPixels))); }
+int GDController::outputHeight() const { return int(std::lround(bundle().height(kDimPixels))); }
 
 double GDController::estimatedMegabytes() const {
   return double(outputWidth()) * double(outputHeight()) * 3.0 / (1024.0 * 1024.0);
 }
 
 int GDController::apply() {
-  if (fOpen && !fGuid.isEmpty()) fPending.insert(fGuid, fBundle);
   int result = 0;
   GDPhotoSettingsCache* store = GDPhotoSettingsCache::sharedInstance();
   for (auto it = fPending.constBegin(); it != fPending.constEnd(); ++it) {
     if (it.key() == fGuid) continue;
-    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(it.value()));
-    if (!archive.get()) {
-      result = 1002;
-      continue;
-    }
+    QVQtCF::Ref<CFDataRef> archive(QVQtCF::createData(it.value()));
     if (int err = store->setSettingForPhoto(it.key(), archive.get(), false)) result = err;
   }
   if (fOpen && !fGuid.isEmpty()) {
-    QVQtCF::Ref<CFDataRef> archive(GDStackSettings::createArchive(fBundle));
+    QVQtCF::Ref<CFDataRef> archive(createArchive());
     const int err = archive.get() ? store->setSettingForPhoto(fGuid, archive.get(), true) : 1002;
     if (err != 0)
       result = err;
@@ -101,6 +128,7 @@ void GDController::cancel() {
   fPending.clear();
   fUndo.clear();
   if (!fOpen) return;
-  loadStored();
+  loadStack(QByteArray());
+  emit stackReplaced();
   emitChanged();
 }

@@ -1,14 +1,19 @@
-// The resize module's controller: the photo shown, its document-size settings and their undo
-// steps, each photo's unapplied settings kept while the module is open, and Apply (the settings
-// stored for every photo edited, through the process-wide store) and Cancel (all dropped).
+// The resize module's controller: the photo shown, its resize settings (a settings stack of the six
+// bundles) and their undo steps, each photo's unapplied settings kept while the module is open,
+// and Apply (the settings stored for every photo edited, through the process-wide store) and Cancel.
 #pragma once
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <QByteArray>
+
+#include "CBaseCore.h"
 #include "GDBundleDocumentSize.h"
 #include "KTZUndoStack.h"
+
+class GDStackCtrlr;
 
 class GDController : public QObject {
   Q_OBJECT
@@ -25,8 +30,13 @@ class GDController : public QObject {
   const QString& guid() const { return fGuid; }
   bool isOpen() const { return fOpen; }
 
-  GDBundleDocumentSize& bundle() { return fBundle; }
-  const GDBundleDocumentSize& bundle() const { return fBundle; }
+  // The settings stack of the photo shown: its pixels are never loaded, only its rectangle; the
+  // panes bind to its bundles. A new stack is made for each photo opened (stackReplaced).
+  GDStackCtrlr* stack() const { return fStack.get(); }
+  GDBundleDocumentSize& bundle();
+  const GDBundleDocumentSize& bundle() const;
+  // The settings shown as one archive (one reference), null when it cannot be made.
+  CFDataRef createArchive() const;
   KTZUndoStack* undoStack() { return &fUndo; }
   // One undo step from the settings as they are to after (its text the step's name); nothing
   // when after holds the same size, units and resolution.
@@ -47,16 +57,19 @@ class GDController : public QObject {
  signals:
   // The settings changed (an edit, an undo or redo, a photo opened).
   void changed();
+  // A photo was opened: the panes bind to the new stack's bundles.
+  void stackReplaced();
 
  private:
-  // The settings stored for fGuid over the defaults.
-  void loadStored();
+  // A new settings stack for the photo: the archive given (empty: the one stored for fGuid, else
+  // the defaults) over the photo's rectangle.
+  void loadStack(const QByteArray& archive);
   void emitChanged();
 
   KTZUndoStack fUndo;
-  GDBundleDocumentSize fBundle;
+  QVRef<GDStackCtrlr> fStack;
   QString fGuid;
   double fWidth = 0.0, fHeight = 0.0;
   bool fOpen = false;
-  QHash<QString, GDBundleDocumentSize> fPending;  // unapplied settings by catalogue id
+  QHash<QString, QByteArray> fPending;  // unapplied settings archives by catalogue id
 };
