@@ -140,12 +140,9 @@ void GDPaneDocumentSize::buildForm() {
   fLimit->setObjectName(QStringLiteral("limitLabel"));
   fLimit->setWordWrap(true);
 
+  // The pane's frame in the column carries its title.
   auto* column = new QVBoxLayout(this);
-  auto* title = new QLabel(tr("Document Size"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  column->addWidget(title);
+  column->setContentsMargins(6, 4, 6, 4);
   column->addLayout(form);
   column->addWidget(fPixels);
   column->addWidget(fEstimate);

@@ -16,6 +16,7 @@
 
 #include "GDController.h"
 #include "GDPaneDocumentSize.h"
+#include "GDSubView.h"
 #include "GDView.h"
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
@@ -150,12 +151,12 @@ void GDPlugin::buildPage(QWidget* parent) {
   buttons->addStretch(1);
   buttons->addWidget(fCancel);
   buttons->addWidget(fApply);
-  auto* right = new QVBoxLayout();
-  right->addWidget(fPane, 1);
-  right->addLayout(buttons);
   auto* rightColumn = new QWidget(fPage);
-  rightColumn->setLayout(right);
-  rightColumn->setFixedWidth(300);
+  fSubView = new GDSubView(fController, fPane, rightColumn);
+  auto* right = new QVBoxLayout(rightColumn);
+  right->addWidget(fSubView, 1);
+  right->addLayout(buttons);
+  rightColumn->setFixedWidth(320);
 
   auto* row = new QHBoxLayout(fPage);
   row->addLayout(left, 1);

@@ -10,6 +10,7 @@
 
 class GDController;
 class GDPaneDocumentSize;
+class GDSubView;
 class GDView;
 class QComboBox;
 class QLabel;
@@ -55,6 +56,7 @@ class GDPlugin : public KTZPluginBase {
   GDController* controller() const { return fController; }
   GDView* view() const { return fView; }
   GDPaneDocumentSize* pane() const { return fPane; }
+  GDSubView* subView() const { return fSubView; }
   QWidget* page() const { return fPage; }
   // Makes the page without a host (tests).
   void buildPage(QWidget* parent);
@@ -80,6 +82,7 @@ class GDPlugin : public KTZPluginBase {
   QWidget* fPage = nullptr;
   GDView* fView = nullptr;
   GDPaneDocumentSize* fPane = nullptr;
+  GDSubView* fSubView = nullptr;
   QSlider* fZoom = nullptr;
   QLabel* fZoomLabel = nullptr;
   QPushButton* fActual = nullptr;
