@@ -1,7 +1,10 @@
-// The resize stack's harness: mirrored rows, random resizes, the orientation hand-over.
+// The resize stack's harness: mirrored rows, unit conversions, random resizes, the orientation
+// hand-over and the leak sweep.
 #include "GDStackTester.h"
 
 #include <CoreFoundation/CFData.h>
+
+#include <QSize>
 
 #include <cmath>
 #include <cstring>
@@ -10,8 +13,16 @@
 #include "GDResizeTypes.h"
 #include "GDStackDocCtrlr.h"
 #include "GDUnitUtils.h"
+#include "HMConstants.h"
+#include "HMImageDataProvider.h"
 #include "KTZHostTypes.h"
+#include "QVCoreImage.h"
+#include "QVCoreStackCreateImageParams.h"
 #include "QVLog.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
+#include "ZarvoImageUnavailable.h"
 
 namespace {
 
@@ -31,6 +42,14 @@ int GDTesterLogged(int code) {
   if (code != 0 && code != 1007) QV_LOG_EVENT(code);
   return code;
 }
+
+// Whether a length converted there and back came home (within a millionth of it).
+bool GDTesterSameLength(double length, double back) {
+  return std::fabs(back - length) <= 1e-6 * std::max(1.0, std::fabs(length));
+}
+
+// The resize presets' usage of the preset service.
+constexpr int kGDTesterResizePresetUsage = 2;
 
 }  // namespace
 
@@ -122,4 +141,123 @@ int GDStackTester::testAutoRotate(_QVRect* outBounds) {
   if (status == 0 && outBounds) *outBounds = landscape->outputBounds();
   if (archive) CFRelease(archive);
   return GDTesterLogged(status);
+}
+
+GDStackTester::~GDStackTester() { setTestImage(nullptr); }
+
+int GDStackTester::loadTestImage() {
+  QVImageRef image = HMImageDataProvider::createImageFromPicture(ZarvoImageUnavailable::image(QSize(256, 256)));
+  setTestImage(image);
+  if (image) QVImageRelease(image);
+  return 0;
+}
+
+void GDStackTester::setTestImage(QVImageRef image) {
+  if (image) QVImageRetain(image);
+  if (fTestImage) QVImageRelease(fTestImage);
+  fTestImage = image;
+}
+
+int GDStackTester::testConvertTileUnits(int* outRuns) {
+  std::minstd_rand random(1);
+  std::uniform_real_distribution<double> real(0.0, 1.0);
+  std::uniform_int_distribution<int> whole(1, 2000);
+  int failed = 0, runs = 0;
+  for (const TileUnits from : {kTilePercent, kTileInches})
+    for (const TileUnits to : {kTilePixels, kTilePercent, kTileInches, kTileCentimetres})
+      for (int pass = 0; pass < 4; ++pass) {
+        const double resolution = 72.0 + real(random) * 828.0;
+        const double reference = whole(random);
+        const double length = to == kTilePixels ? double(whole(random)) : 0.01 + real(random) * 100.0;
+        double there = 0, back = 0;
+        const bool done =
+            GDUnitUtils::convertUnits(resolution, QVDensityUnits(1), reference, length, to, there, from) &&
+            GDUnitUtils::convertUnits(resolution, QVDensityUnits(1), reference, there, from, back, to);
+        ++runs;
+        if (!done || !GDTesterSameLength(length, back)) ++failed;
+      }
+  if (outRuns) *outRuns = runs;
+  return failed;
+}
+
+int GDStackTester::testConvertDimUnits(int* outRuns) {
+  std::minstd_rand random(1);
+  std::uniform_real_distribution<double> real(0.0, 1.0);
+  std::uniform_int_distribution<int> whole(1, 2000);
+  int failed = 0, runs = 0;
+  for (const DimUnits from : {kDimInches, kDimCentimetres})
+    for (const DimUnits to : {kDimPixels, kDimPercent, kDimInches, kDimCentimetres, kDimMillimetres})
+      for (int pass = 0; pass < 5; ++pass) {
+        const QVDensityUnits density = from == kDimInches ? QVDensityUnits(1) : QVDensityUnits(2);
+        const double resolution = 72.0 + real(random) * 828.0;
+        const double reference = whole(random);
+        const double length = to == kDimPixels ? double(whole(random)) : 0.01 + real(random) * 100.0;
+        double there = 0, back = 0;
+        const bool done = GDUnitUtils::convertUnits(resolution, density, reference, length, to, there, from) &&
+                          GDUnitUtils::convertUnits(resolution, density, reference, there, from, back, to);
+        ++runs;
+        if (!done || !GDTesterSameLength(length, back)) ++failed;
+      }
+  if (outRuns) *outRuns = runs;
+  return failed;
+}
+
+int GDStackTester::testLeaks() {
+  QVCoreImage::setTrackImages(true);
+  loadTestImage();
+  int status = 0;
+  QVNDService* service = QVNDService::sharedInstance();
+  QList<QVNDPresetCategory*> categories;
+  if (!service)
+    status = 1002;
+  else
+    status = service->childCategoriesCopy(QString(), kGDTesterResizePresetUsage, categories);
+  for (QVNDPresetCategory* category : categories) {
+    const bool forResize =
+        category->pluginIDs().isEmpty() || category->pluginIDs().contains(HMConstants::kQVKTZPluginIDResize);
+    if (status == 0 && forResize) {
+      QList<QVNDPresetWrapper*> presets;
+      status = service->presetsByCategoryCopy(category, false, presets);
+      if (status == 0) status = testPresets(presets);
+      for (QVNDPresetWrapper* preset : presets) preset->Release();
+    }
+    category->Release();
+  }
+  QVCoreImage::setTrackImages(false);
+  return GDTesterLogged(status);
+}
+
+int GDStackTester::testPresets(const QList<QVNDPresetWrapper*>& presets) {
+  for (QVNDPresetWrapper* preset : presets)
+    if (int err = testPreset(preset)) return GDTesterLogged(err);
+  return 0;
+}
+
+int GDStackTester::testPreset(const QVNDPresetWrapper* preset) {
+  if (!fTestImage) return 1005;
+  const int64_t before = QVCoreImage::allocatedImageCount();
+  int status = 0;
+  {
+    QVRef<GDStackDocCtrlr> doc(new GDStackDocCtrlr(fTestImage));
+    doc->setDocDensityUnits(QVDensityUnits(1));
+    doc->setDocResolutionX(300.0f);
+    status = doc->changeResizeType(kGDResizePercentage);
+    if (status == 0) status = doc->resize(kGDResizePercentage, 200.0, kDimPercent);
+    if (status == 0) {
+      QVCoreStackCreateImageParams params(QStringLiteral("Test Leaks"));
+      QVCoreImage* image = nullptr;
+      status = static_cast<QVCoreStackDocCtrlr*>(doc.get())->createImage(params, image);
+      if (image) image->Release();
+    }
+    GDTesterLogged(status);
+  }
+  ++fTested;
+  if (QVCoreImage::allocatedImageCount() != before) {
+    ++fLeaking;
+    const QString name = preset ? preset->name() : QString();
+    const QString id = preset ? preset->uuid() : QString();
+    QVLogUTF8("------Leaking Preset Name: %s, %s\n", name.toUtf8().constData(), id.toUtf8().constData());
+    QVLogUTF8("%s\n", QVCoreImage::createReport().toUtf8().constData());
+  }
+  return status;
 }

@@ -1,22 +1,53 @@
-// The edit-stack harness: preset leak checks counted by the live render images.
+// The edit-stack harness: preset leak checks counted by the live render images, the sweeps over
+// the preset service, catalogue look-ups and the render reproductions.
 #include "PCStackTester.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "HMSelfTestRender.h"
 #include "QVConfig.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVExploreBaseItem.h"
 #include "QVExploreKey.h"
+#include "QVExploreService.h"
 #include "QVFileMgr.h"
+#include "QVImage.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVProcess.h"
+#include "QVQtPath.h"
 
 namespace {
 const QString kConfigCoreStack = QStringLiteral("core_stack");
 const QString kConfigPresetLeakTest = QStringLiteral("preset_leak_test");
+
+int StackTesterLogged(int err) {
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+// The five switches set to on, their groups' listeners told.
+void SetRenderBugSwitches(bool on) {
+  QVConfig* config = QVConfig::sharedInstance();
+  if (!config) return;
+  for (const auto& item : PCStackTester::renderBugSwitches()) config->setValue(item.first, item.second, on);
+}
+
+// The photo at path developed as the export develops it (one reference), or null (logged).
+QVImageRef StackTesterDevelop(const QString& path) {
+  QVExploreKey key;
+  if (PCStackTester::versionKeyWithName(path, QString(), &key) != 0 || !key.isValid()) return nullptr;
+  QVImageRef image = nullptr;
+  if (StackTesterLogged(HMSelfTestRender::render(key, nullptr, &image)) != 0) return nullptr;
+  return image;
+}
 }  // namespace
 
 PCStackTester::PCStackTester() = default;
@@ -79,4 +110,128 @@ int PCStackTester::testLeaks() {
   QVCoreImage::setTrackImages(false);
   QVLogUTF8("-------End Preset Leak Test-------\n");
   return 0;
+}
+
+int PCStackTester::testPreset(const QString& presetID) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return StackTesterLogged(1002);
+  QVNDPresetWrapper* made = nullptr;
+  if (int err = service->getPresetCopy(presetID, made)) return StackTesterLogged(err);
+  QVRef<QVNDPresetWrapper> preset(made);
+  if (!preset) return StackTesterLogged(1016);
+  return testPresets({preset.get()});
+}
+
+int PCStackTester::testPhotoSetting(const QString& photoGuid, const QString& settingsKey) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return StackTesterLogged(1002);
+  QVNDPresetWrapper* made = nullptr;
+  if (int err = service->getSettingForPhotoCopy(photoGuid, settingsKey, false, made)) return StackTesterLogged(err);
+  QVRef<QVNDPresetWrapper> record(made);
+  if (!record) return StackTesterLogged(1016);
+  return testPresets({record.get()});
+}
+
+int PCStackTester::testPresets(const QList<QVNDPresetWrapper*>& presets) {
+  for (QVNDPresetWrapper* preset : presets) {
+    if (!preset) continue;
+    QVCoreImage::resetImageTracking();
+    const QByteArray& bytes = preset->data();
+    CFDataRef archive = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()), CFIndex(bytes.size()));
+    const int err = testPreset(archive, preset->usage(), preset->name(), preset->uuid());
+    if (archive) CFRelease(archive);
+    if (err != 0) return StackTesterLogged(err);
+  }
+  return 0;
+}
+
+int PCStackTester::testPresetsUsage(int usage, const QString& pluginID) {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return 0;
+  QList<QVNDPresetCategory*> top;
+  if (StackTesterLogged(service->childCategoriesCopy(QString(), usage, top)) != 0) return 0;
+  QList<QVNDPresetCategory*> categories;
+  for (QVNDPresetCategory* category : top) {
+    QList<QVNDPresetCategory*> tree;
+    if (service->categoryTreeCopy(category->uuid(), tree) == 0) categories += tree;
+    category->Release();
+  }
+  bool stop = false;
+  for (QVNDPresetCategory* category : categories) {
+    const bool forModule = category->pluginIDs().isEmpty() || category->pluginIDs().contains(pluginID);
+    if (!stop && forModule) {
+      QList<QVNDPresetWrapper*> presets;
+      int err = service->presetsByCategoryCopy(category, false, presets);
+      if (err == 0) err = testPresets(presets);
+      for (QVNDPresetWrapper* preset : presets) preset->Release();
+      if (err != 0) {
+        StackTesterLogged(err);
+        stop = true;
+      }
+    }
+    category->Release();
+  }
+  return 0;
+}
+
+int PCStackTester::versionKeyWithName(const QString& path, const QString& name, QVExploreKey* key) {
+  if (!key) return StackTesterLogged(1005);
+  if (!QFileInfo::exists(path)) return StackTesterLogged(1016);
+  QVExploreService* service = QVExploreService::sharedInstance();
+  QVExploreKey own;
+  if (int err = service->keyFromPath(QVQtPath(path), &own)) return StackTesterLogged(err);
+  if (name.isEmpty()) {
+    *key = own;
+    return 0;
+  }
+  QList<QVExploreKey> versions;
+  if (int err = service->getChildren(own, &versions)) return StackTesterLogged(err);
+  for (const QVExploreKey& candidate : std::as_const(versions)) {
+    QVExploreBaseItem* item = nullptr;
+    if (int err = service->readVersionCopy(candidate, &item)) return StackTesterLogged(err);
+    if (!item) continue;
+    const bool same = item->name() == name;
+    item->Release();
+    if (same) {
+      *key = candidate;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+QVCoreImage* PCStackTester::createQVCoreImageFromFile(const QString& path) {
+  QVImageRef pixels = StackTesterDevelop(path);
+  if (!pixels) return nullptr;
+  auto* image = new QVCoreImage(pixels);
+  QVImageRelease(pixels);
+  return image;
+}
+
+QList<QPair<QString, QString>> PCStackTester::renderBugSwitches() {
+  return {{QStringLiteral("core_context"), QStringLiteral("dump_image_pixels_cpu")},
+          {QStringLiteral("core_context"), QStringLiteral("dump_other_image_pixels_gpu")},
+          {QStringLiteral("core_image_compiler"), QStringLiteral("graph_tracing_other")},
+          {QStringLiteral("core_image_compiler"), QStringLiteral("graph_tracing_history")},
+          {QStringLiteral("core_image_compiler"), QStringLiteral("graph_tracing_subgraphs")}};
+}
+
+void PCStackTester::renderBug2(const QString& path, const QString& folder) {
+  SetRenderBugSwitches(true);
+  if (QVImageRef image = StackTesterDevelop(path)) {
+    QVImageDumpPathUTF8(image, "bad_pixels", folder.isEmpty() ? nullptr : QFile::encodeName(folder).constData());
+    QVImageRelease(image);
+  }
+  SetRenderBugSwitches(false);
+}
+
+void PCStackTester::renderBug(const QString& path, const QString& folder) {
+  if (QFileInfo::exists(path)) {
+    if (QVImageRef image = StackTesterDevelop(path)) {
+      StackTesterLogged(QVImageFormatDumpImageUTF8(image, "bad_pixels",
+                                                   folder.isEmpty() ? nullptr : QFile::encodeName(folder).constData()));
+      QVImageRelease(image);
+    }
+  }
+  SetRenderBugSwitches(false);
 }

@@ -1,13 +1,18 @@
 // The developer's harness of the edit-stack model: presets rendered through an edit stack with
-// the live render images counted before and after, and the leak report of a sweep.
+// the live render images counted before and after, sweeps and their report, and reproductions.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
 
+#include <QList>
 #include <QString>
 #include <QThread>
 
 #include "QVDoc.h"
+#include "QVExploreKey.h"
+
+class QVCoreImage;
+class QVNDPresetWrapper;
 
 class PCStackTester : public QThread {
  public:
@@ -31,6 +36,33 @@ class PCStackTester : public QThread {
   // "-------End Preset Leak Test-------" in the log, image tracking on meanwhile; runs no check of
   // its own. 0.
   int testLeaks();
+  // The check of one preset of the preset service, by its id, and of a photo's settings record
+  // under a settings key: the lookup's code (logged) or the check's.
+  int testPreset(const QString& presetID);
+  int testPhotoSetting(const QString& photoGuid, const QString& settingsKey);
+  // Presets checked one by one, the tracking of live images reset before each: the first failing
+  // code (logged unless 1007), else 0.
+  int testPresets(const QList<QVNDPresetWrapper*>& presets);
+  // Every preset of the categories of that usage for the module (pluginID; a category naming no
+  // module counts for all), stopping at the first failure (logged unless 1007). Always 0.
+  int testPresetsUsage(int usage, const QString& pluginID);
+
+  // The catalogue key of the photo at path: its own with an empty name, else that of its first
+  // version bearing the name (case-sensitive); key is left as it was when none does. 0; 1016 for
+  // a file that does not exist; the catalogue's code.
+  static int versionKeyWithName(const QString& path, const QString& name, QVExploreKey* key);
+  // The photo developed whole with its current settings as a render image (one reference for the
+  // caller), or null (the failure logged unless 1007).
+  static QVCoreImage* createQVCoreImageFromFile(const QString& path);
+  // Reproductions of a reported rendering fault: the photo at path developed as the export
+  // develops it and dumped as "bad_pixels" into folder (empty: "+raw" in the home folder) —
+  // renderBug2 with the render engine's five pixel-dump and graph-tracing switches on meanwhile
+  // (raw pixel rows), renderBug as a TIFF. Both leave the five switches off, whatever happens.
+  static void renderBug2(const QString& path, const QString& folder = {});
+  static void renderBug(const QString& path, const QString& folder = {});
+  // The names of the five switches (group, key).
+  static QList<QPair<QString, QString>> renderBugSwitches();
+
   int presetsTested() const { return fTested; }
   int presetsPassed() const { return fPassed; }
 

@@ -1,17 +1,27 @@
-// The developers' harnesses: the edit stack's live-image leak check; the resize stack's mirrored rows (the cases of a four-pixel row),
-// single-edge resizes and the portrait-to-landscape hand-over of resize settings; the time-lapse
-// frames fixture's listing.
+// The developers' harnesses: the edit stack's live-image leak check, its catalogue look-ups and
+// reproductions; the resize stack's mirrored rows (the cases of a four-pixel row), unit
+// conversions, single-edge resizes, the portrait-to-landscape hand-over of resize settings and the
+// leak check of its presets' render; the time-lapse frames fixture's listing.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 
+#include "CatalogueSuite.h"
 #include "GDStackTester.h"
+#include "HMConstants.h"
+#include "HMHostConfig.h"
 #include "PCStackTester.h"
+#include "QVConfig.h"
 #include "QVCoreImage.h"
+#include "QVExploreService.h"
+#include "QVExploreVersion.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
 #include "TLFileTest.h"
 
 namespace {
@@ -66,6 +76,26 @@ TEST(ResizeStackTester, SingleEdgeResizesAndTheOrientationHandOver) {
   EXPECT_EQ(landscape.height, 3600);
 }
 
+// Each length converted to every unit of its kind and back comes home.
+TEST(ResizeStackTester, UnitConversionsComeBack) {
+  int runs = 0;
+  EXPECT_EQ(GDStackTester::testConvertTileUnits(&runs), 0);
+  EXPECT_EQ(runs, 2 * 4 * 4);
+  EXPECT_EQ(GDStackTester::testConvertDimUnits(&runs), 0);
+  EXPECT_EQ(runs, 2 * 5 * 5);
+}
+
+// The presets' fixed render leaves no render image alive; without a test image nothing runs.
+TEST(ResizeStackTester, ThePresetRenderLeavesNoImageAlive) {
+  GDStackTester tester;
+  EXPECT_EQ(tester.testPreset(nullptr), 1005);
+  EXPECT_EQ(tester.presetsTested(), 0);
+  tester.loadTestImage();
+  EXPECT_EQ(tester.testPresets({nullptr, nullptr}), 0);
+  EXPECT_EQ(tester.presetsTested(), 2);
+  EXPECT_EQ(tester.presetsLeaking(), 0);
+}
+
 // The live render images are counted and, while tracking is on, named in the report; a render of
 // the test photo through an edit stack leaves none alive.
 TEST(EditStackTester, LiveRenderImagesBeforeAndAfter) {
@@ -98,6 +128,85 @@ TEST(EditStackTester, LiveRenderImagesBeforeAndAfter) {
   EXPECT_EQ(tester.presetsPassed(), 1);
   EXPECT_EQ(tester.testLeaks(), 0);
   EXPECT_NE(tester.loadTestImage2(dir.filePath("missing.jpg")), 0);
+}
+
+class EditStackTesterCatalogue : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    ASSERT_TRUE(fDir.isValid());
+  }
+  QString Jpeg(const QString& name) const {
+    const QString path = fDir.filePath(name);
+    EXPECT_EQ(QProcess::execute("/usr/bin/python3",
+                                {"-c",
+                                 "import sys; from PIL import Image; "
+                                 "Image.linear_gradient('L').resize((96, 64)).convert('RGB').save(sys.argv[1])",
+                                 path}),
+              0);
+    return path;
+  }
+  QTemporaryDir fDir;
+};
+
+// The photo's own key for an empty name, a version's by its name, nothing for a name no version
+// bears, 1016 for a file that is not there.
+TEST_F(EditStackTesterCatalogue, VersionKeysByName) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  const QString path = Jpeg("photo.jpg");
+  service->addPhotoForTesting(QVQtPath(path));
+  QVExploreKey own;
+  ASSERT_EQ(service->keyFromPath(QVQtPath(path), &own), 0);
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(own, &read), 0);
+  ASSERT_NE(read, nullptr);
+  const QString guid = dynamic_cast<QVExploreBaseItem*>(read)->guid();
+  read->Release();
+  auto* version = new QVExploreVersion();
+  version->setOriginal(guid);
+  ASSERT_EQ(service->update(version, 0, "test"), 0);
+  const QVExploreKey versionKey = version->key();
+  version->Release();
+
+  QVExploreKey key;
+  ASSERT_EQ(PCStackTester::versionKeyWithName(path, QString(), &key), 0);
+  EXPECT_EQ(key, own);
+  ASSERT_EQ(PCStackTester::versionKeyWithName(path, "photo.jpg", &key), 0);
+  EXPECT_EQ(key, versionKey);
+  key = own;
+  ASSERT_EQ(PCStackTester::versionKeyWithName(path, "PHOTO.JPG", &key), 0);
+  EXPECT_EQ(key, own);  // left as it was
+  EXPECT_EQ(PCStackTester::versionKeyWithName(fDir.filePath("missing.jpg"), QString(), &key), 1016);
+}
+
+// A reproduction leaves the five debug switches off, also when its photo is missing; a file that
+// is not there gives no render image.
+TEST_F(EditStackTesterCatalogue, ReproductionsLeaveTheirSwitchesOff) {
+  QVConfig* config = QVConfig::sharedInstance();
+  ASSERT_EQ(config->initialize(QVQtCF::toQString(HMHostConfig::sharedInstance()->productKey())), 0);
+  for (const auto& item : PCStackTester::renderBugSwitches())
+    ASSERT_TRUE(config->setValue(item.first, item.second, true)) << qPrintable(item.second);
+  PCStackTester::renderBug(fDir.filePath("missing.jpg"), fDir.path());
+  for (const auto& item : PCStackTester::renderBugSwitches())
+    EXPECT_FALSE(config->valueBool(item.first, item.second, true)) << qPrintable(item.second);
+  PCStackTester::renderBug2(fDir.filePath("missing.dng"), fDir.path());
+  for (const auto& item : PCStackTester::renderBugSwitches())
+    EXPECT_FALSE(config->valueBool(item.first, item.second, true)) << qPrintable(item.second);
+  EXPECT_EQ(PCStackTester::createQVCoreImageFromFile(fDir.filePath("missing.jpg")), nullptr);
+}
+
+// A catalogued photo developed into a render image of its size, and dumped as "bad_pixels.TIFF".
+TEST_F(EditStackTesterCatalogue, ThePhotoDevelopedAndDumped) {
+  const QString path = Jpeg("dumped.jpg");
+  QVExploreService::sharedInstance()->addPhotoForTesting(QVQtPath(path));
+  QVCoreImage* image = PCStackTester::createQVCoreImageFromFile(path);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 96);
+  EXPECT_EQ(image->height(), 64);
+  image->Release();
+  const QString folder = fDir.filePath("dumps");
+  PCStackTester::renderBug(path, folder);
+  EXPECT_TRUE(QFileInfo::exists(folder + "/bad_pixels.TIFF"));
 }
 
 TEST(TimeLapseFileTest, ListsTheSourceFolder) {
