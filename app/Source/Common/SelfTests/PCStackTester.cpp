@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "HMSelfTestRender.h"
 #include "QVConfig.h"
 #include "QVCoreImage.h"
@@ -17,6 +19,7 @@
 #include "QVFileMgr.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
@@ -48,7 +51,45 @@ QVImageRef StackTesterDevelop(const QString& path) {
   if (StackTesterLogged(HMSelfTestRender::render(key, nullptr, &image)) != 0) return nullptr;
   return image;
 }
+// The file read with options made by setUp (released in every case).
+int StackTesterRead(const QString& path, QVDocRef* outDoc, bool previewsOnly,
+                    const std::function<void(QVImageFormatOptionsRef)>& setUp) {
+  if (!outDoc) return StackTesterLogged(1005);
+  *outDoc = nullptr;
+  CFURLRef url = QVFileMgrCreateFileSystemRepresentation(QFile::encodeName(path).constData(), false);
+  if (!url) return StackTesterLogged(1005);
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  setUp(options);
+  const int err = previewsOnly ? QVImageFormatGetPreviews2(url, options, nullptr, outDoc)
+                               : QVImageFormatCreateDocFromFile(url, nullptr, options, outDoc);
+  QVImageFormatOptionsRelease(options);
+  CFRelease(url);
+  if (err != 0 && *outDoc) {
+    QVDocRelease(*outDoc);
+    *outDoc = nullptr;
+  }
+  return StackTesterLogged(err);
+}
 }  // namespace
+
+int QVPhotoLeakTestCreate100DocPixels(const QString& path, QVDocRef* outDoc) {
+  return StackTesterRead(path, outDoc, false,
+                         [](QVImageFormatOptionsRef options) { QVImageFormatOptionsSetThreadCount(options, 8); });
+}
+
+int QVPhotoLeakTestCreate100DocGPU(const QString& path, QVDocRef* outDoc) {
+  return StackTesterRead(path, outDoc, false, [](QVImageFormatOptionsRef options) {
+    QVImageFormatOptionsSetThreadCount(options, 8);
+    QVImageFormatOptionsSetLoadGPUData(options, true);
+  });
+}
+
+int QVPhotoLeakTestCreateFastPreviewDoc(const QString& path, QVDocRef* outDoc) {
+  return StackTesterRead(path, outDoc, true, [](QVImageFormatOptionsRef options) {
+    QVImageFormatOptionsSetPreviewTypes(options, 0x204);
+    QVImageFormatOptionsSetRequestedPreviewSize(options, _QVSize{800, 800});
+  });
+}
 
 PCStackTester::PCStackTester() = default;
 
@@ -234,4 +275,28 @@ void PCStackTester::renderBug(const QString& path, const QString& folder) {
     }
   }
   SetRenderBugSwitches(false);
+}
+
+int PCStackTester::testPCStackDockLeak(const QString& path) {
+  const int64_t before = QVCoreImage::allocatedImageCount();
+  int status = 0;
+  {
+    QVExploreKey key;
+    status = versionKeyWithName(path, QString(), &key);
+    QVImageRef image = nullptr;
+    if (status == 0) status = StackTesterLogged(HMSelfTestRender::render(key, nullptr, &image));
+    if (image) QVImageRelease(image);
+  }
+  if (status == 0 && QVCoreImage::allocatedImageCount() != before) {
+    QVLogUTF8("%s\n", QVCoreImage::createReport().toUtf8().constData());
+    status = StackTesterLogged(1006);
+  }
+  return status;
+}
+
+int PCStackTester::testPCStackDocLeaks(const QString& path) {
+  int leaking = 0;
+  for (int run = 0; run < 10; ++run)
+    if (testPCStackDockLeak(path) == 1006) ++leaking;
+  return leaking;
 }

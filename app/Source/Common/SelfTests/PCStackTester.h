@@ -63,6 +63,13 @@ class PCStackTester : public QThread {
   // The names of the five switches (group, key).
   static QList<QPair<QString, QString>> renderBugSwitches();
 
+  // The photo at path loaded as the editor loads it and rendered ("test") with the live render
+  // images counted before and after: 0, 1006 when one was left alive (logged with the report), or
+  // the first failing step's code (logged unless 1007). testPCStackDocLeaks runs it ten times,
+  // whatever each gives, and answers how many left one alive.
+  static int testPCStackDockLeak(const QString& path);
+  static int testPCStackDocLeaks(const QString& path);
+
   int presetsTested() const { return fTested; }
   int presetsPassed() const { return fPassed; }
 
@@ -71,3 +78,11 @@ class PCStackTester : public QThread {
   int fPassed = 0;
   int fTested = 0;
 };
+
+// Readers of the leak checks (one reference on the document in *outDoc, null on failure; a
+// failing read logged and its code returned): the file whole with 8 reader threads, the same
+// with the data for raw rendering on the graphics device asked too, and only its previews (800 x
+// 800 asked, the preview kinds 0x204).
+int QVPhotoLeakTestCreate100DocPixels(const QString& path, QVDocRef* outDoc);
+int QVPhotoLeakTestCreate100DocGPU(const QString& path, QVDocRef* outDoc);
+int QVPhotoLeakTestCreateFastPreviewDoc(const QString& path, QVDocRef* outDoc);

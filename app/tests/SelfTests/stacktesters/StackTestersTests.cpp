@@ -207,6 +207,38 @@ TEST_F(EditStackTesterCatalogue, ThePhotoDevelopedAndDumped) {
   const QString folder = fDir.filePath("dumps");
   PCStackTester::renderBug(path, folder);
   EXPECT_TRUE(QFileInfo::exists(folder + "/bad_pixels.TIFF"));
+  // Loaded and rendered ten times over, nothing left alive.
+  EXPECT_EQ(PCStackTester::testPCStackDockLeak(path), 0);
+  EXPECT_EQ(PCStackTester::testPCStackDocLeaks(path), 0);
+}
+
+// The leak checks' three readers: a document for a photo, none (and the code) for a missing file.
+TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString photo = dir.filePath("photo.jpg");
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sys; from PIL import Image; "
+                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
+                               photo}),
+            0);
+  using Reader = int (*)(const QString&, QVDocRef*);
+  const struct {
+    const char* name;
+    Reader read;
+  } readers[] = {{"pixels", QVPhotoLeakTestCreate100DocPixels},
+                 {"gpu", QVPhotoLeakTestCreate100DocGPU},
+                 {"previews", QVPhotoLeakTestCreateFastPreviewDoc}};
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    QVDocRef doc = nullptr;
+    ASSERT_EQ(r.read(photo, &doc), 0);
+    ASSERT_NE(doc, nullptr);
+    QVDocRelease(doc);
+    EXPECT_NE(r.read(dir.filePath("missing.jpg"), &doc), 0);
+    EXPECT_EQ(doc, nullptr);
+  }
 }
 
 TEST(TimeLapseFileTest, ListsTheSourceFolder) {
