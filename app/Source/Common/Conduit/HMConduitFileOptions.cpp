@@ -131,5 +131,6 @@ void HMConduitFileOptions::setDensityUnitsConduit(const QString& text) { resolut
 void HMConduitFileOptions::setDensityConduit(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  resolution = ok && std::isfinite(value) ? value : 0;
+  // A peer's number: none, a negative one or one past any output's density means the input's own.
+  resolution = ok && std::isfinite(value) && value > 0 && value <= kMaxResolution ? value : 0;
 }

@@ -22,7 +22,8 @@ class HMConduitFileOptions {
   // the profile's failure.
   int loadFromFileSettings();
   // A host's names: "JPEG", "TIFF", "SMART_PHOTO_PSD", "DNG", anything else PSD; "AdobeRGB",
-  // "ProPhotoRGB", anything else sRGB; "cm", anything else inches; a decimal (0 when none).
+  // "ProPhotoRGB", anything else sRGB; "cm", anything else inches; a decimal above 0 and up to
+  // kMaxResolution (else 0: the photo's own).
   void setFormatConduit(const QString& text);
   void setColorProfileConduit(const QString& text);
   void setDensityUnitsConduit(const QString& text);
@@ -30,6 +31,9 @@ class HMConduitFileOptions {
   // Retains the new profile (null allowed: the input's own), then releases the old.
   void setColorProfile(QVColorProfileRef profile);
   QVColorProfileRef colorProfile() const { return fProfile; }
+
+  // The largest density a host may ask for (pixels per unit).
+  static constexpr double kMaxResolution = 100000;
 
   int format = 4;  // a format type of the registry: 2 JPEG, 3 TIFF, 4 PSD
   // 8 or 16 as the host asked; 0: the input's (8 bits, or 16 for a photo of more than 8).

@@ -20,6 +20,7 @@
 #include "CBaseServerAPI.h"
 #include "CHTTPMessage.h"
 #include "EventWaits.h"
+#include "HMConduitFileOptions.h"
 #include "HMConduitMgr.h"
 #include "HMLrMigrationCacheMgr.h"
 #include "HMPluginWizardFileDesc.h"
@@ -313,7 +314,9 @@ TEST_F(ConduitServer, AJobTakesItsFilesAsTheRulesSay) {
     // A second job while this one runs is not started.
     Request(server, "edit_single_image", {{"path", a}});
     EXPECT_EQ(started.size(), 1) << k.name;
-    EXPECT_EQ(Request(server, "open_layers_start", {{"ktz_plugin_ID", "com.tesquali.ktz.processplugin"}}).integer("layer_operation"), 0);
+    EXPECT_EQ(Request(server, "open_layers_start", {{"ktz_plugin_ID", "com.tesquali.ktz.processplugin"}})
+                  .integer("layer_operation"),
+              0);
   }
   EXPECT_TRUE(QFile::exists(taken));
 }
@@ -373,7 +376,8 @@ TEST_F(ConduitServer, OnePhotoTravelsThroughTheClientAndTheWrittenFileComesBack)
     }
     savePath = QVQtCF::toQString(QVProxyCommunicatorGetSavePath(client));
     if (CFArrayRef images = QVProxyCommunicatorResultImages(client))
-      for (CFIndex i = 0; i < CFArrayGetCount(images); ++i) results << QVQtCF::toQString(CFArrayGetValueAtIndex(images, i));
+      for (CFIndex i = 0; i < CFArrayGetCount(images); ++i)
+        results << QVQtCF::toQString(CFArrayGetValueAtIndex(images, i));
     QVProxyCommunicatorRelease(client);
     rc = result;
   });
@@ -432,7 +436,8 @@ TEST_F(ConduitServer, SendMetaWritesTheSidecarAndKeepsTheSettingsForTheMigration
     QByteArray body;
   } const refused[] = {
       {"an identifier that is a path", Photo("IMG_2.png"),
-       "<plist version=\"1.0\"><dict><key>crs</key><dict><key>lrId</key><string>../../x</string></dict></dict></plist>"},
+       "<plist "
+       "version=\"1.0\"><dict><key>crs</key><dict><key>lrId</key><string>../../x</string></dict></dict></plist>"},
       {"a folder", dir.path(), plain},
       {"no file", dir.filePath("IMG_3.tif"), plain},
   };
@@ -451,8 +456,40 @@ TEST_F(ConduitServer, OpenBrowseCataloguesOnlyFoldersThatAreNoRoots) {
   LayersServer server;
   QDir(dir.path()).mkdir(QStringLiteral("shoot"));
   Request(server, "open_browse",
-          {{"host", "lightroom"}, {"folder", dir.filePath("shoot")}, {"folder", "/"}, {"folder", dir.filePath("none")},
+          {{"host", "lightroom"},
+           {"folder", dir.filePath("shoot")},
+           {"folder", "/"},
+           {"folder", dir.filePath("none")},
            {"folder", Photo("f.png")}});
   EXPECT_EQ(catalogued, QStringList{QFileInfo(dir.filePath("shoot")).canonicalFilePath()});
   EXPECT_TRUE(HMConduitMgr::sharedInstance()->hostIsLightroom());
+}
+
+TEST(ConduitFileOptionsNames, TheHostsNamesAndNumbers) {
+  struct Density {
+    const char* text;
+    double resolution;
+  } const densities[] = {{"240", 240}, {" 72 ", 72},  {"-300", 0}, {"0", 0},
+                         {"1e400", 0}, {"100001", 0}, {"nan", 0},  {"abc", 0}};
+  for (const Density& d : densities) {
+    HMConduitFileOptions options;
+    options.setDensityConduit(QString::fromLatin1(d.text));
+    EXPECT_EQ(options.resolution, d.resolution) << d.text;
+  }
+  struct Format {
+    const char* text;
+    int format;
+    bool smart;
+  } const formats[] = {{"JPEG", 2, false}, {"TIFF", 3, false}, {"SMART_PHOTO_PSD", 4, true}, {"jpeg", 4, false}};
+  for (const Format& f : formats) {
+    HMConduitFileOptions options;
+    options.setFormatConduit(QString::fromLatin1(f.text));
+    EXPECT_EQ(options.format, f.format) << f.text;
+    EXPECT_EQ(options.smart, f.smart) << f.text;
+  }
+  HMConduitFileOptions options;
+  options.setDensityUnitsConduit(QStringLiteral("cm"));
+  EXPECT_EQ(options.resolutionUnit, 2);
+  options.setDensityUnitsConduit(QStringLiteral("inch"));
+  EXPECT_EQ(options.resolutionUnit, 1);
 }
