@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "GDFilterGalleryWrap.h"
 #include "HMSelfTestRender.h"
 #include "QVConfig.h"
 #include "QVCoreImage.h"
@@ -299,4 +300,24 @@ int PCStackTester::testPCStackDocLeaks(const QString& path) {
   for (int run = 0; run < 10; ++run)
     if (testPCStackDockLeak(path) == 1006) ++leaking;
   return leaking;
+}
+
+int PCStackTester::resizeTest(const QString& path, const QString& folder) {
+  QVDocRef doc = nullptr;
+  int err = StackTesterRead(path, &doc, false, [](QVImageFormatOptionsRef options) {
+    QVImageFormatOptionsSetThreadCount(options, 8);
+    QVImageFormatOptionsSetAddTransparency(options, 1);
+    QVImageFormatOptionsSetLoad16Bit(options, 1);
+  });
+  if (err != 0) return err;
+  GDFilterGalleryWrap wrap;
+  wrap.wrapSize = 144.0f;
+  QVImageRef wrapped = nullptr;
+  err = StackTesterLogged(wrap.applyToCPUImage(QVDocGetCompositeOrFirstLayerImage(doc), &wrapped));
+  QVDocRelease(doc);
+  if (err != 0) return err;
+  err = StackTesterLogged(
+      QVImageFormatDumpImageUTF8(wrapped, "resize_cpu", folder.isEmpty() ? nullptr : QFile::encodeName(folder).constData()));
+  QVImageRelease(wrapped);
+  return err;
 }

@@ -70,6 +70,11 @@ class PCStackTester : public QThread {
   static int testPCStackDockLeak(const QString& path);
   static int testPCStackDocLeaks(const QString& path);
 
+  // The PNG at path read with 8 reader threads, an added alpha plane and 16-bit samples, wrapped
+  // for canvas (144 pixels of mirrored wings, the final render) and dumped as "resize_cpu.TIFF"
+  // into folder (empty: "+raw" in the home folder). 0 or the read's, wrap's or dump's code (logged).
+  static int resizeTest(const QString& path, const QString& folder = {});
+
   int presetsTested() const { return fTested; }
   int presetsPassed() const { return fPassed; }
 

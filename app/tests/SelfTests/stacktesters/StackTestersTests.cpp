@@ -241,6 +241,28 @@ TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
   }
 }
 
+// The canvas wrap of a PNG: 144 pixels of wings on each side, dumped as a TIFF.
+TEST(EditStackTesterReaders, TheCanvasWrapOfAPng) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString png = dir.filePath("photo.png");
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sys; from PIL import Image; "
+                               "Image.linear_gradient('L').resize((200, 100)).convert('RGB').save(sys.argv[1])",
+                               png}),
+            0);
+  ASSERT_EQ(PCStackTester::resizeTest(png, dir.path()), 0);
+  QVDocRef doc = nullptr;
+  ASSERT_EQ(QVPhotoLeakTestCreate100DocPixels(dir.filePath("resize_cpu.TIFF"), &doc), 0);
+  QVImageRef image = QVDocGetCompositeOrFirstLayerImage(doc);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QVImageGetWidth(image), 200 + 2 * 144);
+  EXPECT_EQ(QVImageGetHeight(image), 100 + 2 * 144);
+  QVDocRelease(doc);
+  EXPECT_NE(PCStackTester::resizeTest(dir.filePath("missing.png"), dir.path()), 0);
+}
+
 TEST(TimeLapseFileTest, ListsTheSourceFolder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
