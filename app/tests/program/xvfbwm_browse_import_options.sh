@@ -7,8 +7,9 @@
 # preset box by its traced row switches renaming and metadata on and the rename example names the
 # first photo; the develop preset "Bright" (an edit's settings in the category "Looks", stored with
 # qvpresets) is chosen from the Develop Preset pane's popup; "Add Metadata" opened shows the preset's
-# copyright; Import brings the three photos in as IMG_0101_007.jpg to IMG_0103_009.jpg, each
-# catalogued with the copyright, the keyword, the rating and the label (qvcatalog get --metadata)
+# copyright, and a position typed into GPS as "48.8584 N, 2.2945 E" is shown in the stored form once
+# the field is left; Import brings the three photos in as IMG_0101_007.jpg to IMG_0103_009.jpg, each
+# catalogued with the copyright, the keyword, the rating, the label and the position (qvcatalog get --metadata)
 # and with Bright's settings (qvcatalog get --settings), the card left as it was. Screens in
 # <build>/screenshots/import_options/.
 . "$(dirname "$0")/lib.sh"
@@ -120,6 +121,35 @@ for pane in rename metadata; do
   wait_trace_after "$MARK" "import: control $pane-expand " 10
 done
 wait_trace "import: field Copyright " 10
+# A position typed into GPS in another form is shown in the stored form once the field is left.
+# into_view FIELD: the option panes' column scrolled down a wheel step at a time (over the labels'
+# column, above the buttons) until FIELD's traced place lies wholly in the part the column shows.
+into_view() {
+  iv_x=$(($(last_line "import: field Copyright " | awk '{ print $(NF-3) }') - 60))
+  iv_y=$(($(last_line "import: button Import " | awk '{ print $(NF-2) }') - 60))
+  iv_n=0
+  while :; do
+    iv_in=$( (last_line "import: field $1 "; last_line "import: options scrolled ") |
+      awk 'NR == 1 { y = $(NF-2); h = $NF } NR == 2 { vy = $(NF-2); vh = $NF }
+           END { print (vh > 0 && y >= vy && y + h <= vy + vh) ? 1 : 0 }')
+    [ "$iv_in" = 1 ] && return 0
+    iv_n=$((iv_n + 1))
+    [ "$iv_n" -le 40 ] || fail "$1 never came into view"
+    trace_mark
+    xdotool mousemove --sync "$iv_x" "$iv_y" click 5 || fail "xdotool wheel"
+    wait_trace_after "$MARK" "import: options scrolled " 10
+  done
+}
+# "More" opened (its arrow and text lie at its header's left end), GPS scrolled into view.
+into_view More
+set -- $(last_line "import: field More " | awk '{ print $(NF-3), $(NF-2), $(NF-1), $NF }')
+trace_mark
+xdotool mousemove --sync $(($1 + 20)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on More"
+wait_trace_after "$MARK" "import: field GPS " 10
+into_view GPS
+click_traced "import: field GPS"
+xdotool type --delay 20 "48.8584 N, 2.2945 E" || fail "xdotool type into GPS"
+xdotool key Tab || fail "xdotool Tab out of GPS"
 sleep 1
 shot panes >/dev/null
 
@@ -136,7 +166,8 @@ for n in 1:7 2:8 3:9; do
   cmp "$SRC/IMG_010${n%%:*}.jpg" "$CARD/DCIM/100TEST/IMG_010${n%%:*}.jpg" || fail "the card's photo changed"
   record=$("$QC" get --metadata "$photo") || fail "qvcatalog get --metadata $photo"
   "$QC" get --settings "$photo" | grep -q '"settings_guid"' || fail "$photo has no develop settings: $("$QC" get --settings "$photo")"
-  for want in '"copyright":"(c) 2026 Ana Lima"' '"keywords":["Paris"]' '"rating":4' '"label":"Yellow"'; do
+  for want in '"copyright":"(c) 2026 Ana Lima"' '"keywords":["Paris"]' '"rating":4' '"label":"Yellow"' \
+              '"gps":"48.858400, 2.294500"'; do
     case $record in *"$want"*) ;; *) fail "$photo lacks $want: $record; the file: $(exiftool -s -Copyright -Rights -Subject -Rating -Label "$photo" 2>&1)" ;; esac
   done
 done

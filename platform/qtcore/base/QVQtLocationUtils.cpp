@@ -94,6 +94,13 @@ QString formatGPS(double latitude, double longitude) {
   return QStringLiteral("%1, %2").arg(latitude, 0, 'f', 6).arg(longitude, 0, 'f', 6);
 }
 
+int getNormalizedGpsString(const QString& text, QString& normalized) {
+  double latitude = 0, longitude = 0;
+  if (!parseGPS(text, latitude, longitude)) return 1006;
+  normalized = formatGPS(latitude, longitude);
+  return 0;
+}
+
 bool altitudeTextToValue(const QString& text, double& metres) {
   static const QRegularExpression kAltitude(
       QStringLiteral("^\\s*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))\\s*(?:m|meters|metres)?\\s*$"),

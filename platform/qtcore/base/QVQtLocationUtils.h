@@ -13,6 +13,9 @@ namespace QVQtLocationUtils {
 bool parseGPS(const QString& text, double& latitude, double& longitude);
 // The decimal form of a position ("48.856667, 2.350833"): what a parsed text is kept as.
 QString formatGPS(double latitude, double longitude);
+// The stored form of a typed position: 0 with formatGPS of what parseGPS reads into normalized;
+// 1006 for a text it does not read (normalized is then left as it was).
+int getNormalizedGpsString(const QString& text, QString& normalized);
 
 // An altitude text ("120", "-3.5", "140 m"): its number of metres, within -99999.0 to 99999.0.
 bool altitudeTextToValue(const QString& text, double& metres);

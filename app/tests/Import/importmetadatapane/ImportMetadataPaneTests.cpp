@@ -115,6 +115,7 @@ TEST_F(ImportMetadataPane, TypedTextIsTheRecord) {
 }
 
 // A GPS text the validator refuses marks the field and is not kept; typing it sends no change.
+// One it takes is shown and kept in the stored form once the field is left.
 TEST_F(ImportMetadataPane, GPSIsCheckedBeforeItIsKept) {
   BRImportAddMetaDataPane pane(nullptr);
   pane.setOnOffChecked(true);
@@ -122,13 +123,16 @@ TEST_F(ImportMetadataPane, GPSIsCheckedBeforeItIsKept) {
   const struct {
     QString text;
     bool kept;
+    QString stored;
     double latitude, longitude;
-  } cases[] = {{"48.8584 N, 2.2945 E", true, 48.8584, 2.2945},
-               {"33.86S 151.2E", true, -33.86, 151.2},
-               {"91 N, 2 E", false, 0, 0},
-               {"10 N, 200 E", false, 0, 0},
-               {"abc", false, 0, 0},
-               {"", false, 0, 0}};
+  } cases[] = {{"48.8584 N, 2.2945 E", true, "48.858400, 2.294500", 48.8584, 2.2945},
+               {"33.86S 151.2E", true, "-33.860000, 151.200000", -33.86, 151.2},
+               {QString::fromUtf8("48°51'24\"N 2°21'3\"E"), true, "48.856667, 2.350833", 48.856667, 2.350833},
+               {"48.858400, 2.294500", true, "48.858400, 2.294500", 48.8584, 2.2945},
+               {"91 N, 2 E", false, "", 0, 0},
+               {"10 N, 200 E", false, "", 0, 0},
+               {"abc", false, "", 0, 0},
+               {"", false, "", 0, 0}};
   for (const auto& c : cases) {
     QSignalSpy changed(&pane, &BRImportAddMetaDataPane::paramsChanged);
     gps->setText(c.text);
@@ -137,13 +141,18 @@ TEST_F(ImportMetadataPane, GPSIsCheckedBeforeItIsKept) {
     EXPECT_EQ(changed.count(), refused ? 0 : 1) << c.text.toStdString();
     emit gps->editingFinished();
     EXPECT_EQ(gps->property("invalid").toBool(), refused) << c.text.toStdString();
+    EXPECT_EQ(gps->text(), c.kept ? c.stored : c.text) << c.text.toStdString();
     QVRef<QVExploreMetadataProperties> record = Record(pane);
     EXPECT_EQ(record->hasGPS(), c.kept) << c.text.toStdString();
     if (!c.kept) continue;
-    EXPECT_EQ(record->gps(), c.text);
+    EXPECT_EQ(record->gps(), c.stored);
     EXPECT_NEAR(record->gpsLatitude(), c.latitude, 1e-6);
     EXPECT_NEAR(record->gpsLongitude(), c.longitude, 1e-6);
   }
+  // A position typed and never left (a preset's text) is kept in the stored form too.
+  const QSignalBlocker quiet(gps);
+  gps->setText("2.2945 E 48.8584 N");
+  EXPECT_EQ(Record(pane)->gps(), "48.858400, 2.294500");
 }
 
 TEST_F(ImportMetadataPane, KeywordsAreAddedOnceWithoutBarsOrTrailingArrows) {

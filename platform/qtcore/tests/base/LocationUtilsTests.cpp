@@ -44,6 +44,34 @@ TEST(LocationUtils, TextsThatAreNoPositionAreRefusedAndLeaveTheOutputs) {
   EXPECT_EQ(formatGPS(48.85, -2.35), QStringLiteral("48.850000, -2.350000"));
 }
 
+// A typed position is kept in one form, whatever form it was typed in; a text that is no
+// position leaves the output as it was.
+TEST(LocationUtils, PositionsAreNormalisedToTheStoredForm) {
+  const struct {
+    const char* text;
+    int result;
+    const char* normalized;
+  } rows[] = {
+      {"48.8584 N, 2.2945 E", 0, "48.858400, 2.294500"},
+      {"48°51'24\"N 2°21'3\"E", 0, "48.856667, 2.350833"},
+      {"2°21'E 48°51'N", 0, "48.850000, 2.350000"},
+      {"  -33.86,151.2 ", 0, "-33.860000, 151.200000"},
+      {"33.86S 151.2W", 0, "-33.860000, -151.200000"},
+      {"48.858400, 2.294500", 0, "48.858400, 2.294500"},
+      {"90, -180", 0, "90.000000, -180.000000"},
+      {"91 N, 2 E", 1006, "kept"},
+      {"10 N, 200 E", 1006, "kept"},
+      {"abc", 1006, "kept"},
+      {"", 1006, "kept"},
+      {"48.85", 1006, "kept"},
+  };
+  for (const auto& row : rows) {
+    QString out = QStringLiteral("kept");
+    EXPECT_EQ(getNormalizedGpsString(QString::fromUtf8(row.text), out), row.result) << row.text;
+    EXPECT_EQ(out, QString::fromUtf8(row.normalized)) << row.text;
+  }
+}
+
 TEST(LocationUtils, AltitudesAndDirections) {
   const struct {
     const char* text;

@@ -161,14 +161,15 @@ QVExploreMetadataProperties* BRImportAddMetaDataPane::currentMetadata() {
   if (!artists.isEmpty()) record->setArtists(artists);
   // Only what is typed: an empty field leaves the photo's own value as it is.
   for (int i = 0; i < textFields().size(); ++i) {
-    const QString text = fTextEdits[i]->text();
+    QString text = fTextEdits[i]->text();
     if (text.trimmed().isEmpty()) continue;
     if (fTextEdits[i] == fGPS) {
-      // A position the validator refuses is not kept.
+      // A position the validator refuses is not kept; one it takes is kept in its stored form.
       double latitude = 0, longitude = 0;
       if (!QVQtLocationUtils::parseGPS(text, latitude, longitude)) continue;
       record->setGPSLatitude(latitude);
       record->setGPSLongitude(longitude);
+      text = QVQtLocationUtils::formatGPS(latitude, longitude);
     }
     (record->*textFields()[i].set)(text, true);
   }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BRImportAddMetaDataPane.h"
@@ -23,6 +24,7 @@
 #include "QVExploreMetadataProperties.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtLocationUtils.h"
 #include "ZarvoAdvancedWidget.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoGPSValidator.h"
@@ -320,7 +322,16 @@ void BRImportAddMetaDataPane::onEditingFinished() {
   if (auto* line = qobject_cast<ZarvoLineEdit*>(sender)) {
     changed = line->isChanged();
     // A line holds at most 32,767 characters (the field's own limit), which any record keeps.
-    const QString text = line->text();
+    QString text = line->text();
+    if (line == fGPS && !text.isEmpty() && !isGPSTextInvalid(text)) {
+      // A position is shown and kept in one form, whatever form it was typed in.
+      QString normalized;
+      if (QVQtLocationUtils::getNormalizedGpsString(text, normalized) == 0 && normalized != text) {
+        const QSignalBlocker quiet(line);
+        line->setText(normalized);
+        text = normalized;
+      }
+    }
     if (changed) line->setOriginalText(text, QString());
     if (line == fGPS) {
       const bool refused = isGPSTextInvalid(text);
@@ -381,7 +392,11 @@ void BRImportAddMetaDataPane::onColour(int index, bool checked) {
   emit paramsChanged();
 }
 
-void BRImportAddMetaDataPane::onMoreWidget(bool expanded) { fMoreSections->setVisible(expanded); }
+void BRImportAddMetaDataPane::onMoreWidget(bool expanded) {
+  fMoreSections->setVisible(expanded);
+  // The fields "More" shows or hides are traced in their new places.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(0, this, [this] { traceFields(); });
+}
 
 void BRImportAddMetaDataPane::onAutocompleteActivate(const QString& text) {
   fAddKeyword->setText(text);

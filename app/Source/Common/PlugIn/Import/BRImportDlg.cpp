@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -177,6 +178,25 @@ BRImportDlg::BRImportDlg(BRController* controller, QWidget* parent)
   addPane(fCaptureDate, fCaptureDate->createHeader());
   if (auto* column = qobject_cast<QVBoxLayout*>(panes->layout())) column->addStretch(1);
   rightLayout->addWidget(scroll, 1);
+  // Test tooling: the panes' places traced again whenever the column scrolls, then "import: options
+  // scrolled VALUE of MAXIMUM view X Y W H" (the part of the screen the column shows).
+  if (HMUtils::startupTraceEnabled()) {
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, scroll, bar] {
+      QTimer::singleShot(0, this, [this, scroll, bar] {
+        traceState();
+        const QWidget* view = scroll->viewport();
+        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: options scrolled %1 of %2 view %3 %4 %5 %6")
+                                                 .arg(bar->value())
+                                                 .arg(bar->maximum())
+                                                 .arg(origin.x())
+                                                 .arg(origin.y())
+                                                 .arg(view->width())
+                                                 .arg(view->height()));
+      });
+    });
+  }
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   fCancel = new QPushButton(TrDlg("Cancel"), right);
