@@ -165,8 +165,8 @@ TEST_F(PortraitBatch, FacesAreAddedInReverseOrderAndAPhotoWithoutIsStillWritten)
   EXPECT_EQ(batch.status().jobsCompleted, 2);
   EXPECT_EQ(batch.status().jobsFailed, 1);
   const QStringList lines = batch.status().lines();
-  EXPECT_TRUE(lines.contains(QStringLiteral("Portrait Batch: Photo '%1'. No faces found (0)").arg(b)));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Portrait Batch: Error Processing Photo '%1' (1005)").arg(c)));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Portrait Batch: Photo '%1'. No faces found Status 0").arg(b)));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Portrait Batch: Error Processing Photo '%1' Status 1005").arg(c)));
 
   // The stored settings hold the faces, the last found first.
   QVRef<PCStackDocCtrlr> doc;
@@ -225,7 +225,7 @@ TEST_F(PortraitBatch, AFormatItCannotWriteFailsEveryJobAndCancelStopsBeforeTheNe
     EXPECT_EQ(batch.createAndSavePortraitPhotos(), 1007);
     EXPECT_EQ(batch.status().jobsCompleted, 1);
     EXPECT_EQ(batch.jobs()[1]->result(), 1003);  // never ran
-    EXPECT_TRUE(batch.status().lines().contains(QStringLiteral("Portrait Batch: Operation was canceled (1007)")));
+    EXPECT_TRUE(batch.status().lines().contains(QStringLiteral("Portrait Batch: Operation was canceled Status 1007")));
     EXPECT_EQ(QDir(root).entryList({"*_Zelk*.png"}), QStringList{"a_Zelk.png"});
   }
 }
@@ -265,7 +265,7 @@ TEST_F(PortraitBatch, TheWholeRunAsksOnceThroughItsDialogAndWritesIntoTheDestina
     EXPECT_EQ(batch.finishedSources().size(), 2);
     EXPECT_EQ(DumpRecords({ga}) == before, !c.replaced);
     EXPECT_TRUE(batch.status().lines().contains(
-        QStringLiteral("Portrait Batch: Found 2 Portrait Jobs. 2 Jobs completed successfully. (0)")));
+        QStringLiteral("Portrait Batch: Found 2 Portrait Jobs. 2 Jobs completed successfully. Status 0")));
   }
   EXPECT_EQ(QDir(out).entryList(QDir::Files),
             (QStringList{"a_Zelk.tif", "a_Zelk_1.tif", "b_Zelk.tif", "b_Zelk_1.tif"}));

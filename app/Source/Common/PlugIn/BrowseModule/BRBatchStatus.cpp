@@ -10,15 +10,20 @@ void BRBatchStatus::clearOverallStatus() {
   statusMessage = QString();
 }
 
-void BRBatchStatus::logMessage(const QString& message, int code) {
-  const QString line = QStringLiteral("%1: %2 (%3)").arg(fBatchName, message).arg(code);
-  QVLogUTF8("%s", qPrintable(line));
+void BRBatchStatus::write(const QString& line) {
+  QVLogUTF8("%s\n", line.toUtf8().constData());
   QMutexLocker lock(&fLock);
   fLines.append(line);
 }
 
-void BRBatchStatus::logError(const QString& source, const QString& message, int code) {
-  logMessage(QStringLiteral("%1: %2").arg(source, message), code);
+void BRBatchStatus::logBatchMessage(int code, const QString& message) {
+  if (fLevel.load() < 0) return;
+  write(QStringLiteral("%1: %2 Status %3").arg(fBatchName, message).arg(code));
+}
+
+void BRBatchStatus::logBatchError(int code, const QString& file, int line, const QString& message) {
+  if (fLevel.load() < 0) return;
+  write(QStringLiteral("%1: %2 line %3 %4 Status %5").arg(fBatchName, file).arg(line).arg(message).arg(code));
 }
 
 QStringList BRBatchStatus::lines() const {

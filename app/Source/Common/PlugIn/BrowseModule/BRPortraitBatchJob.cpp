@@ -82,7 +82,7 @@ int BRPortraitBatchJob::processPortraitPhotoForJob(QVProgressRef progress) {
   if (err == 0 && fStoreSettings) err = saveNDESettings(controller, doc);
   if (err != 0) {
     LogFailure(err);
-    fStatus.logMessage(QStringLiteral("Error Processing Photo '%1'").arg(fSource.path()), err);
+    fStatus.logBatchMessage(err, QStringLiteral("Error Processing Photo '%1'").arg(fSource.path()));
   }
   fResult = err;
   if (doc) QVDocRelease(doc);
@@ -133,7 +133,7 @@ int BRPortraitBatchJob::applyPortraitSettings(PCStackDocCtrlr* controller) {
     return err;
   }
   fFaces = group->numFaces();
-  if (fFaces < 1) fStatus.logMessage(QStringLiteral("Photo '%1'. No faces found").arg(fSource.path()), 0);
+  if (fFaces < 1) fStatus.logBatchMessage(0, QStringLiteral("Photo '%1'. No faces found").arg(fSource.path()));
   while (QVCoreStackBundle* face = group->faceAtIndex(0)) {
     err = stack->insertBundleAtIndex(group, face, 0);
     if (err == 0) err = group->removeFace(face);

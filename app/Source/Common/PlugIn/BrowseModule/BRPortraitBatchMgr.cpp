@@ -146,7 +146,7 @@ int BRPortraitBatchMgr::runPortraitBatch() {
         if (job->result() == 0) fFinished.append(job->source());
     }
   }
-  fStatus.logMessage(summary(), fStatus.statusCode ? fStatus.statusCode : err);
+  fStatus.logBatchMessage(fStatus.statusCode ? fStatus.statusCode : err, summary());
   Trace(QStringLiteral("portrait batch: ended %1 found %2 written %3 failed %4")
             .arg(err)
             .arg(fStatus.jobsFound)
@@ -239,7 +239,7 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolderTree(const QVQtPath& roo
   if (root.path().isEmpty() || !root.isFolder() || !QFileInfo(root.path()).isDir()) {
     fStatus.statusCode = 1005;
     fStatus.statusMessage = PortraitBatchTr("Could not access root folder.");
-    fStatus.logError(QStringLiteral("createPortraitBatchJobsForFolderTree"), QStringLiteral("Invalid root path"), 1005);
+    fStatus.logBatchError(1005, QStringLiteral("BRPortraitBatchMgr.cpp"), __LINE__, QStringLiteral("Invalid root path"));
     QV_LOG_EVENT(1005);
     return fStatus.statusCode;
   }
@@ -250,7 +250,7 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolderTree(const QVQtPath& roo
     if (fStatus.cancel.load()) {
       fStatus.statusCode = 1007;
       fStatus.statusMessage.clear();
-      fStatus.logMessage(QStringLiteral("Operation was canceled"), 1007);
+      fStatus.logBatchMessage(1007, QStringLiteral("Operation was canceled"));
       break;
     }
     const StackWalkInfo entry = queue.dequeue();
@@ -262,8 +262,8 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolderTree(const QVQtPath& roo
     }
     QList<QVQtPath> subfolders;
     if (int err = createPortraitBatchJobsForFolder(entry.folder, subfolders))
-      fStatus.logError(QStringLiteral("createPortraitBatchJobsForFolderTree"),
-                       QStringLiteral("Failed to create Portrait job for path '%1'").arg(entry.folder.path()), err);
+      fStatus.logBatchError(err, QStringLiteral("BRPortraitBatchMgr.cpp"), __LINE__,
+                            QStringLiteral("Failed to create Portrait job for path '%1'").arg(entry.folder.path()));
     for (const QVQtPath& sub : subfolders) queue.enqueue({sub, entry.depth + 1});
   }
   for (size_t i = before; i < fJobs.size(); ++i) fJobs[i]->loadPhotosForJob();
@@ -291,8 +291,8 @@ int BRPortraitBatchMgr::createPortraitBatchJobsForFolder(const QVQtPath& folder,
     QVExploreKey key;
     const int err = BRPortraitBatchJob::catalogueKey(catalogue, path, key);
     if (err != 0) {
-      fStatus.logError(QStringLiteral("createPortraitBatchJobsForFolder"),
-                       QStringLiteral("Error discovering photo '%1'").arg(path.path()), err);
+      fStatus.logBatchError(err, QStringLiteral("BRPortraitBatchMgr.cpp"), __LINE__,
+                            QStringLiteral("Error discovering photo '%1'").arg(path.path()));
       result = err;
       continue;
     }
@@ -311,7 +311,7 @@ int BRPortraitBatchMgr::createAndSavePortraitPhotos() {
     if (fStatus.cancel.load()) {
       fStatus.statusCode = 1007;
       fStatus.statusMessage.clear();
-      fStatus.logMessage(QStringLiteral("Operation was canceled"), 1007);
+      fStatus.logBatchMessage(1007, QStringLiteral("Operation was canceled"));
       break;
     }
     BRPortraitBatchJob* job = fJobs[size_t(i - 1)];
