@@ -6,6 +6,7 @@
 #include <CoreFoundation/CFData.h>
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include "CBaseCore.h"
@@ -17,6 +18,14 @@ class KTZPreset : public CBaseCore {
   // Replaces the settings data (a copy of the bytes; null clears).
   void setInfo(CFDataRef info);
   QByteArray info() const { return fInfo; }
+  // What the preset is called, where it is kept and its kind (a module's own number), as a
+  // batch step stores them beside the data.
+  const QString& name() const { return fName; }
+  void setName(const QString& name) { fName = name; }
+  const QString& category() const { return fCategory; }
+  void setCategory(const QString& category) { fCategory = category; }
+  int type() const { return fType; }
+  void setType(int type) { fType = type; }
 
   // The extended data (a copy of the bytes; null clears); recorded as "setExtendedInfo(<byte count>)".
   void setExtendedInfo(CFDataRef info);
@@ -39,6 +48,9 @@ class KTZPreset : public CBaseCore {
 
  private:
   QByteArray fInfo;
+  QString fName;
+  QString fCategory;
+  int fType = 0;
   QByteArray fExtendedInfo;
   QStringList fCalls;
   int fLoadResult = 0;

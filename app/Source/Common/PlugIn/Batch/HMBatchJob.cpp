@@ -1,0 +1,98 @@
+// A batch run: the tree prepared, then processed into the destination with its counts kept.
+#include "HMBatchJob.h"
+
+#include <QElapsedTimer>
+
+#include "HMBatchFolderProcessor.h"
+#include "HMBatchResult.h"
+#include "HMBatchStep.h"
+#include "HMUtils.h"
+#include "QVLog.h"
+
+HMBatchJob::~HMBatchJob() {
+  setBatchParams(nullptr);
+  if (fRoot) fRoot->Release();
+}
+
+void HMBatchJob::setBatchParams(HMBatchParams* params) {
+  if (params) params->AddRef();
+  if (fParams) fParams->Release();
+  fParams = params;
+}
+
+int HMBatchJob::prepare() {
+  if (!fParams) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  HMBatchFolderProcessor processor;
+  HMBatchEntry* root = nullptr;
+  int count = 0;
+  const int err = processor.prepare(fParams, root, count);
+  if (fRoot) fRoot->Release();
+  fRoot = root;
+  fFileCount = count;
+  fNotListed = processor.notProcessed();
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: found %1 files").arg(count));
+  return err;
+}
+
+int HMBatchJob::editStep() const {
+  int most = 0;
+  for (size_t i = 0; fParams && i < fParams->stepCount(); ++i) most = std::max(most, fParams->stepAt(i)->editStep());
+  return most;
+}
+
+namespace {
+// The job's cancel request as the progress's cancel answer.
+int BatchJobProgress(QVProgressRef progress, QVProgressCmdType /*command*/) {
+  auto* job = static_cast<HMBatchJob*>(QVProgressGetContext(progress));
+  if (job && job->cancelRequested()) QVProgressSetCancel(progress, true);
+  return job && job->cancelRequested() ? 1007 : 0;
+}
+}  // namespace
+
+int HMBatchJob::run(QVProgressRef progress) {
+  if (!fParams || !fRoot) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  // Without a window's progress the job's own carries its cancel request.
+  QVProgressRef own = nullptr;
+  if (!progress) {
+    own = QVProgressCreate();
+    QVProgressSetCB(own, &BatchJobProgress, this);
+    progress = own;
+  }
+  HMBatchFolderProcessor processor;
+  processor.setTotal(fFileCount);
+  if (fParams->threads() > 0) processor.setThreads(fParams->threads());
+  int err = processor.processFolder(fParams, fRoot, fParams->makeDestPath(), progress);
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  if (own) QVProgressRelease(own);
+  if (!fParams->batchResult()) {
+    QVRef<HMBatchResult> made(new HMBatchResult());
+    fParams->setBatchResult(made.get());
+  }
+  HMBatchResult* result = fParams->batchResult();
+  result->outputFiles = processor.writtenFiles();
+  result->result = err;
+  result->failedCount = processor.failed();
+  result->failures.clear();
+  for (const HMBatchFolderProcessor::FileOutcome& failure : processor.failures())
+    result->failures.append({failure.source, failure.code});
+  result->found = fFileCount + fNotListed;
+  result->completed = processor.completed();
+  result->skipped = processor.skipped();
+  result->notProcessed = processor.notProcessed() + fNotListed;
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: done %1 %2 %3 %4 ms")
+                                             .arg(result->found)
+                                             .arg(processor.completed())
+                                             .arg(processor.failed())
+                                             .arg(clock.elapsed()));
+  return err;
+}

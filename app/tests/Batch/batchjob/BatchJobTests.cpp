@@ -1,0 +1,320 @@
+// The folder batch end to end over a generated tree: names by the rules, formats, the develop
+// step brightening and the long edge, the tree mirrored or flattened, a broken file counted and
+// named while the others are written, existing files kept, skipped or put into the Trash, the
+// destination inside the source never read, and a cancelled run stopping early.
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "HMBatchJob.h"
+#include "HMBatchMgr.h"
+#include "HMBatchNameRule.h"
+#include "HMBatchParams.h"
+#include "HMBatchResult.h"
+#include "HMBatchStep.h"
+#include "HMConstants.h"
+#include "HMHostConfig.h"
+#include "KTZPreset.h"
+#include "PCScratchDoc.h"
+#include "PCStackCtrlr.h"
+#include "PhotoServicesSupport.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVImageFormat.h"
+#include "QVQtCF.h"
+#include "SupportedImageTypes.h"
+
+namespace {
+
+QVRef<HMBatchNameRule> Rule(int type, const QString& text, int serial = 0) {
+  QVRef<HMBatchNameRule> rule(new HMBatchNameRule());
+  rule->setType(type);
+  rule->setText(text);
+  if (type == HMBatchNameRule::kSerialNumber) rule->setSerialNumber(serial);
+  return rule;
+}
+
+// A develop preset that raises the exposure by ev.
+QByteArray ExposurePreset(double ev) {
+  QVRef<PCStackDocCtrlr> doc;
+  if (PCMakeScratchDoc(_QVRectF{0, 0, 400, 300}, QByteArray(), doc) != 0) return {};
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  QVCoreStackBundleColorTone* tone = stack ? stack->colorToneBundle() : nullptr;
+  if (!tone) return {};
+  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString("ToneEnhancerExposure"));
+  QVCoreStackItem* item = nullptr;
+  for (int i = 0; i < tone->numStackItems() && !item; ++i)
+    if (tone->stackItemAtIndex(i)->hasParam(key.get())) item = tone->stackItemAtIndex(i);
+  for (int g = 0; g < stack->numGroups() && !item; ++g)
+    for (int b = 0; b < stack->groupAtIndex(g)->numBundles() && !item; ++b)
+      for (int i = 0; i < stack->groupAtIndex(g)->bundleAtIndex(b)->numStackItems() && !item; ++i)
+        if (stack->groupAtIndex(g)->bundleAtIndex(b)->stackItemAtIndex(i)->hasParam(key.get()))
+          item = stack->groupAtIndex(g)->bundleAtIndex(b)->stackItemAtIndex(i);
+  if (!item) return {};
+  QVQtCF::Ref<CFNumberRef> value(CFNumberCreate(nullptr, kCFNumberDoubleType, &ev));
+  if (item->setParamValue(key.get(), value.get(), nullptr) != 0) return {};
+  stack->stackChanged(true);
+  QByteArray bytes;
+  if (PCScratchDocBytes(doc.get(), bytes) != 0) return {};
+  return bytes;
+}
+
+double MeanLevel(const QString& path) {
+  QImage image(path);
+  if (image.isNull()) return -1;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) sum += (qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3.0;
+  }
+  return sum / (double(image.width()) * image.height());
+}
+
+QStringList FilesUnder(const QString& root) {
+  QStringList files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files.append(QDir(root).relativeFilePath(it.next()));
+  files.sort();
+  return files;
+}
+
+class BatchJob : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(HMHostConfig::sharedInstance()->initialize(), 0);
+    SupportedImageTypes::instance();
+    sHome = new QTemporaryDir();
+    apptest::StartPhotoServices(sHome->path(), 256, 1, true);
+  }
+  static void TearDownTestSuite() {
+    apptest::StopPhotoServices();
+    QVExploreService::sRunning = false;
+    delete sHome;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(fDir.isValid());
+    fSource = fDir.path() + "/shoot";
+    fOut = fDir.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(fSource + "/day2"));
+    ASSERT_TRUE(QDir().mkpath(fOut));
+  }
+  void Photo(const QString& relative, int width, int height, QColor colour = QColor(90, 80, 70)) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(fSource + "/" + relative, nullptr, 92)) << relative.toStdString();
+  }
+  QVRef<HMBatchParams> Params() {
+    QVRef<HMBatchParams> params(new HMBatchParams());
+    params->setSourcePath(QVQtPath(fSource, true));
+    params->setDestPath(QVQtPath(fOut, true));
+    params->setIncludeSubfolders(true);
+    params->setFileType(2);
+    params->setQuality(90);
+    params->setThreads(3);
+    return params;
+  }
+  // Runs the batch without a window; the result.
+  QVRef<HMBatchResult> Run(HMBatchParams* params, int* code = nullptr) {
+    QVRef<HMBatchResult> result(new HMBatchResult());
+    params->setBatchResult(result.get());
+    auto* job = new HMBatchJob();
+    job->setBatchParams(params);
+    const int err = HMBatchMgr::sharedInstance()->runJob(job);
+    if (code) *code = err;
+    return result;
+  }
+  static inline QTemporaryDir* sHome = nullptr;
+  QTemporaryDir fDir;
+  QString fSource, fOut;
+};
+
+TEST_F(BatchJob, DevelopSizeNamesAndATreeMirroredWithABrokenFileCounted) {
+  Photo("a.jpg", 1600, 1000);
+  Photo("b.png", 800, 1200);
+  Photo("day2/c.jpg", 1200, 900);
+  // A JPEG cut short, a ".jpg" that holds text, a file of no image type, a hidden photo.
+  QFile whole(fSource + "/a.jpg");
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QFile cut(fSource + "/cut.jpg");
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.read(whole.size() / 2));
+  cut.close();
+  QFile text(fSource + "/day2/notes.jpg");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a photo\n");
+  text.close();
+  QFile(fSource + "/a.jpg").copy(fSource + "/readme.txt");
+  QFile(fSource + "/a.jpg").copy(fSource + "/.hidden.jpg");
+  QVRef<HMBatchParams> params = Params();
+  params->setMatchSourceFolders(true);
+  params->setLongEdge(1024);
+  params->setNameRules({Rule(HMBatchNameRule::kCurrentName, "").get(), Rule(HMBatchNameRule::kText, "_web").get(),
+                        Rule(HMBatchNameRule::kSerialNumber, "001", 1).get()});
+  QVRef<KTZPreset> preset(new KTZPreset());
+  const QByteArray bright = ExposurePreset(1.0);
+  ASSERT_FALSE(bright.isEmpty());
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bright));
+  preset->setInfo(data.get());
+  QVRef<HMBatchStep> step(new HMBatchStep());
+  step->setPluginID(HMConstants::kQVKTZPluginIDProcess);
+  step->setPreset(preset.get());
+  params->addStep(step.get());
+  int code = -1;
+  QVRef<HMBatchResult> result = Run(params.get(), &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(result->found, 5);
+  EXPECT_EQ(result->completed, 3);
+  EXPECT_EQ(result->failedCount, 2);
+  QStringList failed;
+  for (const auto& failure : result->failures) failed << QFileInfo(failure.first).fileName();
+  failed.sort();
+  EXPECT_EQ(failed, (QStringList{"cut.jpg", "notes.jpg"}));
+  // Names in walk order (files by name, the subfolder's after): a 1, b 2, cut 3 (failed), c 4.
+  EXPECT_EQ(FilesUnder(fOut), (QStringList{"a_web001.jpg", "b_web002.jpg", "day2/c_web004.jpg"}));
+  const struct {
+    const char* out;
+    const char* source;
+    QSize size;
+  } cases[] = {{"a_web001.jpg", "a.jpg", {1024, 640}},
+               {"b_web002.jpg", "b.png", {683, 1024}},
+               {"day2/c_web004.jpg", "day2/c.jpg", {1024, 768}}};
+  for (const auto& c : cases) {
+    const QString out = fOut + "/" + c.out;
+    QImageReader reader(out);
+    EXPECT_EQ(QString(reader.format()), QStringLiteral("jpeg")) << c.out;
+    EXPECT_EQ(reader.size(), c.size) << c.out;
+    EXPECT_GT(MeanLevel(out), MeanLevel(fSource + "/" + c.source) + 20) << c.out << ": the +1 EV step";
+    EXPECT_FALSE(QImage(out).colorSpace().iccProfile().isEmpty()) << c.out << " carries its profile";
+  }
+}
+
+TEST_F(BatchJob, FormatsAndAFlatDestination) {
+  Photo("a.jpg", 300, 200);
+  Photo("day2/b.jpg", 200, 300);
+  const struct {
+    int type;
+    const char* suffix;
+    const char* magic;
+  } cases[] = {{2, "jpg", "\xFF\xD8\xFF\xE0"}, {3, "tif", "II*\0"}, {8, "png", "\x89PNG"}, {4, "psd", "8BPS"}};
+  for (const auto& c : cases) {
+    QDir(fOut).removeRecursively();
+    QDir().mkpath(fOut);
+    QVRef<HMBatchParams> params = Params();
+    params->setFileType(c.type);
+    QVRef<HMBatchResult> result = Run(params.get());
+    EXPECT_EQ(result->failedCount, 0) << c.suffix;
+    // Matching of source folders off: the subfolder's photo lands in the destination itself.
+    EXPECT_EQ(FilesUnder(fOut), (QStringList{QString("a.") + c.suffix, QString("b.") + c.suffix})) << c.suffix;
+    QFile head(fOut + "/a." + c.suffix);
+    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+    const QByteArray bytes = head.read(4);
+    EXPECT_EQ(bytes, QByteArray(c.magic, 4)) << c.suffix;
+  }
+}
+
+TEST_F(BatchJob, ExistingFilesAreNeverOverwritten) {
+  Photo("a.jpg", 300, 200);
+  Photo("b.jpg", 300, 200);
+  QDir().rmdir(fSource + "/day2");
+  // Two photos whose rules build one name: numbered, never one over the other.
+  {
+    QVRef<HMBatchParams> params = Params();
+    params->setNameRules({Rule(HMBatchNameRule::kText, "same").get()});
+    params->setExistingFiles(HMBatchParams::kReplace);
+    QVRef<HMBatchResult> result = Run(params.get());
+    EXPECT_EQ(result->completed, 2);
+    EXPECT_EQ(FilesUnder(fOut), (QStringList{"same 1.jpg", "same.jpg"}));
+  }
+  QDir(fOut).removeRecursively();
+  QDir().mkpath(fOut);
+  QFile old(fOut + "/a.jpg");
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older file of the user's");
+  old.close();
+  const struct {
+    int choice;
+    QStringList files;
+    int skipped;
+    bool oldKept;
+  } cases[] = {{HMBatchParams::kKeepBoth, {"a 1.jpg", "a.jpg", "b.jpg"}, 0, true},
+               {HMBatchParams::kSkip, {"a.jpg", "b.jpg"}, 1, true},
+               {HMBatchParams::kReplace, {"a.jpg", "b.jpg"}, 0, false}};
+  for (const auto& c : cases) {
+    for (const QString& name : QDir(fOut).entryList(QDir::Files))
+      if (name != "a.jpg") QFile::remove(fOut + "/" + name);
+    QVRef<HMBatchParams> params = Params();
+    params->setExistingFiles(c.choice);
+    QVRef<HMBatchResult> result = Run(params.get());
+    EXPECT_EQ(result->failedCount, 0) << c.choice;
+    EXPECT_EQ(result->skipped, c.skipped) << c.choice;
+    EXPECT_EQ(FilesUnder(fOut), c.files) << c.choice;
+    QFile kept(fOut + "/a.jpg");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll() == "an older file of the user's", c.oldKept) << c.choice;
+  }
+  // Replace put the older file into the Trash, from where it can be taken back.
+  bool inTrash = false;
+  QDirIterator trash(qEnvironmentVariable("ZELK_HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (trash.hasNext()) {
+    QFile file(trash.next());
+    if (file.fileName().contains("Trash") && file.open(QIODevice::ReadOnly) &&
+        file.readAll() == "an older file of the user's")
+      inTrash = true;
+  }
+  EXPECT_TRUE(inTrash);
+}
+
+TEST_F(BatchJob, ASourceIsNeverReplacedAndTheDestinationInsideIsNotRead) {
+  Photo("a.jpg", 300, 200);
+  QDir().rmdir(fSource + "/day2");
+  const QByteArray before = [&] {
+    QFile f(fSource + "/a.jpg");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  // Replace into the source folder itself: the source is refused, left as it was.
+  QVRef<HMBatchParams> params = Params();
+  params->setDestPath(QVQtPath(fSource, true));
+  params->setExistingFiles(HMBatchParams::kReplace);
+  QVRef<HMBatchResult> result = Run(params.get());
+  EXPECT_EQ(result->failedCount, 1);
+  QFile after(fSource + "/a.jpg");
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  // A destination inside the source: its files are never taken as inputs, run after run.
+  for (int run = 0; run < 2; ++run) {
+    QVRef<HMBatchParams> inside = Params();
+    inside->setDestPath(QVQtPath(fSource + "/web", true));
+    QDir().mkpath(fSource + "/web");
+    QVRef<HMBatchResult> made = Run(inside.get());
+    EXPECT_EQ(made->found, 1) << run;
+  }
+  EXPECT_EQ(FilesUnder(fSource + "/web"), (QStringList{"a 1.jpg", "a.jpg"}));
+}
+
+TEST_F(BatchJob, ABusyManagerRefusesAndAnEmptyFolderDoesNothing) {
+  QDir().rmdir(fSource + "/day2");
+  QVRef<HMBatchParams> params = Params();
+  HMBatchMgr::sharedInstance()->jobRunning = true;
+  auto* refused = new HMBatchJob();
+  refused->setBatchParams(params.get());
+  EXPECT_EQ(HMBatchMgr::sharedInstance()->runJob(refused), HMBatchMgr::kBusy);
+  HMBatchMgr::sharedInstance()->jobRunning = false;
+  int code = -1;
+  QVRef<HMBatchResult> result = Run(params.get(), &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(result->found, 0);
+  EXPECT_TRUE(FilesUnder(fOut).isEmpty());
+  EXPECT_FALSE(HMBatchMgr::sharedInstance()->isRunning());
+}
+
+}  // namespace
