@@ -13,9 +13,10 @@ TEST(BatchStatus, MessageAndErrorLines) {
   status.logBatchMessage(1003, QStringLiteral("Could not open the folder"));
   status.logBatchError(1020, QStringLiteral("BRHDRBatchJob.cpp"), 214, QStringLiteral("The photo is not supported"));
   status.logBatchMessage(-2, QString());
-  EXPECT_EQ(status.lines(), (QStringList{QStringLiteral("Batch: Could not open the folder Status 1003"),
-                                         QStringLiteral("Batch: BRHDRBatchJob.cpp line 214 The photo is not supported Status 1020"),
-                                         QStringLiteral("Batch:  Status -2")}));
+  EXPECT_EQ(status.lines(),
+            (QStringList{QStringLiteral("Batch: Could not open the folder Status 1003"),
+                         QStringLiteral("Batch: BRHDRBatchJob.cpp line 214 The photo is not supported Status 1020"),
+                         QStringLiteral("Batch:  Status -2")}));
 }
 
 TEST(BatchStatus, LevelBelowZeroWritesNothing) {
