@@ -693,6 +693,38 @@ TEST_F(ImportJob, RenamedInSequenceWithTwinsMarksAndAMissingDevelopPreset) {
                                             "IMG_0102.jpg", "IMG_0103.jpg"}));
 }
 
+// The backup holds each photo's sidecars beside it under the photo's backup name, as the
+// destination does; a sidecar's name already taken in the backup is left as it was.
+TEST_F(ImportJob, SidecarsGoToTheBackupWithTheirPhotos) {
+  const QString folder = fCard + "/DCIM/100TEST";
+  const QString backup = fDir.path() + "/Backup";
+  QDir().mkpath(backup);
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+  };
+  write(folder + "/IMG_0101.xmp", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+  write(folder + "/IMG_0102.XMP", "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><!-- 2 --></x:xmpmeta>");
+  write(backup + "/Trip_002.XMP", "already here");
+  auto params = Params();
+  ASSERT_EQ(params->keysToImport.size(), 3);
+  QVRef<HMRenameRules> rules(new HMRenameRules());
+  rules->setEnabled(true);
+  rules->setRename("Trip_{seq_nnn}");
+  params->setRenameRules(rules.get());
+  params->backupEnable = true;
+  params->backupPath = QVQtPath(backup, true);
+  ImportAll(params.get(), 3);
+  const QStringList placed{"Trip_001.jpg", "Trip_001.xmp", "Trip_002.XMP", "Trip_002.jpg", "Trip_003.jpg"};
+  EXPECT_EQ(FilesBelow(fDest), placed);
+  EXPECT_EQ(FilesBelow(backup), placed);
+  EXPECT_EQ(importcard::Bytes(backup + "/Trip_001.xmp"), importcard::Bytes(folder + "/IMG_0101.xmp"));
+  EXPECT_EQ(importcard::Bytes(fDest + "/Trip_002.XMP"), importcard::Bytes(folder + "/IMG_0102.XMP"));
+  EXPECT_EQ(importcard::Bytes(backup + "/Trip_002.XMP"), QByteArray("already here"));
+  EXPECT_EQ(importcard::Bytes(backup + "/Trip_001.jpg"), importcard::Bytes(importcard::Fixture("IMG_0101.jpg")));
+}
+
 // A zero-byte and a cut-off JPEG are imported as files, byte for byte, beside the whole ones.
 TEST_F(ImportJob, EmptyAndTruncatedPhotosAreImportedAsFiles) {
   QFile(fCard + "/DCIM/100TEST/EMPTY.JPG").open(QIODevice::WriteOnly);

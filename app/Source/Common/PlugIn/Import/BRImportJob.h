@@ -112,8 +112,9 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   int generateDestinationPathByYearMonthDay(BRImportJobItem* item, QVQtPath& path);
   int saveToDestination(BRImportJobItem* item);
   int saveToBackup(BRImportJobItem* item);
-  // The source's sidecars (its name with ".xmp" in any case) copied beside the placed photo under
-  // its new name; a name taken there is left alone, said in the log.
+  // The source's sidecars (its name with ".xmp" in any case) copied beside the placed photo (at the
+  // destination, and in the backup) under its new name; a name taken there is left alone, said in
+  // the log.
   void copySidecars(const BRImportJobItem* item, const QString& placed);
   int cleanup();
 

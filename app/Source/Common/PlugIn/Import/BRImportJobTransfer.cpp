@@ -469,5 +469,7 @@ int BRImportJob::saveToBackup(BRImportJobItem* item) {
   item->backupName = placed;
   QVQtPath backup;
   item->makeBackupPath(backup);
+  // The backup is whole only with the photo's sidecars beside it, under its backup name.
+  copySidecars(item, backup.path());
   return catalogue(backup, item, true);
 }
