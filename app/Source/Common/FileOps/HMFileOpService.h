@@ -71,6 +71,15 @@ class HMFileOpService {
   int redo(quint64 operation = 0);
   // The number of the last operation that changed the disk (a new one for each).
   quint64 lastOperation() const { return fOperation; }
+  // The last operation's step handed to a caller that keeps a history of its own (the find-similar
+  // window's steps, several of them undoable in turn): null when there is none or it is undone.
+  // The service's own history is then empty.
+  std::unique_ptr<HMFileOpUndoCmd> takeLastStep();
+  // A step a caller holds, undone or done again as the service's own one is (what was part of it
+  // first or after, the delegates told): 0, or the failure with its reason in *reason. Nothing is
+  // shown to the user, and the service's own history stays as it is.
+  int undoStep(HMFileOpUndoCmd& step, QString* reason, QStringList* renamed);
+  int redoStep(HMFileOpUndoCmd& step, QString* reason, QStringList* notes);
   // Runs work as one operation the delegates hear of, in their order: before it (what is to be
   // done), once it completed (its status and what was done, which work leaves in msg) and at its
   // end. A success drops the history unless the operation keeps a step of its own.
@@ -113,7 +122,11 @@ class HMFileOpService {
   // After one question, the photos with their companions go to the Trash and leave the catalogue
   // (Undo puts them back with their records); where the volume has no Trash the question is the
   // permanent-delete one and nothing can be undone.
-  int recycleSelection(const QStringList& paths);
+  // ask false: the caller has asked its own question already (the permanent-delete one where
+  // canTrashAll answers false for the paths); nothing else changes.
+  int recycleSelection(const QStringList& paths, bool ask = true);
+  // Whether every file that would go with the photos at paths can go to a Trash.
+  static bool canTrashAll(const QStringList& paths);
   // A copy of each photo with its companions beside it under a free name, catalogued with the
   // original's record.
   int duplicateSelection(const QStringList& paths);

@@ -295,7 +295,14 @@ int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) 
   return rc;
 }
 
-int HMFileOpService::recycleSelection(const QStringList& paths) {
+bool HMFileOpService::canTrashAll(const QStringList& paths) {
+  for (const HMFileOpItemGroup& group : PhotoOpGroups(paths, true))
+    for (const HMFileOpItem& item : group.items)
+      if (!HMFileUtils::canTrash(item.sourcePath)) return false;
+  return true;
+}
+
+int HMFileOpService::recycleSelection(const QStringList& paths, bool ask) {
   QList<HMFileOpItemGroup> groups = PhotoOpGroups(paths, true);
   if (groups.isEmpty()) return 1007;
   lastReport.clear();
@@ -312,7 +319,7 @@ int HMFileOpService::recycleSelection(const QStringList& paths) {
   for (const HMFileOpItemGroup& group : groups)
     for (const HMFileOpItem& item : group.items) trashable = trashable && HMFileUtils::canTrash(item.sourcePath);
   PhotoOpTrace(QStringLiteral("ask %1 %2").arg(trashable ? "trash" : "delete", paths.join(QLatin1Char('|'))));
-  if (!PhotoOpAsk(groups, !trashable)) return 1007;
+  if (ask && !PhotoOpAsk(groups, !trashable)) return 1007;
   HMFileOpMsg msg;
   msg.command = trashable ? 3 : 5;
   msg.groups = groups;
@@ -472,16 +479,38 @@ int HMFileOpService::redoOne(HMFileOpUndoCmd& step, QString* reason, QStringList
   });
 }
 
+std::unique_ptr<HMFileOpUndoCmd> HMFileOpService::takeLastStep() {
+  if (!canUndo()) return nullptr;
+  std::unique_ptr<HMFileOpUndoCmd> step = std::move(fStep);
+  ++fOperation;
+  return step;
+}
+
+int HMFileOpService::undoStep(HMFileOpUndoCmd& step, QString* reason, QStringList* renamed) {
+  const bool kept = fKeepHistory;
+  fKeepHistory = true;
+  // What was done as part of the step (the items put into a new folder) is taken back first.
+  int rc = step.then() ? undoOne(*step.then(), reason, renamed) : 0;
+  if (rc == 0) rc = undoOne(step, reason, renamed);
+  fKeepHistory = kept;
+  return rc;
+}
+
+int HMFileOpService::redoStep(HMFileOpUndoCmd& step, QString* reason, QStringList* notes) {
+  const bool kept = fKeepHistory;
+  fKeepHistory = true;
+  int rc = redoOne(step, reason, notes);
+  if (rc == 0 && step.then()) rc = redoOne(*step.then(), reason, notes);
+  fKeepHistory = kept;
+  return rc;
+}
+
 int HMFileOpService::undo(quint64 operation) {
   ++undoCount;
   if (!canUndo() || (operation != 0 && operation != fOperation)) return 1007;
   QString reason;
   QStringList renamed;
-  fKeepHistory = true;
-  // What was done as part of the step (the items put into a new folder) is taken back first.
-  int rc = fStep->then() ? undoOne(*fStep->then(), &reason, &renamed) : 0;
-  if (rc == 0) rc = undoOne(*fStep, &reason, &renamed);
-  fKeepHistory = false;
+  const int rc = undoStep(*fStep, &reason, &renamed);
   PhotoOpTrace(QStringLiteral("undo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
   if (rc != 0) {
     lastReport = reason;
@@ -507,10 +536,7 @@ int HMFileOpService::redo(quint64 operation) {
   if (!canRedo() || (operation != 0 && operation != fOperation)) return 1007;
   QString reason;
   QStringList notes;
-  fKeepHistory = true;
-  int rc = redoOne(*fStep, &reason, &notes);
-  if (rc == 0 && fStep->then()) rc = redoOne(*fStep->then(), &reason, &notes);
-  fKeepHistory = false;
+  const int rc = redoStep(*fStep, &reason, &notes);
   PhotoOpTrace(QStringLiteral("redo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
   if (rc != 0) {
     lastReport = reason;

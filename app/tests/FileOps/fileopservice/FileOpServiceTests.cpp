@@ -20,6 +20,7 @@
 #include "CatalogueSuite.h"
 #include "HMConstants.h"
 #include "HMFileOpService.h"
+#include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
 #include "PresetServiceSupport.h"
 #include "QVExploreItemLocker.h"
@@ -203,6 +204,37 @@ TEST_F(FileOpService, APhotoGoesWithItsCompanions) {
 
 // Delete: one question, then the photo and its settings sidecar in the Trash, out of the
 // catalogue; undo puts them back byte for byte with the record; redo trashes them again.
+// A caller that keeps a history of its own takes each step: the service's is empty then, and
+// the older step undoes after the newer one, each putting back exactly its own files.
+TEST_F(FileOpService, StepsHandedToACallerUndoInAnyOrder) {
+  const QByteArray a = photo("a.jpg"), b = photo("b.jpg");
+  catalogue();
+  answer = "Move to Trash";
+  ASSERT_EQ(service->recycleSelection({fShoot + "/a.jpg"}), 0);
+  std::unique_ptr<HMFileOpUndoCmd> first = service->takeLastStep();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(service->canUndo());
+  EXPECT_EQ(service->takeLastStep(), nullptr);
+  // Asked by the caller already: no second question.
+  boxes.clear();
+  ASSERT_EQ(service->recycleSelection({fShoot + "/b.jpg"}, false), 0);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  std::unique_ptr<HMFileOpUndoCmd> second = service->takeLastStep();
+  ASSERT_NE(second, nullptr);
+  QString reason;
+  QStringList notes;
+  ASSERT_EQ(service->undoStep(*first, &reason, &notes), 0) << reason.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/a.jpg"), a);
+  EXPECT_FALSE(QFile::exists(fShoot + "/b.jpg"));
+  ASSERT_EQ(service->undoStep(*second, &reason, &notes), 0) << reason.toStdString();
+  EXPECT_EQ(ReadAll(fShoot + "/b.jpg"), b);
+  EXPECT_TRUE(keyOf(fShoot + "/b.jpg").isValid());
+  ASSERT_EQ(service->redoStep(*first, &reason, &notes), 0) << reason.toStdString();
+  EXPECT_FALSE(QFile::exists(fShoot + "/a.jpg"));
+  EXPECT_TRUE(QFile::exists(fShoot + "/b.jpg"));
+  EXPECT_FALSE(service->canUndo()) << "the caller's steps are not the service's";
+}
+
 TEST_F(FileOpService, TrashAndUndoKeepTheFilesAndTheRecord) {
   const QByteArray bytes = photo("a.jpg");
   photo("b.jpg");
