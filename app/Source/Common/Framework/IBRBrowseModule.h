@@ -5,6 +5,7 @@
 
 class IBRController;
 class QUndoCommand;
+class QUndoStack;
 class QWidget;
 
 class IBRBrowseModule {
@@ -17,6 +18,8 @@ class IBRBrowseModule {
   static IBRBrowseModule* existing();
 
   virtual void pushUndoAction(QUndoCommand* command) = 0;
+  // The module's undo stack (windows over the browse, such as find-similar's, undo and redo on it).
+  virtual QUndoStack* undoStack() = 0;
   // Clears the undo stack from the event loop, after the command being run has returned to it.
   virtual void clearUndoStackLater() = 0;
   // The window of the module's host, or null.

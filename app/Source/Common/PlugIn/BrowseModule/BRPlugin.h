@@ -67,7 +67,7 @@ class BRPlugin : public KTZPluginBase, public IBRBrowseModule {
   BRController* controller() const { return mController; }
   BRController* browseController() const { return mController ? mController : testController; }
   IBRController* currentController() const override;
-  KTZUndoStack* undoStack() { return &mUndoStack; }
+  KTZUndoStack* undoStack() override { return &mUndoStack; }
   void pushUndoAction(QUndoCommand* command) override { mUndoStack.pushCommand(command); }
   Q_INVOKABLE void clearUndoStack() { mUndoStack.clear(); }
   void clearUndoStackLater() override;
