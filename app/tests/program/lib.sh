@@ -2658,3 +2658,29 @@ export_clicked() {
   fi
   wait_trace_after "$MARK" "export: ended 0" 120
 }
+
+# findsimilar_click PREFIX NAME: a click on the centre of the widget the last
+# "findsimilar: PREFIX NAME X Y W H" line places (the find-similar window's controls).
+findsimilar_click() {
+  fc_line=$(grep -aF "findsimilar: $1 $2 " "$T/trace" | tail -n 1)
+  [ -n "$fc_line" ] || fail "no \"findsimilar: $1 $2\" in the trace"
+  set -- ${fc_line#*"findsimilar: $1 $2 "}
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
+}
+# findsimilar_open [SHOT]: File > "Vized Uzodeziv..." in the running browse (the menu entry
+# enabled), then waits for the start dialog with "Find" disabled until a mode is chosen; SHOT
+# names a screenshot of the dialog once "Similar Appearance" is chosen, and "Find" is pressed.
+findsimilar_open() {
+  trace_mark
+  open_menu File
+  wait_trace_after "$MARK" "browse: menu item File|Vized Uzodeziv" 30
+  fo_line=$(grep -aF "browse: menu item File|Vized Uzodeziv" "$T/trace" | tail -n 1)
+  set -- "${1:-}" ${fo_line#*"Vized Uzodeziv... "}
+  [ "$6" = enabled ] || fail "File > Vized Uzodeziv... is disabled: $fo_line"
+  xdotool mousemove --sync $(($2 + $4 / 2)) $(($3 + $5 / 2)) click 1 || fail "xdotool on Vized Uzodeziv..."
+  wait_trace_after "$MARK" "findsimilar: wizard mOK" 60
+  grep -aF "findsimilar: wizard mOK" "$T/trace" | tail -n 1 | grep -q " disabled" || fail "Find was enabled before a mode was chosen"
+  findsimilar_click wizard mSimilar
+  [ -z "$1" ] || screenshot "$1" >/dev/null
+  findsimilar_click wizard mOK
+}

@@ -31,13 +31,6 @@ before=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 
-# click_traced PREFIX NAME: a click on the centre of the widget the last "PREFIX NAME X Y W H" line places.
-click_traced() {
-  ct_line=$(grep -aF "findsimilar: $1 $2 " "$T/trace" | tail -n 1)
-  [ -n "$ct_line" ] || fail "no \"findsimilar: $1 $2\" in the trace"
-  set -- ${ct_line#*"findsimilar: $1 $2 "}
-  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
-}
 # unmarked_cells: the paths of the cells the last layout traced unchecked, one a line.
 unmarked_cells() {
   grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep " unchecked " | sed 's/.*findsimilar: cell [0-9]* //; s/ unchecked .*//' | sort
@@ -45,18 +38,7 @@ unmarked_cells() {
 
 program_unprivileged
 menus_start
-trace_mark
-open_menu File
-wait_trace_after "$MARK" "browse: menu item File|Vized Uzodeziv" 30
-line=$(grep -aF "browse: menu item File|Vized Uzodeziv" "$T/trace" | tail -n 1)
-set -- ${line#*"Vized Uzodeziv... "}
-[ "$5" = enabled ] || fail "File > Vized Uzodeziv... is disabled: $line"
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on Vized Uzodeziv..."
-wait_trace "findsimilar: wizard mOK" 60
-grep -aF "findsimilar: wizard mOK" "$T/trace" | tail -n 1 | grep -q " disabled" || fail "Find was enabled before a mode was chosen"
-click_traced wizard mSimilar
-screenshot findsimilar/dialog >/dev/null
-click_traced wizard mOK
+findsimilar_open findsimilar/dialog
 wait_trace "findsimilar: summary 16 similar photos in 4 groups" 120
 wait_trace "findsimilar: cell 15 " 60
 screenshot findsimilar/grid >/dev/null
@@ -67,9 +49,9 @@ done
 grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep -q "/other" && fail "an unrelated photo was grouped"
 
 # Auto Mark, then a new search: the originals are the photos left unmarked.
-click_traced control mAutoMark
+findsimilar_click control mAutoMark
 trace_mark
-click_traced control mSearch
+findsimilar_click control mSearch
 wait_trace_after "$MARK" "findsimilar: summary 16 similar photos in 4 groups" 120
 wait_trace_after "$MARK" "findsimilar: cell 15 " 60
 kept=$(unmarked_cells | tr '\n' ' ')
@@ -92,22 +74,22 @@ xdotool key 5 || fail "xdotool 5"
 wait_trace_after "$MARK" "findsimilar: rating 5 $P0/g" 30
 wait_trace_after "$MARK" " rating 5 1 cells" 30
 
-click_traced control mCompareButton
+findsimilar_click control mCompareButton
 wait_trace "findsimilar: compare 1 " 30
 screenshot findsimilar/compare >/dev/null
 xdotool key Right || fail "xdotool Right"
 wait_trace "findsimilar: compare 2 " 30
 screenshot findsimilar/compare_next >/dev/null
 # The options pane: "Group by Time" and its Search put every photo (taken within 60 s) in one group.
-click_traced control mGridButton
-click_traced control mFindMethod
+findsimilar_click control mGridButton
+findsimilar_click control mFindMethod
 sleep 0.5
 xdotool key Down Return || fail "xdotool on the method list"
 trace_mark
-click_traced control mOptionsSearch
+findsimilar_click control mOptionsSearch
 wait_trace_after "$MARK" "findsimilar: summary 20 similar photos in 1 groups" 120
 screenshot findsimilar/by_time >/dev/null
-click_traced control mDoneButton
+findsimilar_click control mDoneButton
 wait_trace "findsimilar: restored " 30
 grep -aq "findsimilar: paused sync=1 cataloguer=1" "$T/trace" || fail "sync and the cataloguer were not paused"
 last_line "findsimilar: restored " | grep -q "sync=0 cataloguer=0" || fail "not restored: $(last_line "findsimilar: restored ")"

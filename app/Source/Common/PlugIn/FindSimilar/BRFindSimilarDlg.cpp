@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,17 +13,24 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "BRFindSimilarCmd.h"
+#include "BRFindSimilarMoveCmd.h"
+#include "BRFindSimilarRecycleUndoCmd.h"
+#include "BRFindSimilarRejectUndoCmd.h"
+#include "BRFindSimilarSkipGroupUndoCmd.h"
 #include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "IBRBrowseModule.h"
 #include "IBRController.h"
 #include "IBRGridSearches.h"
 #include "QVDevivIzuvara.h"
@@ -32,13 +40,23 @@
 
 namespace {
 
-void FindSimilarTrace(const QString& text) {
-  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("findsimilar: ") + text);
-}
+void FindSimilarTrace(const QString& text) { BRFindSimilarDlg::trace(text); }
 
 QString FindSimilarRect(const QWidget* widget) {
   const QPoint at = widget->mapToGlobal(QPoint(0, 0));
   return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+}
+
+// "<what> deletemarked|deleteall|newsubfolder|skip X Y W H enabled|disabled" for the resolving
+// buttons of a group's header or of the compare view.
+void TraceResolveButtons(const QWidget* box, const QString& what) {
+  static const char* const kinds[] = {"deletemarked", "deleteall", "newsubfolder", "skip"};
+  for (const QPushButton* button : box->findChildren<QPushButton*>()) {
+    const int action = std::clamp(button->property("action").toInt(), 0, 3);
+    FindSimilarTrace(QStringLiteral("%1 %2 %3 %4")
+                         .arg(what, QLatin1String(kinds[action]), FindSimilarRect(button))
+                         .arg(button->isEnabled() ? "enabled" : "disabled"));
+  }
 }
 
 constexpr int kFindSimilarCellSide = 150;
@@ -91,6 +109,14 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   mAutoMark->setObjectName(QStringLiteral("mAutoMark"));
   mAutoMark->setChecked(mParams.automark);
   bar->addWidget(mAutoMark);
+  bar->addWidget(new QLabel(tr("Reject Mode"), this));
+  mRejectMode = new QComboBox(this);
+  mRejectMode->setObjectName(QStringLiteral("mRejectMode"));
+  mRejectMode->addItem(tr("Reject"), int(BRFindSimilarParams::kReject));
+  mRejectMode->addItem(tr("Delete"), int(BRFindSimilarParams::kDelete));
+  mRejectMode->setToolTip(tr("What the resolving buttons do with the photos: mark them rejected in the catalogue, or move "
+                             "them to the Trash"));
+  bar->addWidget(mRejectMode);
   mSearch = new QPushButton(tr("Search"), this);
   mSearch->setObjectName(QStringLiteral("mSearch"));
   bar->addWidget(mSearch);
@@ -122,6 +148,10 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   walk->addWidget(mCompareCaption, 1);
   walk->addWidget(mNext);
   compareLayout->addLayout(walk);
+  mCompareButtons = new QWidget(compare);
+  new QHBoxLayout(mCompareButtons);
+  mCompareButtons->layout()->setContentsMargins(0, 0, 0, 0);
+  compareLayout->addWidget(mCompareButtons);
   mCompareRow = new QWidget(compare);
   new QHBoxLayout(mCompareRow);
   compareLayout->addWidget(mCompareRow, 1);
@@ -144,6 +174,11 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   layout->addLayout(body, 1);
 
   auto* footer = new QHBoxLayout();
+  mDeleteAllButton = new QPushButton(tr("Delete All Marked"), this);
+  mDeleteAllButton->setObjectName(QStringLiteral("mDeleteAllButton"));
+  mDeleteAllButton->setAutoDefault(false);
+  mDeleteAllButton->setFocusPolicy(Qt::NoFocus);
+  footer->addWidget(mDeleteAllButton);
   footer->addStretch();
   mDoneButton = new QPushButton(tr("Done"), this);
   mDoneButton->setObjectName(QStringLiteral("mDoneButton"));
@@ -165,11 +200,11 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   };
   shortcut(Qt::Key_Space, [this] { toggleSelected(); });
   shortcut(Qt::Key_Right, [this] {
-    if (mViewMode == 3) showGroup(mCompareGroup + 1);
+    if (mViewMode == 3) walkGroups(1);
     else if (mSelected + 1 < int(mCells.size())) selectCell(mSelected + 1);
   });
   shortcut(Qt::Key_Left, [this] {
-    if (mViewMode == 3) showGroup(mCompareGroup - 1);
+    if (mViewMode == 3) walkGroups(-1);
     else if (mSelected > 0) selectCell(mSelected - 1);
   });
   // Stars, colour labels and rotation act on the selected photo through the browse, as there.
@@ -206,6 +241,18 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
       FindSimilarTrace(QStringLiteral("rotate %1 %2 %3").arg(direction).arg(rc).arg(mCells[size_t(mSelected)].path));
     });
   }
+  // Ctrl+Z and Ctrl+Shift+Z undo and redo the window's steps on the browse's history.
+  auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+  connect(undoKey, &QShortcut::activated, this, [this] {
+    if (undoStack()->canUndo()) undoStack()->undo();
+  });
+  auto* redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+  connect(redoKey, &QShortcut::activated, this, [this] {
+    if (undoStack()->canRedo()) undoStack()->redo();
+  });
+  setRejectMode(mParams.reject_mode);
+  connect(mRejectMode, &QComboBox::activated, this, [this](int row) { setRejectMode(mRejectMode->itemData(row).toInt()); });
+  connect(mDeleteAllButton, &QPushButton::clicked, this, [this] { resolvePhotos(nullptr, true); });
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
   connect(mSearch, &QPushButton::clicked, this, [this] {
@@ -222,8 +269,8 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   });
   connect(mGridButton, &QPushButton::clicked, this, [this] { setViewMode(0); });
   connect(mCompareButton, &QPushButton::clicked, this, [this] { setViewMode(3); });
-  connect(mPrevious, &QPushButton::clicked, this, [this] { showGroup(mCompareGroup - 1); });
-  connect(mNext, &QPushButton::clicked, this, [this] { showGroup(mCompareGroup + 1); });
+  connect(mPrevious, &QPushButton::clicked, this, [this] { walkGroups(-1); });
+  connect(mNext, &QPushButton::clicked, this, [this] { walkGroups(1); });
   setResults(nullptr);
 }
 
@@ -252,8 +299,15 @@ QString BRFindSimilarDlg::summary() const {
   return tr("%1 similar photos in %2 groups").arg(photos).arg(groups);
 }
 
+void BRFindSimilarDlg::trace(const QString& text) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("findsimilar: ") + text);
+}
+
 void BRFindSimilarDlg::setResults(BRFindSimilarResults* results) {
   mResults = QVRef<BRFindSimilarResults>::Retain(results);
+  // A new search starts with every group shown; older steps still undo on disk and in the catalogue.
+  mResolved.clear();
+  mSkipped.clear();
   mSummary->setText(summary());
   FindSimilarTrace(QStringLiteral("summary ") + summary());
   mCompareGroup = 0;
@@ -289,14 +343,25 @@ void BRFindSimilarDlg::buildGrid() {
   int groupIndex = 0;
   if (mResults)
     for (const auto& group : mResults->groups()) {
-      auto* header = new QLabel(QStringLiteral("<b>%1</b>").arg(group->name().toHtmlEscaped()), mGrid);
-      header->setProperty("photos", group->photoCount());
+      const QList<QVExploreKey> shown = shownPhotos(group.get(), false);
+      if (shown.isEmpty()) {
+        ++groupIndex;
+        continue;
+      }
+      auto* header = new QWidget(mGrid);
+      auto* headerLayout = new QHBoxLayout(header);
+      headerLayout->setContentsMargins(0, 6, 0, 0);
+      auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(group->name().toHtmlEscaped()), header);
+      headerLayout->addWidget(title);
+      headerLayout->addStretch();
+      headerLayout->addWidget(makeResolveButtons(group.get(), header, QString(), groupIndex + 1));
+      header->setProperty("photos", int(shown.size()));
       header->setProperty("name", group->name());
       rows->addWidget(header);
-      mHeaders.push_back(header);
+      mHeaders.push_back(Header{groupIndex + 1, group.get(), header});
       auto* cells = new QGridLayout();
       int column = 0, row = 0;
-      for (const QVExploreKey& key : group->photos()) {
+      for (const QVExploreKey& key : shown) {
         QVQtPath path;
         if (service) service->pathFromKey(key, &path);
         auto* frame = new QFrame(mGrid);
@@ -316,6 +381,7 @@ void BRFindSimilarDlg::buildGrid() {
         BRFindSimilarResultsGroup* held = group.get();
         connect(check, &QCheckBox::toggled, this, [this, held, key, index](bool on) {
           held->setChecked(key, on);
+          updateResolveControls();
           FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
                                .arg(index)
                                .arg(mCells[size_t(index)].path)
@@ -333,6 +399,12 @@ void BRFindSimilarDlg::buildGrid() {
       rows->addLayout(cells);
       ++groupIndex;
     }
+  if (mResults && mResults->groupCount() > 0 && mHeaders.empty()) {
+    auto* done = new QLabel(tr("Every group is resolved or skipped. Undo brings a step back; Search looks again."), mGrid);
+    done->setObjectName(QStringLiteral("mAllResolved"));
+    done->setAlignment(Qt::AlignCenter);
+    rows->addWidget(done);
+  }
   rows->addStretch();
   mGridArea->setWidget(mGrid);
   // A click on a cell selects it (the check box still toggles on its own).
@@ -346,6 +418,226 @@ void BRFindSimilarDlg::buildGrid() {
     connect(button, &QPushButton::clicked, this, [this, index] { selectCell(int(index)); });
   }
   if (!mCells.empty()) selectCell(0);
+  updateResolveControls();
+}
+
+QWidget* BRFindSimilarDlg::makeResolveButtons(BRFindSimilarResultsGroup* group, QWidget* parent, const QString& prefix,
+                                              int number) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const struct {
+    const char* name;
+    const char* text;
+    int action;
+  } buttons[] = {{"mDeleteMarked", QT_TR_NOOP("Delete Marked"), 0},
+                 {"mDeleteAll", QT_TR_NOOP("Delete All"), 1},
+                 {"mNewSubFolder", QT_TR_NOOP("New Subfolder"), 2},
+                 {"mSkipGroup", QT_TR_NOOP("Skip Group"), 3}};
+  for (const auto& entry : buttons) {
+    auto* button = new QPushButton(tr(entry.text), box);
+    button->setObjectName(prefix.isEmpty() ? QString::fromLatin1(entry.name) : prefix + QString::fromLatin1(entry.name + 1));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setProperty("group", number);
+    button->setProperty("action", entry.action);
+    layout->addWidget(button);
+    const int action = entry.action;
+    connect(button, &QPushButton::clicked, this, [this, group, action] {
+      // Held by the results, which a step's own redo may not replace: look it up again.
+      if (!mResults) return;
+      switch (action) {
+        case 0: resolvePhotos(group, true); break;
+        case 1: resolvePhotos(group, false); break;
+        case 2: moveToSubfolder(group); break;
+        default: skipGroup(group); break;
+      }
+    });
+  }
+  return box;
+}
+
+std::vector<BRFindSimilarResultsGroup*> BRFindSimilarDlg::shownGroups() const {
+  std::vector<BRFindSimilarResultsGroup*> shown;
+  if (mResults)
+    for (const auto& group : mResults->groups())
+      if (!shownPhotos(group.get(), false).isEmpty()) shown.push_back(group.get());
+  return shown;
+}
+
+QList<QVExploreKey> BRFindSimilarDlg::shownPhotos(const BRFindSimilarResultsGroup* group, bool markedOnly) const {
+  QList<QVExploreKey> keys;
+  if (!group || mSkipped.contains(group)) return keys;
+  for (const QVExploreKey& key : group->photos())
+    if (!mResolved.contains(key)) keys.append(key);
+  // A group left with one photo is resolved: there is nothing left to compare it with.
+  if (keys.size() < 2) return {};
+  if (markedOnly) keys.removeIf([group](const QVExploreKey& key) { return !group->isChecked(key); });
+  return keys;
+}
+
+QList<QVExploreKey> BRFindSimilarDlg::markedPhotos() const {
+  QList<QVExploreKey> keys;
+  if (mResults)
+    for (const auto& group : mResults->groups()) keys += shownPhotos(group.get(), true);
+  return keys;
+}
+
+bool BRFindSimilarDlg::markedInOneFolder(const BRFindSimilarResultsGroup* group) const {
+  QString folder;
+  for (const Cell& cell : mCells) {
+    if (!cell.check->isChecked() || !group->contains(cell.key)) continue;
+    const QString at = QFileInfo(cell.path).absolutePath();
+    if (folder.isEmpty()) folder = at;
+    else if (folder != at) return false;
+  }
+  return !folder.isEmpty();
+}
+
+void BRFindSimilarDlg::updateResolveControls() {
+  const auto update = [this](QWidget* box) {
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+      const int action = button->property("action").toInt();
+      BRFindSimilarResultsGroup* group = nullptr;
+      for (const Header& header : mHeaders)
+        if (header.number == button->property("group").toInt()) group = header.group;
+      if (!group && mResults && button->property("group").toInt() > 0) {
+        const auto groups = mResults->groups();
+        const int index = button->property("group").toInt() - 1;
+        if (index < int(groups.size())) group = groups[size_t(index)].get();
+      }
+      bool enabled = group != nullptr;
+      if (enabled && action == 0) enabled = !shownPhotos(group, true).isEmpty();
+      if (enabled && action == 2) enabled = !shownPhotos(group, true).isEmpty() && markedInOneFolder(group);
+      button->setEnabled(enabled);
+      // Reject mode names what the buttons do there.
+      if (action == 0) button->setText(mParams.reject_mode == BRFindSimilarParams::kReject ? tr("Reject Marked") : tr("Delete Marked"));
+      if (action == 1) button->setText(mParams.reject_mode == BRFindSimilarParams::kReject ? tr("Reject All") : tr("Delete All"));
+    }
+  };
+  for (const Header& header : mHeaders) update(header.row);
+  update(mCompareButtons);
+  mDeleteAllButton->setText(mParams.reject_mode == BRFindSimilarParams::kReject ? tr("Reject All Marked") : tr("Delete All Marked"));
+  mDeleteAllButton->setEnabled(!markedPhotos().isEmpty());
+}
+
+void BRFindSimilarDlg::setRejectMode(int mode) {
+  mParams.reject_mode = mode == BRFindSimilarParams::kDelete ? BRFindSimilarParams::kDelete : BRFindSimilarParams::kReject;
+  const int row = mRejectMode->findData(int(mParams.reject_mode));
+  const QSignalBlocker blocker(mRejectMode);
+  mRejectMode->setCurrentIndex(row);
+  trace(QStringLiteral("reject mode %1").arg(int(mParams.reject_mode)));
+  updateResolveControls();
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+QUndoStack* BRFindSimilarDlg::undoStack() {
+  if (IBRBrowseModule* module = IBRBrowseModule::existing())
+    if (QUndoStack* stack = module->undoStack()) return stack;
+  if (!mOwnStack) mOwnStack = new QUndoStack(this);
+  return mOwnStack;
+}
+
+void BRFindSimilarDlg::push(QUndoCommand* command) { undoStack()->push(command); }
+
+void BRFindSimilarDlg::resolvePhotos(BRFindSimilarResultsGroup* group, bool markedOnly) {
+  const QList<QVExploreKey> keys = group ? shownPhotos(group, markedOnly) : markedPhotos();
+  if (keys.isEmpty()) return;
+  if (mParams.reject_mode == BRFindSimilarParams::kReject) {
+    push(new BRFindSimilarRejectUndoCmd(this, keys));
+    return;
+  }
+  auto command = std::make_unique<BRFindSimilarRecycleUndoCmd>(this, keys);
+  if (command->preflight(QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)))
+    push(command.release());
+}
+
+void BRFindSimilarDlg::moveToSubfolder(BRFindSimilarResultsGroup* group) {
+  const QList<QVExploreKey> keys = shownPhotos(group, true);
+  if (keys.isEmpty()) return;
+  auto command = std::make_unique<BRFindSimilarMoveCmd>(this, keys);
+  if (command->preflight(QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)))
+    push(command.release());
+}
+
+void BRFindSimilarDlg::skipGroup(BRFindSimilarResultsGroup* group) {
+  if (group && !mSkipped.contains(group)) push(new BRFindSimilarSkipGroupUndoCmd(this, group));
+}
+
+void BRFindSimilarDlg::setPhotosResolved(const QList<QVExploreKey>& keys, bool resolved) {
+  for (const QVExploreKey& key : keys) {
+    if (resolved) mResolved.insert(key);
+    else mResolved.remove(key);
+  }
+  layOut();
+}
+
+void BRFindSimilarDlg::setGroupSkipped(BRFindSimilarResultsGroup* group, bool skipped) {
+  if (skipped) mSkipped.insert(group);
+  else mSkipped.remove(group);
+  layOut();
+  if (!skipped) {
+    for (const Header& header : mHeaders)
+      if (header.group == group) mGridArea->ensureWidgetVisible(header.row);
+    if (mViewMode == 3 && mResults) {
+      const auto groups = mResults->groups();
+      for (size_t index = 0; index < groups.size(); ++index)
+        if (groups[index].get() == group) showGroup(int(index));
+    }
+  }
+}
+
+void BRFindSimilarDlg::setMarks(const QList<QVExploreKey>& keys, bool marked) {
+  if (!mResults) return;
+  for (const auto& group : mResults->groups())
+    for (const QVExploreKey& key : keys)
+      if (group->contains(key)) group->setChecked(key, marked);
+  for (const Cell& cell : mCells)
+    if (keys.contains(cell.key)) {
+      const QSignalBlocker blocker(cell.check);
+      cell.check->setChecked(marked);
+    }
+  updateResolveControls();
+}
+
+void BRFindSimilarDlg::replaceKeys(const QHash<QVExploreKey, QVExploreKey>& renamed) {
+  if (!mResults || renamed.isEmpty()) return;
+  for (const auto& group : mResults->groups()) {
+    QList<QVExploreKey> order = group->photos();
+    bool changed = false;
+    for (QVExploreKey& key : order) {
+      const auto found = renamed.constFind(key);
+      if (found == renamed.constEnd() || !found.value().isValid() || found.value() == key) continue;
+      const QVExploreKey old = key;
+      group->addPhoto(found.value());
+      group->setChecked(found.value(), group->isChecked(old));
+      group->setScore(found.value(), group->score(old));
+      group->removePhoto(old);
+      if (mResolved.remove(old)) mResolved.insert(found.value());
+      key = found.value();
+      changed = true;
+    }
+    if (changed) group->setPhotoOrder(order);
+  }
+}
+
+void BRFindSimilarDlg::layOut() {
+  // The selected photo and the scroll position stay where they were as far as they can.
+  const int scrolled = mGridArea->verticalScrollBar() ? mGridArea->verticalScrollBar()->value() : 0;
+  const QVExploreKey selected = selectedKey();
+  buildGrid();
+  mGridArea->widget()->adjustSize();
+  if (mGridArea->verticalScrollBar()) mGridArea->verticalScrollBar()->setValue(scrolled);
+  for (size_t index = 0; index < mCells.size(); ++index)
+    if (mCells[index].key == selected) selectCell(int(index));
+  const bool any = !shownGroups().empty();
+  mCompareButton->setEnabled(any);
+  if (!any && mViewMode == 3) setViewMode(0);
+  else if (mViewMode == 3) showGroup(mCompareGroup);
+  int photos = 0;
+  for (const BRFindSimilarResultsGroup* group : shownGroups()) photos += int(shownPhotos(group, false).size());
+  trace(QStringLiteral("shown %1 photos in %2 groups").arg(photos).arg(shownGroups().size()));
+  QTimer::singleShot(0, this, [this] { traceLayout(); });
 }
 
 void BRFindSimilarDlg::selectCell(int index) {
@@ -366,11 +658,11 @@ void BRFindSimilarDlg::toggleSelected() {
 }
 
 void BRFindSimilarDlg::setViewMode(int mode) {
-  mViewMode = mode == 3 && mResults && mResults->groupCount() > 0 ? 3 : 0;
+  mViewMode = mode == 3 && !shownGroups().empty() ? 3 : 0;
   mPages->setCurrentIndex(mViewMode == 3 ? 1 : 0);
   if (mViewMode == 3) {
     if (mSelected >= 0) mCompareGroup = mCells[size_t(mSelected)].group;
-    buildCompare();
+    showGroup(mCompareGroup);
   }
   FindSimilarTrace(QStringLiteral("view %1").arg(mViewMode));
   QTimer::singleShot(0, this, [this] { traceLayout(); });
@@ -378,9 +670,33 @@ void BRFindSimilarDlg::setViewMode(int mode) {
 
 void BRFindSimilarDlg::showGroup(int index) {
   if (!mResults || mResults->groupCount() == 0) return;
-  mCompareGroup = std::clamp(index, 0, mResults->groupCount() - 1);
+  const auto groups = mResults->groups();
+  const int count = int(groups.size());
+  index = std::clamp(index, 0, count - 1);
+  // A group resolved or skipped is passed over: the next one shown, else the one before.
+  const auto shown = [&](int at) { return !shownPhotos(groups[size_t(at)].get(), false).isEmpty(); };
+  int chosen = -1;
+  for (int at = index; at < count && chosen < 0; ++at)
+    if (shown(at)) chosen = at;
+  for (int at = index - 1; at >= 0 && chosen < 0; --at)
+    if (shown(at)) chosen = at;
+  if (chosen < 0) {
+    setViewMode(0);
+    return;
+  }
+  mCompareGroup = chosen;
   buildCompare();
   QTimer::singleShot(0, this, [this] { traceLayout(); });
+}
+
+void BRFindSimilarDlg::walkGroups(int step) {
+  if (!mResults) return;
+  const auto groups = mResults->groups();
+  for (int at = mCompareGroup + step; at >= 0 && at < int(groups.size()); at += step)
+    if (!shownPhotos(groups[size_t(at)].get(), false).isEmpty()) {
+      showGroup(at);
+      return;
+    }
 }
 
 void BRFindSimilarDlg::buildCompare() {
@@ -390,12 +706,19 @@ void BRFindSimilarDlg::buildCompare() {
     delete item;
   }
   mFilmstrip->clear();
+  QLayout* buttons = mCompareButtons->layout();
+  while (QLayoutItem* item = buttons->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
   if (!mResults) return;
   const auto groups = mResults->groups();
   if (groups.empty()) return;
   mCompareGroup = std::clamp(mCompareGroup, 0, int(groups.size()) - 1);
   const auto& group = groups[size_t(mCompareGroup)];
-  const QList<QVExploreKey> keys = group->photos();
+  const QList<QVExploreKey> keys = shownPhotos(group.get(), false);
+  buttons->addWidget(makeResolveButtons(group.get(), mCompareButtons, QStringLiteral("mCompare"), mCompareGroup + 1));
+  static_cast<QHBoxLayout*>(buttons)->addStretch();
   int marked = 0;
   for (const Cell& cell : mCells) {
     if (cell.group != mCompareGroup) continue;
@@ -413,13 +736,17 @@ void BRFindSimilarDlg::buildCompare() {
     auto* item = new QListWidgetItem(QIcon(picture(cell.path, 96)), QFileInfo(cell.path).fileName(), mFilmstrip);
     item->setData(Qt::UserRole, cell.path);
   }
+  // Its place among the groups still shown.
+  const std::vector<BRFindSimilarResultsGroup*> shown = shownGroups();
+  const int place = int(std::find(shown.begin(), shown.end(), group.get()) - shown.begin());
   mCompareCaption->setText(tr("%1 of %2 groups, %3 of %4 photos marked")
-                               .arg(mCompareGroup + 1)
-                               .arg(groups.size())
+                               .arg(place + 1)
+                               .arg(shown.size())
                                .arg(marked)
                                .arg(keys.size()));
-  mPrevious->setEnabled(mCompareGroup > 0);
-  mNext->setEnabled(mCompareGroup + 1 < int(groups.size()));
+  mPrevious->setEnabled(place > 0);
+  mNext->setEnabled(place + 1 < int(shown.size()));
+  updateResolveControls();
 }
 
 void BRFindSimilarDlg::showEvent(QShowEvent* event) {
@@ -438,16 +765,24 @@ void BRFindSimilarDlg::traceLayout() const {
                          .arg(control->objectName())
                          .arg(FindSimilarRect(control))
                          .arg(control->isEnabled() && control->isVisible() ? "enabled" : "disabled"));
+  for (QWidget* control : std::initializer_list<QWidget*>{mRejectMode, mDeleteAllButton})
+    FindSimilarTrace(QStringLiteral("control %1 %2 %3")
+                         .arg(control->objectName())
+                         .arg(FindSimilarRect(control))
+                         .arg(control->isEnabled() && control->isVisible() ? "enabled" : "disabled"));
   if (mViewMode == 3) {
+    TraceResolveButtons(mCompareButtons, QStringLiteral("compareheader %1").arg(mCompareGroup + 1));
     FindSimilarTrace(QStringLiteral("compare %1 %2").arg(mCompareGroup + 1).arg(mCompareCaption->text()));
     return;
   }
-  for (size_t index = 0; index < mHeaders.size(); ++index)
+  for (const Header& header : mHeaders) {
     FindSimilarTrace(QStringLiteral("group %1 %2 %3 %4")
-                         .arg(index + 1)
-                         .arg(mHeaders[index]->property("name").toString())
-                         .arg(mHeaders[index]->property("photos").toInt())
-                         .arg(FindSimilarRect(mHeaders[index])));
+                         .arg(header.number)
+                         .arg(header.row->property("name").toString())
+                         .arg(header.row->property("photos").toInt())
+                         .arg(FindSimilarRect(header.row)));
+    TraceResolveButtons(header.row, QStringLiteral("header %1").arg(header.number));
+  }
   for (size_t index = 0; index < mCells.size(); ++index)
     FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
                          .arg(index)

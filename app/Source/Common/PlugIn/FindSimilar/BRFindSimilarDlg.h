@@ -1,11 +1,12 @@
 // The find-similar window: the groups of the last search in a grid (a header per group, a check
 // box per photo, the unmarked one the proposed keeper), a compare view of one group side by side
-// over its filmstrip, and a new search with "Auto Mark"; nothing on disk changes.
+// over its filmstrip, a new search with "Auto Mark", and the groups resolved by undoable commands.
 #pragma once
 
 #include <QDialog>
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 
 #include <vector>
 
@@ -15,7 +16,10 @@
 class BRFindSimilarOptionsPane;
 class IBRController;
 class QCheckBox;
+class QComboBox;
 class QFrame;
+class QUndoCommand;
+class QUndoStack;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -46,6 +50,39 @@ class BRFindSimilarDlg : public QDialog {
   void setViewMode(int mode);
   int compareGroup() const { return mCompareGroup; }
   void showGroup(int index);
+  // The compare view on the next (step 1) or previous (-1) group still shown.
+  void walkGroups(int step);
+
+  // What the resolving commands ask of the window and tell it (they live on the browse's undo
+  // stack and outlive it). The photos of a group still shown, all or only the marked ones; the
+  // marked ones of every shown group.
+  QList<QVExploreKey> shownPhotos(const BRFindSimilarResultsGroup* group, bool markedOnly) const;
+  QList<QVExploreKey> markedPhotos() const;
+  // Takes resolved photos out of the grid and the compare view, or shows them again; a group with
+  // no photo left is hidden, and the compare view moves on from it.
+  void setPhotosResolved(const QList<QVExploreKey>& keys, bool resolved);
+  // A group set aside, or shown again (and scrolled to).
+  void setGroupSkipped(BRFindSimilarResultsGroup* group, bool skipped);
+  void setMarks(const QList<QVExploreKey>& keys, bool marked);
+  // A photo that came back under a new catalogue key (put back from the Trash) takes its old
+  // key's place, mark and score.
+  void replaceKeys(const QHash<QVExploreKey, QVExploreKey>& renamed);
+  bool isResolved(const QVExploreKey& key) const { return mResolved.contains(key); }
+  bool isSkipped(const BRFindSimilarResultsGroup* group) const { return mSkipped.contains(group); }
+  // The undo stack the commands go on: the browse module's, or the window's own without one.
+  QUndoStack* undoStack();
+  IBRController* controller() const { return mController; }
+  // The reject mode of the resolving controls (BRFindSimilarParams::RejectMode).
+  int rejectMode() const { return mParams.reject_mode; }
+  void setRejectMode(int mode);
+  // The resolving controls' commands: a group's marked photos or all of them (null group: the
+  // marked photos of every shown group), by the reject mode; a group's marked photos into a new
+  // subfolder; a group set aside. Each pushes one undo step when it goes ahead.
+  void resolvePhotos(BRFindSimilarResultsGroup* group, bool markedOnly);
+  void moveToSubfolder(BRFindSimilarResultsGroup* group);
+  void skipGroup(BRFindSimilarResultsGroup* group);
+  // The "findsimilar: " trace line (test tooling, only with the start-up trace).
+  static void trace(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,6 +96,14 @@ class BRFindSimilarDlg : public QDialog {
     QCheckBox* check = nullptr;
   };
   void buildGrid();
+  void layOut();
+  void updateResolveControls();
+  void push(QUndoCommand* command);
+  // The shown groups, in order.
+  std::vector<BRFindSimilarResultsGroup*> shownGroups() const;
+  // Whether the group's marked photos lie in one folder (a move goes into one folder only).
+  bool markedInOneFolder(const BRFindSimilarResultsGroup* group) const;
+  QWidget* makeResolveButtons(BRFindSimilarResultsGroup* group, QWidget* parent, const QString& prefix, int number);
   void buildCompare();
   void selectCell(int index);
   void toggleSelected();
@@ -84,8 +129,19 @@ class BRFindSimilarDlg : public QDialog {
   QListWidget* mFilmstrip = nullptr;
   QPushButton* mPrevious = nullptr;
   QPushButton* mNext = nullptr;
+  QComboBox* mRejectMode = nullptr;
+  QPushButton* mDeleteAllButton = nullptr;
+  QWidget* mCompareButtons = nullptr;
   std::vector<Cell> mCells;
-  std::vector<QLabel*> mHeaders;
+  struct Header {
+    int number = 0;
+    BRFindSimilarResultsGroup* group = nullptr;
+    QWidget* row = nullptr;
+  };
+  std::vector<Header> mHeaders;
+  QSet<QVExploreKey> mResolved;
+  QSet<const BRFindSimilarResultsGroup*> mSkipped;
+  QUndoStack* mOwnStack = nullptr;
   int mSelected = -1;
   int mViewMode = 0;
   int mCompareGroup = 0;
