@@ -53,7 +53,7 @@ void HMConduitMgr::handleServerRequest(const QVQtServerMsg& msg) {
   else if (is(CFSTR("send_meta")))
     rc = self->handleSendMeta(msg);
   else if (is(CFSTR("send_collection")))
-    rc = 1025;  // albums from a host's collections are not built: logged, nothing made
+    rc = self->handleSendCollection(msg);
   else if (is(CFSTR("cancel")))
     rc = self->handleCancel();
   else if (is(CFSTR("file_save_info")))
@@ -190,6 +190,7 @@ void HMConduitMgr::resetForTesting() {
   host = kHostNone;
   browse = false;
   save.clear();
+  fVersionMap.clear();
 }
 
 bool HMConduitMgr::identifierUsable(const QString& id) {

@@ -2,7 +2,9 @@
 // application's plug-in hands photos over: the job between requests, its status and results.
 #pragma once
 
+#include <CoreFoundation/CoreFoundation.h>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -13,6 +15,8 @@
 
 #include "HMConduitFileOptions.h"
 #include "HMPluginWizardFileDescs.h"
+#include "QVDocumentTypes.h"
+#include "QVExploreKey.h"
 #include "QVQtPath.h"
 #include "QVQtServerMsg.h"
 
@@ -40,30 +44,36 @@ class HMConduitMgr : public QObject {
   // Bounds of what a peer may send: files of one job, characters of a path.
   static constexpr int kMaxFiles = 1000;
   static constexpr int kMaxPathChars = 4096;
+  // Photos of one host collection, and the bytes of an album's name (as the album name dialog
+  // allows).
+  static constexpr int kMaxCollectionPhotos = 100000;
+  static constexpr int kMaxAlbumNameBytes = 1024;
 
   // What the manager needs of the window, the modules and the documents above it, set by the
   // main window (tests set their own).
   struct Hooks {
-    std::function<bool()> readyToRun;                        // the launch has finished
-    std::function<bool()> busy;                              // a module in use or a modal window
-    std::function<bool(const QString&)> pluginExists;        // a module of that identifier
-    std::function<QString()> activePluginID;                 // empty when none is active
+    std::function<bool()> readyToRun;                  // the launch has finished
+    std::function<bool()> busy;                        // a module in use or a modal window
+    std::function<bool(const QString&)> pluginExists;  // a module of that identifier
+    std::function<QString()> activePluginID;           // empty when none is active
     std::function<void()> switchToBrowse;
-    std::function<void()> raise;                             // the main window to the front
+    std::function<void()> raise;                               // the main window to the front
     std::function<void(const QString&, const QString&)> warn;  // title, text
     // Starts the wizard's run; done gets the files it wrote when it completes. 0 or a code.
     std::function<int(Operation, HMPluginWizardFileDescs&, const QString& plugin, const QString& sub,
                       const QVQtPath& save, std::function<void(const QList<QVQtPath>&)> done)>
         startWizard;
-    std::function<void()> cancelModule;      // leaves the active module without asking
-    std::function<int()> documentCount;      // open layered documents
-    std::function<bool()> unsavedDocuments;  // a document holds unsaved changes
-    std::function<void()> quitOrHide;        // quits, or hides when the user keeps it open
-    std::function<bool()> startedByHost;     // a host catalogue's plug-in started the application
-    std::function<QRect()> saveButton;       // the control that saves the job's document
+    std::function<void()> cancelModule;        // leaves the active module without asking
+    std::function<int()> documentCount;        // open layered documents
+    std::function<bool()> unsavedDocuments;    // a document holds unsaved changes
+    std::function<void()> quitOrHide;          // quits, or hides when the user keeps it open
+    std::function<bool()> startedByHost;       // a host catalogue's plug-in started the application
+    std::function<QRect()> saveButton;         // the control that saves the job's document
     std::function<QString()> currentDocument;  // the path of the open document
     // Asks once whether to catalogue the folders the host sent, then adds them; true when added.
     std::function<bool(const QString& host, const QStringList& folders)> catalogFolders;
+    // A version of the catalogued photo with its metadata, for a host's virtual copy; 0 or a code.
+    std::function<int(const QVExploreKey& photo, QVExploreKey* outVersion)> createVersion;
   };
   static void setHooks(Hooks hooks);
 
@@ -98,6 +108,12 @@ class HMConduitMgr : public QObject {
   static QString sidecarPath(const QString& photoPath, const QString& lrId);
   // remap x from [inA, inB] to [outA, outB]; -1 for an empty range.
   static double remap(double x, double inA, double inB, double outA, double outB);
+  // The name tried after an album name that is taken: "Trip" → "Trip_1", "Trip_3" → "Trip_4",
+  // a number after the first "_<digit>" that is no whole 32-bit number → 1 ("A_2b" → "A_1").
+  static QString nextAlbumName(const QString& name);
+  // The catalogue version made for each of the host's virtual copies ("lrId" → version GUID) that
+  // "send_collection" made and "send_meta" has not taken yet; none outside a migration.
+  const QMap<QString, QString>& versionMap() const { return fVersionMap; }
 
   // Back to a fresh manager (tests).
   void resetForTesting();
@@ -130,6 +146,16 @@ class HMConduitMgr : public QObject {
   int handleSetAutoQuit(const QVQtServerMsg& msg);
   int handleQuit();
   int handleSendMeta(const QVQtServerMsg& msg);
+  // The metadata record of a "send_meta" body's dictionaries (exif, iptc, xmp, ps, lr); null when
+  // none can be made. The caller releases it.
+  static QVMetaDataRef metaRecordOf(CFDictionaryRef body);
+  // ---- HMConduitMgrCollection.cpp ----
+  int handleSendCollection(const QVQtServerMsg& msg);
+  // The host's metadata and settings of a virtual copy of the photo go to its catalogue version
+  // (the one the collection made, else a new one).
+  int migrateVirtualCopy(const QString& path, const QString& lrId, CFDataRef raw, CFDictionaryRef body);
+  int versionOfPhoto(const QString& path, QString* outGuid, QVExploreKey* outKey);
+  int createMigrationAlbum(QString name, const QString& parentName, const QList<QVExploreKey>& keys);
   int readFileOptions(const QVQtServerMsg& msg);
   int readFiles(const QVQtServerMsg& msg, bool needFiles);
   void readPluginIDs(const QVQtServerMsg& msg);
@@ -153,5 +179,6 @@ class HMConduitMgr : public QObject {
   bool fJobFailed = false;
   bool fCompletionScheduled = false;  // once per job
   QRect fTracedSaveButton;
+  QMap<QString, QString> fVersionMap;
   void scheduleCompletion();
 };

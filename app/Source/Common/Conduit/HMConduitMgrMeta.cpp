@@ -23,6 +23,14 @@ CFDictionaryRef MetaDictionary(CFDictionaryRef body, CFStringRef key) {
 
 }  // namespace
 
+QVMetaDataRef HMConduitMgr::metaRecordOf(CFDictionaryRef body) {
+  QVMetaDataRef meta = QVMetaDataCreate();
+  if (!meta) return nullptr;
+  for (CFStringRef key : {CFSTR("exif"), CFSTR("iptc"), CFSTR("xmp"), CFSTR("ps"), CFSTR("lr")})
+    if (CFDictionaryRef part = MetaDictionary(body, key)) QVMetaDataLoadCFDictionary(meta, part);
+  return meta;
+}
+
 int HMConduitMgr::handleSendMeta(const QVQtServerMsg& msg) {
   const QString path = QVQtCF::toQString(QVHttpMessageGetParamString(msg.request(), CFSTR("path")));
   const QFileInfo photo(path);
@@ -39,12 +47,10 @@ int HMConduitMgr::handleSendMeta(const QVQtServerMsg& msg) {
   const bool hasId = lrIdValue != nullptr;
   const QString lrId = lrIdValue && CFGetTypeID(lrIdValue) == CFStringGetTypeID() ? QVQtCF::toQString(lrIdValue) : QString();
   if (hasId && !identifierUsable(lrId)) return 1006;  // a name, never a path
-  if (hasId) return 1025;  // the host's virtual copies become versions once those are built
+  if (hasId) return migrateVirtualCopy(path, lrId, raw, body.get());
 
-  QVMetaDataRef meta = QVMetaDataCreate();
+  QVMetaDataRef meta = metaRecordOf(body.get());
   if (!meta) return 1002;
-  for (CFStringRef key : {CFSTR("exif"), CFSTR("iptc"), CFSTR("xmp"), CFSTR("ps"), CFSTR("lr")})
-    if (CFDictionaryRef part = MetaDictionary(body.get(), key)) QVMetaDataLoadCFDictionary(meta, part);
   const QString sidecar = sidecarPath(path, QString());
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(sidecar)));
   CFIndex bytes = 0;

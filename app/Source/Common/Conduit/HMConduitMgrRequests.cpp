@@ -140,7 +140,9 @@ int HMConduitMgr::handleOpenBrowseStart(const QVQtServerMsg& msg) {
       hooks.warn(tr("Plugin in use"), tr("A plugin is in use you will need to finish running it before proceeding."));
   }
   if (migration > 0) {
+    // A migration starts: the versions of an earlier one's collections are no longer waited for.
     browse = true;
+    fVersionMap.clear();
   } else if (!plugin.isEmpty() && hooks.pluginExists && hooks.pluginExists(plugin)) {
     if (hooks.raise) hooks.raise();
     RequestAddHostPrefs(content.get());

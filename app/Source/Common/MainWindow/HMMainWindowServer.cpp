@@ -21,6 +21,7 @@
 #include "HMPluginWizard.h"
 #include "HMProxyMgr.h"
 #include "HMServerRouting.h"
+#include "HMUndoCmdCreateVersion.h"
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "QVProduct.h"
@@ -177,6 +178,9 @@ void HMMainWindow::installConduitHooks() {
     if (!browse) return false;
     browse->addCatalogFolders(folders, false, 2, 0);
     return true;
+  };
+  hooks.createVersion = [](const QVExploreKey& photo, QVExploreKey* outVersion) {
+    return HMUndoCmdCreateVersion::createWithMetadata(photo, outVersion);
   };
   HMConduitMgr::setHooks(std::move(hooks));
 }

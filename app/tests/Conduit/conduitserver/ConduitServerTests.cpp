@@ -24,6 +24,13 @@
 #include "HMConduitMgr.h"
 #include "HMLrMigrationCacheMgr.h"
 #include "HMPluginWizardFileDesc.h"
+#include "HMUndoCmdCreateVersion.h"
+#include "QVExploreAlbum.h"
+#include "QVExploreMediaItem.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExploreParams.h"
+#include "QVExploreService.h"
+#include "QVExploreVersion.h"
 #include "QVHttpMessage.h"
 #include "QVProxySupport.h"
 #include "QVQtCF.h"
@@ -191,6 +198,9 @@ class ConduitServer : public ::testing::Test {
     hooks.catalogFolders = [this](const QString&, const QStringList& folders) {
       catalogued = folders;
       return true;
+    };
+    hooks.createVersion = [](const QVExploreKey& photo, QVExploreKey* outVersion) {
+      return HMUndoCmdCreateVersion::createWithMetadata(photo, outVersion);
     };
     HMConduitMgr::setHooks(hooks);
   }
@@ -492,4 +502,172 @@ TEST(ConduitFileOptionsNames, TheHostsNamesAndNumbers) {
   EXPECT_EQ(options.resolutionUnit, 2);
   options.setDensityUnitsConduit(QStringLiteral("inch"));
   EXPECT_EQ(options.resolutionUnit, 1);
+}
+
+namespace {
+
+// The albums and versions a host's collections and virtual copies become, over a real catalogue.
+class ConduitCatalogue : public ConduitServer {
+ protected:
+  void SetUp() override {
+    ConduitServer::SetUp();
+    QVExploreParams params;
+    params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.filePath("catalogue"), true)));
+    bool upgrade = false;
+    ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
+  }
+  void TearDown() override {
+    QVExploreService::shutdown();
+    ConduitServer::TearDown();
+  }
+  template <typename Item>
+  QVRef<Item> Read(const QVExploreKey& key, int32_t flags = 0) {
+    QVExploreBaseItem* read = nullptr;
+    QVExploreService::sharedInstance()->readCopy(key, flags, &read);
+    if (!dynamic_cast<Item*>(read)) {
+      if (read) read->Release();
+      return QVRef<Item>();
+    }
+    return QVRef<Item>(static_cast<Item*>(read));
+  }
+  // Album name to its key.
+  QMap<QString, QVExploreKey> Albums() {
+    QList<QVExploreKey> keys;
+    EXPECT_EQ(QVExploreService::sharedInstance()->getAllAlbums(&keys), 0);
+    QMap<QString, QVExploreKey> albums;
+    for (const QVExploreKey& key : keys)
+      if (QVRef<QVExploreAlbum> album = Read<QVExploreAlbum>(key)) albums.insert(album->name(), key);
+    return albums;
+  }
+  QVExploreKey KeyOf(const QString& path) {
+    QVExploreKey key;
+    QVExploreService::sharedInstance()->keyFromPath(QVQtPath(path), &key);
+    return key;
+  }
+  QString GuidOf(const QVExploreKey& key) {
+    QString guid;
+    QVExploreService::sharedInstance()->guidForKey(key, &guid);
+    return guid;
+  }
+  QList<QVExploreKey> VersionsOf(const QString& path) {
+    QList<QVExploreKey> children, versions;
+    QVExploreService::sharedInstance()->getChildren(KeyOf(path), &children);
+    for (const QVExploreKey& key : children)
+      if (Read<QVExploreVersion>(key)) versions << key;
+    return versions;
+  }
+  static QByteArray Plist(const QString& inner) {
+    return (QStringLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + inner +
+            QStringLiteral("</dict></plist>"))
+        .toUtf8();
+  }
+  static QString Photos(const QList<QPair<QString, QString>>& entries) {
+    QString text = QStringLiteral("<key>photos</key><array>");
+    for (const auto& e : entries) {
+      text += QStringLiteral("<dict><key>path</key><string>%1</string>").arg(e.first);
+      if (!e.second.isNull()) text += QStringLiteral("<key>lrId</key><string>%1</string>").arg(e.second);
+      text += QStringLiteral("</dict>");
+    }
+    return text + QStringLiteral("<dict/></array>");
+  }
+};
+
+}  // namespace
+
+TEST(ConduitAlbumNames, ATakenNameIsNumberedOn) {
+  struct Case {
+    const char* name;
+    const char* next;
+  } const cases[] = {{"Trip", "Trip_1"},     {"Trip_1", "Trip_2"}, {"Trip_3", "Trip_4"},          {"A_2b", "A_1"},
+                     {"Trip_007", "Trip_8"}, {"Day_1_x", "Day_1"}, {"Trip_2147483647", "Trip_1"}, {"Trip_", "Trip__1"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(HMConduitMgr::nextAlbumName(QString::fromLatin1(c.name)), QString::fromLatin1(c.next)) << c.name;
+}
+
+TEST_F(ConduitCatalogue, ACollectionBecomesAnAlbumAndItsVirtualCopiesVersions) {
+  LayersServer server;
+  const QString a = Photo("A.png"), b = Photo("B.png");
+  const QByteArray body = Plist(Photos({{a, QString()}, {b, QStringLiteral("7")}}));
+  Request(server, "send_collection", {{"collectionName", "Trip"}, {"collectionParent", "0"}, {"host", "lightroom"}},
+          true, body);
+  QMap<QString, QVExploreKey> albums = Albums();
+  ASSERT_TRUE(albums.contains(QStringLiteral("Trip")));
+  EXPECT_TRUE(HMConduitMgr::sharedInstance()->hostIsLightroom());
+  const QList<QVExploreKey> versions = VersionsOf(b);
+  ASSERT_EQ(versions.size(), 1);
+  QVRef<QVExploreVersion> version = Read<QVExploreVersion>(versions.first());
+  EXPECT_EQ(version->original(), GuidOf(KeyOf(b)));
+  EXPECT_EQ(version->name(), QStringLiteral("Bv1.png"));
+  // The album holds the photo and the virtual copy's version, not the copy's photo.
+  QVRef<QVExploreAlbum> trip = Read<QVExploreAlbum>(albums.value(QStringLiteral("Trip")));
+  EXPECT_EQ(trip->childKeys(), (QList<QVExploreKey>{KeyOf(a), versions.first()}));
+  EXPECT_FALSE(trip->parentKey().isValid());
+  EXPECT_EQ(HMConduitMgr::sharedInstance()->versionMap().value(QStringLiteral("7")), GuidOf(versions.first()));
+
+  // The same name again is numbered on; a parent named puts the album inside it.
+  Request(server, "send_collection", {{"collectionName", "Trip"}, {"collectionParent", "0"}}, true,
+          Plist(Photos({{a, QString()}})));
+  Request(server, "send_collection", {{"collectionName", "Trip"}, {"collectionParent", "0"}}, true, QByteArray());
+  Request(server, "send_collection", {{"collectionName", "Day 1"}, {"collectionParent", "Trip"}}, true,
+          Plist(Photos({{a, QString()}})));
+  albums = Albums();
+  EXPECT_EQ(albums.keys(), (QStringList{"Day 1", "Trip", "Trip_1", "Trip_2"}));
+  EXPECT_EQ(Read<QVExploreAlbum>(albums.value(QStringLiteral("Day 1")))->parentKey(), albums.value("Trip"));
+  EXPECT_TRUE(Read<QVExploreAlbum>(albums.value(QStringLiteral("Trip_2")))->childKeys().isEmpty());
+
+  // The copy's metadata and settings go to its version; the host's photo and folder stay as they were.
+  Request(server, "send_meta", {{"path", b}}, true,
+          Plist("<key>crs</key><dict><key>lrId</key><string>7</string><key>Exposure2012</key><real>0.5</real></dict>"
+                "<key>xmp</key><dict><key>title</key><string>Harbour</string><key>rating</key><string>4</string>"
+                "</dict>"));
+  EXPECT_FALSE(HMConduitMgr::sharedInstance()->versionMap().contains(QStringLiteral("7")));
+  EXPECT_EQ(VersionsOf(b).size(), 1);
+  QVRef<QVExploreMediaItem> filled = Read<QVExploreMediaItem>(versions.first(), QVExploreService::kReadMetadata);
+  ASSERT_TRUE(filled);
+  QVRef<QVExploreMetadataProperties> record(filled->metadataCopy());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->title(), QStringLiteral("Harbour"));
+  EXPECT_EQ(filled->rating(), 4);
+  EXPECT_EQ(Read<QVExploreMediaItem>(KeyOf(b))->rating(), 0);
+  HMLrMigrationCacheMgr* cache = HMLrMigrationCacheMgr::sharedInstance();
+  EXPECT_TRUE(cache->LrDataExists(GuidOf(versions.first())));
+  EXPECT_FALSE(cache->LrDataExists(b));
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.zelkx")}).isEmpty());
+
+  // A copy no collection announced gets a version of its own; a migration's start forgets the map.
+  Request(server, "send_meta", {{"path", b}}, true,
+          Plist("<key>crs</key><dict><key>lrId</key><string>9</string></dict>"));
+  EXPECT_EQ(VersionsOf(b).size(), 2);
+  Request(server, "send_collection", {{"collectionName", "Later"}}, true, Plist(Photos({{a, QStringLiteral("11")}})));
+  EXPECT_TRUE(HMConduitMgr::sharedInstance()->versionMap().contains(QStringLiteral("11")));
+  Request(server, "open_layers_as_browse", {{"lrMigration", "1"}});
+  EXPECT_TRUE(HMConduitMgr::sharedInstance()->versionMap().isEmpty());
+  for (const QVExploreKey& key : VersionsOf(b)) cache->deleteLrMetaDataForPhoto(GuidOf(key), true);
+}
+
+TEST_F(ConduitCatalogue, ACollectionWithABadEntryMakesNothing) {
+  LayersServer server;
+  const QString a = Photo("A.png");
+  QFile::link(a, dir.filePath("link.png"));
+  struct Refused {
+    const char* what;
+    QString name;
+    QByteArray body;
+  } const refused[] = {
+      {"an identifier that is a path", QStringLiteral("R1"),
+       Plist(Photos({{a, QString()}, {a, QStringLiteral("../x")}}))},
+      {"a missing photo", QStringLiteral("R2"),
+       Plist(Photos({{a, QStringLiteral("1")}, {dir.filePath("none.png"), QString()}}))},
+      {"a relative path", QStringLiteral("R3"), Plist(Photos({{QStringLiteral("A.png"), QString()}}))},
+      {"a link", QStringLiteral("R4"), Plist(Photos({{dir.filePath("link.png"), QString()}}))},
+      {"a folder", QStringLiteral("R5"), Plist(Photos({{dir.path(), QString()}}))},
+      {"an empty name", QStringLiteral(" "), Plist(Photos({{a, QString()}}))},
+      {"a name too long", QString(1025, QLatin1Char('n')), Plist(Photos({{a, QString()}}))},
+  };
+  for (const Refused& r : refused) {
+    Request(server, "send_collection", {{"collectionName", r.name}, {"collectionParent", "0"}}, true, r.body);
+    EXPECT_TRUE(Albums().isEmpty()) << r.what;
+    EXPECT_TRUE(VersionsOf(a).isEmpty()) << r.what;
+    EXPECT_TRUE(HMConduitMgr::sharedInstance()->versionMap().isEmpty()) << r.what;
+  }
 }

@@ -117,6 +117,21 @@ int HMUndoCmdCreateVersion::createVersion(const QVExploreKey& source, CFDataRef 
   return 0;
 }
 
+int HMUndoCmdCreateVersion::createWithMetadata(const QVExploreKey& source, QVExploreKey* outVersion) {
+  if (outVersion) *outVersion = QVExploreKey();
+  if (!source.isValid() || !outVersion) return 1005;
+  QVExploreVersion* made = nullptr;
+  if (int err = addVersionToDb(source, made)) return err;
+  QVRef<QVExploreVersion> version(made);
+  if (int err = copyMetadataToVersion(source, version.get())) {
+    PC_LOG_FAILURE(err);
+    PC_LOG_FAILURE(QVExploreService::sharedInstance()->remove(version->key(), kVersionSource, false));
+    return err;
+  }
+  *outVersion = version->key();
+  return 0;
+}
+
 int HMUndoCmdCreateVersion::addVersionToDb(const QVExploreKey& source, QVExploreVersion*& outVersion) {
   outVersion = nullptr;
   QVExploreService* catalogue = QVExploreService::sharedInstance();

@@ -37,6 +37,10 @@ class HMUndoCmdCreateVersion : public PCUndoCmdMultiPhoto {
   // The name the next version of a photo takes ("IMG_0001v1.CR3", the number moved on past
   // taken names and files of its folder); empty when none of 100 is free.
   static QString getNameForNextVersion(QVExplorePhoto* photo);
+  // A version of a catalogued photo or version outside any undo step, with the source's metadata
+  // and no settings of its own (a host catalogue's virtual copy, whose develop settings come
+  // through the migration): its key in outVersion; 0 or the code (nothing is left made then).
+  static int createWithMetadata(const QVExploreKey& source, QVExploreKey* outVersion);
 
  protected:
   QString progressTitle() const override;
@@ -45,9 +49,9 @@ class HMUndoCmdCreateVersion : public PCUndoCmdMultiPhoto {
 
  private:
   int createVersion(const QVExploreKey& source, CFDataRef archive, QVExploreKey& outVersion);
-  int addVersionToDb(const QVExploreKey& source, QVExploreVersion*& outVersion);
+  static int addVersionToDb(const QVExploreKey& source, QVExploreVersion*& outVersion);
   int copySettingsToVersion(const QVExploreKey& source, CFDataRef archive, QVExploreVersion* version);
-  int copyMetadataToVersion(const QVExploreKey& source, QVExploreVersion* version);
+  static int copyMetadataToVersion(const QVExploreKey& source, QVExploreVersion* version);
   int associateVersion(QVExploreVersion* version);
   static int getNamesOfVersions(QVExplorePhoto* photo, QStringList& outNames);
 
