@@ -28,7 +28,10 @@ mkdir -p "$P0/Sub" || fail "cannot make Sub"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --rating 4 "$P0/p1.jpg" >/dev/null || fail "qvcatalog set p1"
 "$QC" keyword add --keyword Harbour "$P0/p1.jpg" >/dev/null || fail "qvcatalog keyword p1"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+# The sidecars here are stand-in files the operations must carry byte for byte: the program's own
+# sidecar writing, which would rewrite them after each step, is switched off.
+"$QS" set BrowseSortType 4 --as int WriteNonDestructiveSidecars false --as bool >/dev/null ||
+  fail "qvsettings BrowseSortType WriteNonDestructiveSidecars"
 cp "$P0/p1.jpg" "$T/p1.jpg" && cp "$P0/p1.zelk" "$T/p1.zelk" || fail "cannot keep p1"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}

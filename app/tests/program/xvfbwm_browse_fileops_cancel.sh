@@ -22,7 +22,10 @@ done
 # A folder named to sort before the photos, so that its cell is on the first screen.
 mkdir -p "$P0/0 Sub" || fail "cannot make 0 Sub"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
-"$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+# The sidecars here are stand-in files the operations must carry byte for byte: the program's own
+# sidecar writing, which would rewrite them after each step, is switched off.
+"$QS" set BrowseSortType 4 --as int WriteNonDestructiveSidecars false --as bool >/dev/null ||
+  fail "qvsettings BrowseSortType WriteNonDestructiveSidecars"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

@@ -3,7 +3,6 @@
 
 #include <QMutexLocker>
 
-#include <atomic>
 #include <utility>
 
 #include "QVStandInJournal.h"
@@ -19,9 +18,6 @@ const QString QVNDService::kSidecarExtension = QStringLiteral(".zelk");
 const QString QVNDService::kRawResizePresetExtension = QStringLiteral(".qvr");
 
 namespace {
-
-// Sidecars are not written yet: said once per process.
-std::atomic<bool> sNDServiceSidecarLogged{false};
 
 QVNDSettingsStore::Row NDServiceRow(const QVNDPresetWrapper& record) {
   QVNDSettingsStore::Row row;
@@ -118,19 +114,18 @@ int QVNDService::setSettingForPhoto(const QString& guid, const QString& key, QVN
   const std::shared_ptr<QVNDSettingsStore> held = store();
   if (!held) return 1003;
   if (const int err = held->write(guid, key, NDServiceRow(*record))) return err;
+  bool wantSidecar = false;
   {
     QVRef<QVNDServiceParams> params;
     {
       QMutexLocker hold(&fLock);
       params = fParams;
     }
-    if (canWriteSidecar && params && params->fWriteSidecars && !sNDServiceSidecarLogged.exchange(true))
-      QVLogWithParams(1, CFSTR("QVNDService"), kQVResultUnsupported,
-                      CFSTR("setSettingForPhoto: settings sidecars are not written yet; the settings database keeps "
-                            "the photos' settings"));
+    wantSidecar = canWriteSidecar && params && params->fWriteSidecars;
   }
   tellPhotoSettingsObserver(guid, key, record->data());
   if (notify) postMessage(203, guid, key, context);
+  if (wantSidecar) postMessage(kMsgSidecarWanted, guid, key, context);
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // The preset and sidecar service as the application calls it: its start with the parameters the
 // launch fills, the preset chores of the launch, the photos' settings records (kept in the
-// settings database of the service's datastore, in memory before a start names one), and the
-// extensions of the service's own preset files. Sidecars are not written yet.
+// settings database of the service's datastore, in memory before a start names one), the photos'
+// settings sidecars, and the extensions of the service's own preset files.
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +20,7 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDServiceMsg.h"
 #include "QVNDServiceParams.h"
+#include "QVNDSidecarFile.h"
 #include "QVNDSettingsStore.h"
 
 // A photo's stored settings under one module: the settings data (empty when none) and the
@@ -115,12 +116,31 @@ class QVNDService : public CBaseCore {
   // Stores the record as the photo's settings under the key (its data, usage, uuid, name and
   // plug-in ids), on the store's thread; returns once a read on any thread sees it. With notify
   // a change message (203, the photo, the key, the context) goes to the listeners. With
-  // canWriteSidecar (and the parameters' sidecar switch) the sidecar would be written too:
-  // sidecars are not written yet (logged once, 1025, not the call's result). 0; 1005 for an empty
+  // canWriteSidecar (and the parameters' sidecar switch) message kMsgSidecarWanted asks for the
+  // photo's sidecar to be written anew. 0; 1005 for an empty
   // identifier or key or a record without data; the store's code. Tests make one photo's writes
   // fail by forcing "QVNDService::setSettingForPhoto:<guid>".
   int setSettingForPhoto(const QString& guid, const QString& key, QVNDPresetWrapper* record, bool notify,
                          bool canWriteSidecar, const QString& context);
+  // ---- settings sidecars (QVNDServiceSidecars.cpp; any thread) ----
+  // Writes the photo's sidecar where the parameters' resolver puts it (a version's is its
+  // original's): its settings records and its marks, keywords and text fields from the catalogue,
+  // replaced whole (QVNDSidecarFile::write). Writes of one service run one at a time, each reading
+  // what it writes inside its turn, so the last write holds the last state. *outPath (may be null):
+  // the sidecar's path. 0, also with nothing to write (no resolver, an item without a sidecar);
+  // 1005 for an empty identifier; the resolver's, the store's or the file's code.
+  int writeSidecar(const QString& guid, QString* outPath = nullptr);
+  // Removes the sidecar at path (a plain file only): 0 also when there is none.
+  int pruneSidecar(const QString& path);
+  // Reads the sidecar at path within its bounds (QVNDSidecarFile::read).
+  int readSidecar(const QString& path, QVNDSidecarFile::Contents& out);
+  // Takes the settings records of the sidecar at path in as the photo's (each replacing the record
+  // of its key; nothing is removed). 0; the read's code, then nothing is changed.
+  int updateFromSidecar(const QString& guid, const QString& path, const QString& context);
+  // The message a setSettingForPhoto that may write the sidecar sends (notify or not), so that the
+  // application writes it on a thread of its own (QVNDServiceMsg: the photo, the key).
+  static constexpr int kMsgSidecarWanted = 211;
+
   // Removes it (message 208 when there was one). 0; 1005 for an empty identifier or key.
   int removeSettingForPhoto(const QString& guid, const QString& key, const QString& context);
   // Told of every record stored or removed under a photo's id (the id, the key, the data stored;
@@ -274,6 +294,7 @@ class QVNDService : public CBaseCore {
   QVNDService() = default;
 
   mutable QMutex fLock;
+  QMutex fSidecarLock;  // one sidecar write at a time
   PhotoSettingsObserver fPhotoSettingsObserver;  // guarded by fLock
   // The observer, told outside the lock.
   void tellPhotoSettingsObserver(const QString& guid, const QString& key, const QByteArray& data);

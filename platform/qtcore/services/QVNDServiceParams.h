@@ -19,8 +19,19 @@ class IQVNDPresetProcessor : public CBaseCore {
   ~IQVNDPresetProcessor() override = default;
 };
 
-// Finds the settings sidecar of a photo identifier (the application's resolver).
+// Finds the settings sidecar of a photo identifier (the application's resolver), from any thread
+// of the service.
 class IQVNDSidecarPathResolver : public CBaseCore {
+ public:
+  // Whether the photo's file lies on this computer (not only in the cloud).
+  virtual bool isLocalPhoto(const QString& guid) = 0;
+  // The sidecar of the photo (a version: its original's), empty for an item that has none; changed:
+  // it differs from the path last given for the photo. 0 or the catalogue's code.
+  virtual int getSidecarPath(const QString& guid, QVQtPath& outPath, bool& outChanged) = 0;
+  // The photo at a path (empty when none) and the file of a photo (empty when none): 0 or a code.
+  virtual int getPhotoGUID(const QVQtPath& path, QString& outGuid) = 0;
+  virtual int getPhotoPath(const QString& guid, QVQtPath& outPath) = 0;
+
  protected:
   ~IQVNDSidecarPathResolver() override = default;
 };

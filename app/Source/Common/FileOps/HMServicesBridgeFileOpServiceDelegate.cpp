@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CBaseCore.h"
+#include "HMListenerQueue.h"
 #include "HMPhotoSettingsLookup.h"
 #include "HMThreadedProgressCmd.h"
 #include "QVExploreAlbum.h"
@@ -75,12 +76,19 @@ void HMServicesBridgeFileOpServiceDelegate::setHooks(Hooks hooks) {
 HMServicesBridgeFileOpServiceDelegate::HMServicesBridgeFileOpServiceDelegate() : fListener(new Listener(this)) {}
 
 HMServicesBridgeFileOpServiceDelegate::~HMServicesBridgeFileOpServiceDelegate() {
+  if (fHoldingSidecars) HMListenerQueue::releaseAll();
   if (fSubscribed)
     if (QVExploreService* catalogue = QVExploreService::sharedInstance()) catalogue->removeListener(fListener);
   fListener->Release();
 }
 
 int HMServicesBridgeFileOpServiceDelegate::fileOperationBegin(HMFileOpMsg& msg) {
+  // No sidecar is written while photos and their sidecars move: a write beside a photo's old or new
+  // place would meet the file the operation carries.
+  if (!fHoldingSidecars) {
+    HMListenerQueue::holdAll();
+    fHoldingSidecars = true;
+  }
   fAffected.clear();
   fDropped.clear();
   QCoreApplication* app = QCoreApplication::instance();
@@ -268,6 +276,10 @@ int HMServicesBridgeFileOpServiceDelegate::fileOperationEnd(HMFileOpMsg& msg) {
   if (fPreviewsPaused) {
     if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance()) previews->resume();
     fPreviewsPaused = false;
+  }
+  if (fHoldingSidecars) {
+    HMListenerQueue::releaseAll();
+    fHoldingSidecars = false;
   }
   return status;
 }

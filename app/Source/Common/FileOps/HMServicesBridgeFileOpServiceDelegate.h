@@ -1,5 +1,5 @@
 // The file-operation delegate that keeps the catalogue's neighbours in step while files move:
-// previews paused and the folders' watchers held during the work, stale previews dropped after it.
+// previews, sidecar writes and folder watchers held during the work, stale previews dropped after.
 #pragma once
 
 #include <QHash>
@@ -35,7 +35,8 @@ class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
 
   // Told before every other delegate.
   int order() const override { return 0; }
-  // Before the work (main thread): the preparation runs under an indeterminate progress window
+  // Before the work (main thread): the sidecar listeners' writes are held until the end, and the
+  // preparation runs under an indeterminate progress window
   // ("Preparing for File Operation", shown only when it takes long), or inline when a progress
   // already runs or the caller is not the user-interface thread. 1063 without a catalogue.
   int fileOperationBegin(HMFileOpMsg& msg) override;
@@ -67,6 +68,7 @@ class HMServicesBridgeFileOpServiceDelegate : public HMFileOpServiceDelegate {
   Listener* fListener = nullptr;  // one reference; subscribed between begin and end only
   bool fSubscribed = false;
   bool fPreviewsPaused = false;
+  bool fHoldingSidecars = false;  // the sidecar listeners' work held from begin to end
   // The affected folders by their lower-cased path (a path matches whatever its case), and the
   // folders actually held by the watcher (released at the end).
   QHash<QString, QString> fAffected;

@@ -1,9 +1,6 @@
-// Stand-ins of the file operations' services that later work builds, started by the main window's
-// start-up: each start is logged and journalled and answers what a test forced. The file-operation
-// service's stand-in has its own header (HMFileOpService.h).
+// Stand-in of the sidecar update dialog that later work builds, started by the main window's
+// start-up: its start is journalled.
 #pragma once
-
-#include <QObject>
 
 class QWidget;
 
@@ -13,12 +10,3 @@ class HMSidecarUpdateDialog {
   static void initialize(QWidget* window);
 };
 
-// The listeners of the catalogue and of the settings-and-presets service (their own threads later).
-class HMExploreSvcListener : public QObject {
- public:
-  HMExploreSvcListener();
-};
-class HMNDSvcListener : public QObject {
- public:
-  HMNDSvcListener();
-};

@@ -37,6 +37,8 @@
 #include "HMFileOpService.h"
 #include "HMFileOpServiceDelegateShared.h"
 #include "HMServicesBridgeFileOpServiceDelegate.h"
+#include "HMExploreSvcListener.h"
+#include "HMNDSvcListener.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "HMPhotoSettingsLookup.h"

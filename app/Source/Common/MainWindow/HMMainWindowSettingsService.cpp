@@ -15,6 +15,7 @@
 #include "HMDefaultPresets.h"
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
+#include "HMNDSidecarPathResolver.h"
 #include "HMSettings.h"
 #include "HMThreadedProgressCmd.h"
 #include "PendingPresetStubs.h"

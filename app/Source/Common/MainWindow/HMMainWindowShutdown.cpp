@@ -1,6 +1,8 @@
 // What the ordered shutdown stops of the main window: its task manager and progress parent, and
 // the listeners it holds.
 #include "HMMainWindow.h"
+#include "HMExploreSvcListener.h"
+#include "HMNDSvcListener.h"
 #include "HMPerCameraDefaultsListener.h"
 #include "HMShutdownCmd.h"
 
@@ -10,9 +12,13 @@ void HMMainWindow::provideShutdownSources() {
     sources.window = this;
     sources.taskMgr = taskMgr();
     sources.commonPresetMgr = commonPresetMgr();
-    // The listeners do no work yet: holding one is what the sequence logs around.
-    if (mExploreListener) sources.exploreListenerShutdown = [] { HMPerCameraDefaultsListener::stop(); };
-    if (mNDListener) sources.ndListenerShutdown = [] {};
+    // The two sidecar listeners stop taking changes and end their threads after the pass under way.
+    if (mExploreListener)
+      sources.exploreListenerShutdown = [listener = mExploreListener] {
+        HMPerCameraDefaultsListener::stop();
+        listener->shutdown();
+      };
+    if (mNDListener) sources.ndListenerShutdown = [listener = mNDListener] { listener->shutdown(); };
     return sources;
   });
 }

@@ -38,6 +38,8 @@
 #include "PendingMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PCStackTester.h"
+#include "HMExploreSvcListener.h"
+#include "HMNDSvcListener.h"
 #include "PendingStartupStubs.h"
 #include "PendingWindowStubs.h"
 #include "QVAnalytics.h"

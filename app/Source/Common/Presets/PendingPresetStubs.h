@@ -1,5 +1,5 @@
 // Stand-ins of the later objects that the settings-and-presets start-up makes and hands to its
-// service: the photo renderer and sidecar finder (nothing of their own yet) and the legacy presets'
+// service: the photo renderer (nothing of its own yet) and the legacy presets'
 // converter (records its folders).
 #pragma once
 
@@ -11,9 +11,6 @@
 
 // Renders photos with settings for the settings-and-presets service.
 class HMPresetProcessor : public IQVNDPresetProcessor {};
-
-// Finds a photo's settings sidecar for the settings-and-presets service.
-class HMNDSidecarPathResolver : public IQVNDSidecarPathResolver {};
 
 // The converter of legacy effects presets: nothing to convert yet; it records the folders it
 // was given (tests).

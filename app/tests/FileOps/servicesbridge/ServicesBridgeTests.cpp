@@ -1,6 +1,7 @@
 // The catalogue bridge delegate of file operations, with the real catalogue, settings and preview
 // services: the previews paused and the source folders held while the work runs and let go after
-// it, a folder going to the Trash dropped rather than its parent held, the preparation inline under
+// it, sidecar writes held from its beginning to its end, a folder going to the Trash dropped rather
+// than its parent held, the preparation inline under
 // a progress that already runs, previews of renamed and trashed photos dropped, and album members
 // following a photo the catalogue gave a new key.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "HMFileOpService.h"
+#include "HMListenerQueue.h"
 #include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "HMFileUtils.h"
 #include "PhotoServicesSupport.h"
@@ -123,6 +125,26 @@ TEST_F(ServicesBridge, TrashHoldsTheFolderPausesPreviewsAndForgetsThePhotosPictu
   EXPECT_EQ(QVPreviewSvc::sharedInstance()->pauseCount(), 0);
   EXPECT_FALSE(previewCached(key));
   EXPECT_EQ(fForgotten, QList<QVExploreKey>{key});
+}
+
+TEST_F(ServicesBridge, SidecarWritesWaitForTheOperationsEnd) {
+  std::mutex lock;
+  QStringList handled;
+  HMListenerQueue queue([&](const QString& name) {
+    std::lock_guard<std::mutex> hold(lock);
+    handled << name;
+  });
+  HMFileOpMsg msg;
+  msg.command = 2;
+  ASSERT_EQ(fBridge->fileOperationBegin(msg), 0);
+  queue.add({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
+  // Held: the names stay queued (the wait ends without the queue running dry).
+  EXPECT_FALSE(queue.waitIdle(300));
+  EXPECT_EQ(queue.handledCount(), 0);
+  ASSERT_EQ(fBridge->fileOperationEnd(msg), 0);
+  ASSERT_TRUE(queue.waitIdle(30000));
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(handled, (QStringList{"a", "b"}));  // queued twice while waiting: handled once
 }
 
 TEST_F(ServicesBridge, AFolderGoingAwayIsDroppedAndItsParentIsNotHeld) {

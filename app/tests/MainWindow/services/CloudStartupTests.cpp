@@ -81,8 +81,8 @@ TEST_F(CloudStartupTest, HookupSwitchesAndOrder) {
     ASSERT_EQ(CloudListeners(), listeners + 1);
     EXPECT_EQ(HMAssetMgr::sharedInstance()->listenerIntervals().last(), 500);
   }
-  const QStringList cloudSteps = {"QVAIQuickMaskMgr",     "HMDevivIzuvaraMigrator", "QVDevivIzuvara",
-                                  "HMDevivIzuvaraConfig", "HMAssetMgrListener",     "HMExploreSvcListener"};
+  const QStringList cloudSteps = {"QVAIQuickMaskMgr", "HMDevivIzuvaraMigrator", "QVDevivIzuvara",
+                                  "HMDevivIzuvaraConfig", "HMAssetMgrListener"};
   QStringList seen;
   for (const QString& name : QVStandInJournal::starts())
     if (cloudSteps.contains(name)) seen << name;
