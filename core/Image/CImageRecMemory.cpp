@@ -13,11 +13,15 @@
 #include "QVBlitter.h"
 #include "QVImageConvertData.h"
 #include "QVLog.h"
+#include "QVProgress.h"
 
 namespace {
 
 // The bytes of source rows a resampling blit from a paged image reads at a time.
 constexpr int64_t kBlitBandBytes = int64_t{4} << 20;
+
+// The rows a copy between two buffers moves between two looks at the progress (its cancel).
+constexpr int32_t kCopyRowsPerStep = 512;
 
 // The checks every rectangle read or write of a record starts with: a rectangle inside
 // the bounds, a buffer, and buffer rows at least one caller row long.
@@ -252,6 +256,23 @@ int CImageRecMemory::Blit2(const _QVRect& dstRect, CImageRec* src, const _QVRect
                           {0, 0, d.width, d.height});
     QV_LOG_EVENT(err);
     if (blitter) QVBlitterRelease(blitter);
+  } else if (sourceBuffer && src != this && sameFormat && !RectIsEmpty(s) && s.width == d.width &&
+             s.height == d.height && src->GetNumPlanes() == GetNumPlanes() && src->GetLoPlane() == 0 &&
+             fLoPlane == 0) {
+    // A copy between two buffers laid out alike: row by row from buffer to buffer, as the
+    // record's strip copy would give them, without the strip between.
+    StMutexLocker lock(fMutex);
+    const size_t bytes = size_t(d.width) * size_t(fColBytes);
+    const int64_t fromRowBytes = src->GetRowBytes();
+    const uint8_t* from = sourceBuffer + int64_t{s.y - sb.y} * fromRowBytes + int64_t{s.x - sb.x} * fColBytes;
+    uint8_t* to = PixelAt(d.x, d.y);
+    for (int32_t done = 0; err == 0 && done < d.height;) {
+      const int32_t rows = std::min(kCopyRowsPerStep, d.height - done);
+      err = QVProgressDoProgressUpdateStage(progress, d.height - done);
+      for (int32_t y = done; err == 0 && y < done + rows; ++y)
+        std::memcpy(to + int64_t{y} * fRowBytes, from + int64_t{y} * fromRowBytes, bytes);
+      done += rows;
+    }
   } else if (!RectIsEmpty(s) && !RectIsEmpty(d)) {
     err = CImageRec::Blit2(d, src, s, option, mode == kQVBlitModeResampler4 ? kQVBlitModeAffine : mode, progress);
     QV_LOG_EVENT(err);

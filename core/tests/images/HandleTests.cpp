@@ -329,6 +329,55 @@ TEST(ImageBlit, PagedSelfBlitEqualsTheBlitOutOfACopy) {
   }
 }
 
+// A same-size blit between two memory images copies rows buffer to buffer; it gives what the
+// same blit out of a paged image gives, whatever the images' origins, depth and channels, and
+// leaves the destination's pixels outside the rectangle alone.
+TEST(ImageBlit, SameSizeCopyBetweenMemoryImagesEqualsTheCopyOutOfAPagedImage) {
+  struct Case {
+    const char* what;
+    _QVRect source, from, destination, to;
+  } cases[] = {
+      {"a corner into an image of its size", {0, 0, 300, 200}, {0, 0, 120, 80}, {0, 0, 120, 80}, {0, 0, 120, 80}},
+      {"the middle into the middle, origins apart",
+       {10, -20, 700, 600},
+       {123, 57, 401, 533},
+       {-5, 7, 450, 560},
+       {20, 9, 401, 533}},
+      {"one row", {0, 0, 64, 64}, {3, 40, 61, 1}, {0, 0, 64, 4}, {0, 2, 61, 1}},
+  };
+  for (int depth : {8, 16}) {
+    for (int planes : {1, 3, 4}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", depth " << depth << ", " << planes << " channels");
+        Image memory = MakeImage(c.source, depth, planes, 1);
+        Image paged = MakeImage(c.source, depth, planes, 2);
+        Image fast = MakeImage(c.destination, depth, planes, 1);
+        Image strip = MakeImage(c.destination, depth, planes, 1);
+        const size_t n = size_t(c.source.width) * c.source.height * planes;
+        const size_t m = size_t(c.destination.width) * c.destination.height * planes;
+        for (QVImageRef image : {memory.get(), paged.get()}) {
+          if (depth == 8)
+            WriteAll(image, Pattern<uint8_t>(n, 5));
+          else
+            WriteAll(image, Pattern<uint16_t>(n, 5));
+        }
+        for (QVImageRef image : {fast.get(), strip.get()}) {
+          if (depth == 8)
+            WriteAll(image, Pattern<uint8_t>(m, 77));
+          else
+            WriteAll(image, Pattern<uint16_t>(m, 77));
+        }
+        ASSERT_EQ(QVImageBlit(memory, c.from, fast, c.to, QVBlitMode(0)), 0);
+        ASSERT_EQ(QVImageBlit(paged, c.from, strip, c.to, QVBlitMode(0)), 0);
+        if (depth == 8)
+          EXPECT_EQ(ReadAll<uint8_t>(fast), ReadAll<uint8_t>(strip));
+        else
+          EXPECT_EQ(ReadAll<uint16_t>(fast), ReadAll<uint16_t>(strip));
+      }
+    }
+  }
+}
+
 TEST(ImageBlit, AffineModeResamplesFloatImagesThroughTheWarp) {
   // Float samples have no blitter: mode 3 is the record's affine resample, opaque borders kept.
   std::vector<float> samples(4 * 4 * 4);
