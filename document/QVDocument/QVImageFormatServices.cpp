@@ -38,7 +38,7 @@ constexpr int32_t kAreaThumbnailFactor = 4;
 
 // Images of this many samples and more are summed on several threads, each a share of the
 // thumbnail's rows (the sums, and so the pixels, do not depend on the split).
-constexpr size_t kAreaThumbnailThreadSamples = size_t(1) << 24;
+constexpr size_t kAreaThumbnailThreadSamples = size_t(1) << 22;
 constexpr int32_t kAreaThumbnailThreads = 4;
 
 template <typename Sample>
