@@ -194,9 +194,10 @@ class GDStackDocCtrlr : public QVCoreStackDocCtrlr {
   // picture). Codes as cutTiles.
   int composeTilePicture(QVProgressRef progress, QVImageRef* outPicture,
                          std::vector<std::pair<int32_t, int32_t>>* outCells);
-  // (convert false: the picture is in profile already.)
+  // (convert false: the picture is in profile already; cutTile, when given, holds the tile's
+  // pixels already cut from the picture.)
   int createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile, QVMetaDataRef metaData,
-                   QVProgressRef progress, QVDocRef& outDoc, bool convert = true);
+                   QVProgressRef progress, QVDocRef& outDoc, bool convert = true, QVImageRef cutTile = nullptr);
   // The same into a list, which first releases and drops what it held; a failure leaves it empty.
   int createTileDocs(QVColorProfileRef profile, std::vector<TileDocInfo>& list, QVProgressRef progress,
                      QVMetaDataRef metaData = nullptr);

@@ -1,6 +1,7 @@
 // The resize document cut into tile documents: the picture composed once without the gallery
 // wrap, each tile cut to it, wrapped on its own and made into a document of its own.
 #include <cmath>
+#include <thread>
 
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
@@ -38,6 +39,49 @@ _QVRect TilePixels(_QVRectF tile, _QVRect picture) {
   if (right <= left || bottom <= top) return {0, 0, 0, 0};
   return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
 }
+
+// The pixels of cut (inside the picture, not empty) in an image of their own (one reference).
+int CutTilePixels(QVImageRef picture, _QVRect cut, QVImageRef* outTile) {
+  *outTile = nullptr;
+  QVImageRef tile = nullptr;
+  int err = QVImageCreateWithParams2({0, 0, cut.width, cut.height}, QVImageGetDepth(picture),
+                                     QVImageGetNumPlanes(picture), QVImageGetColorSpaceType(picture),
+                                     QVImageGetTransparency(picture), kQVImageDataSourceMemory, &tile);
+  if (err == 0) err = QVImageBlit(picture, cut, tile, {0, 0, cut.width, cut.height}, QVBlitMode(0));
+  if (err && tile) {
+    QVImageRelease(tile);
+    tile = nullptr;
+  }
+  *outTile = tile;
+  return err;
+}
+
+// A tile's pixels cut on a thread of their own, while the tile before is written.
+class TileCutAhead {
+ public:
+  ~TileCutAhead() { drop(); }
+  void start(QVImageRef picture, _QVRect cut) {
+    drop();
+    fThread = std::thread([this, picture, cut] { fErr = CutTilePixels(picture, cut, &fTile); });
+  }
+  // The cut's code, its image handed over (one reference).
+  int take(QVImageRef* outTile) {
+    if (fThread.joinable()) fThread.join();
+    *outTile = fTile;
+    fTile = nullptr;
+    return fErr;
+  }
+  void drop() {
+    QVImageRef tile = nullptr;
+    take(&tile);
+    if (tile) QVImageRelease(tile);
+  }
+
+ private:
+  std::thread fThread;
+  QVImageRef fTile = nullptr;
+  int fErr = 0;
+};
 }  // namespace
 
 bool GDStackDocCtrlr::archiveCutsTiles(CFDataRef data) {
@@ -115,7 +159,8 @@ int GDStackDocCtrlr::composeTilePicture(QVProgressRef progress, QVImageRef* outP
 }
 
 int GDStackDocCtrlr::createTileAt(QVImageRef picture, int32_t row, int32_t column, QVColorProfileRef profile,
-                                  QVMetaDataRef metaData, QVProgressRef progress, QVDocRef& outDoc, bool convert) {
+                                  QVMetaDataRef metaData, QVProgressRef progress, QVDocRef& outDoc, bool convert,
+                                  QVImageRef cutTile) {
   outDoc = nullptr;
   GDStackBundleTiling* tiling = nullptr;
   GDStackBundleGalleryWrap* wrap = nullptr;
@@ -127,10 +172,8 @@ int GDStackDocCtrlr::createTileAt(QVImageRef picture, int32_t row, int32_t colum
   const _QVRect cut = TilePixels(tiling->rectForTile(row, column), QVImageGetBounds(picture));
   if (cut.width <= 0 || cut.height <= 0) return 0;
   QVImageRef tile = nullptr;
-  int err = QVImageCreateWithParams2({0, 0, cut.width, cut.height}, QVImageGetDepth(picture),
-                                     QVImageGetNumPlanes(picture), QVImageGetColorSpaceType(picture),
-                                     QVImageGetTransparency(picture), kQVImageDataSourceMemory, &tile);
-  if (err == 0) err = QVImageBlit(picture, cut, tile, {0, 0, cut.width, cut.height}, QVBlitMode(0));
+  int err = cutTile ? 0 : CutTilePixels(picture, cut, &tile);
+  if (cutTile) tile = QVImageRetain(cutTile);
   // Each tile wrapped on its own.
   if (err == 0 && wrap->enabled()) {
     QVImageRef around = nullptr;
@@ -172,19 +215,28 @@ int GDStackDocCtrlr::cutTiles(QVColorProfileRef profile, QVMetaDataRef metaData,
   const int32_t stage = progress ? QVProgressGetStage(progress) + 1 : 0;
   QVQtCF::Ref<CFStringRef> stageName(QVQtCF::createString(QStringLiteral("Tile")));
   if (progress) QVProgressDoProgressBeginStage(progress, stage, stageName.get(), rows * columns);
-  // One tile's document at a time.
-  for (const auto& [row, column] : cells) {
-    if (progress && QVProgressGetCancel(progress)) {
-      err = 1007;
-      break;
-    }
+  // One tile's document at a time; the next tile's pixels are cut from the picture (which nothing
+  // changes any more) while the sink takes the one before.
+  const _QVRect bounds = QVImageGetBounds(picture);
+  TileCutAhead ahead;
+  if (!cells.empty())
+    ahead.start(picture, TilePixels(tiling->rectForTile(cells[0].first, cells[0].second), bounds));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const auto [row, column] = cells[i];
+    QVImageRef tile = nullptr;
+    err = ahead.take(&tile);
+    if (err == 0 && progress && QVProgressGetCancel(progress)) err = 1007;
+    if (err == 0 && i + 1 < cells.size())
+      ahead.start(picture, TilePixels(tiling->rectForTile(cells[i + 1].first, cells[i + 1].second), bounds));
     QVDocRef doc = nullptr;
-    err = createTileAt(picture, row, column, profile, metaData, progress, doc, !converts);
+    if (err == 0) err = createTileAt(picture, row, column, profile, metaData, progress, doc, !converts, tile);
+    if (tile) QVImageRelease(tile);
     if (err == 0 && doc) err = sink(row, column, doc);
     if (doc) QVDocRelease(doc);
     if (err) break;
     if (progress) QVProgressDoProgressUpdateStage(progress, row * columns + column + 1);
   }
+  ahead.drop();
   if (progress) QVProgressDoProgressEndStage(progress);
   QVImageRelease(picture);
   if (err && err != 1007) QV_LOG_EVENT(err);
