@@ -11,6 +11,7 @@
   X(TIFFStripSize)                \
   X(TIFFReadEncodedStrip)         \
   X(TIFFWriteEncodedStrip)        \
+  X(TIFFWriteRawStrip)            \
   X(TIFFClose)                    \
   X(TIFFNumberOfStrips)           \
   X(TIFFGetField)                 \

@@ -181,14 +181,36 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
   const uint32_t rowsPerStrip = static_cast<uint32_t>(std::max<uint64_t>(1, kStripTarget / rowBytes));
   if (!lib.TIFFSetField(fTiff, TIFFTAG_ROWSPERSTRIP, std::min<uint32_t>(rowsPerStrip, bounds.height)))
     return Logged(kFailed);
+  // Uncompressed strips go to the file as they are read from the image: one copy less than
+  // handing the library each row, the same bytes in the same places.
+  const bool raw = !fOptions || (fOptions->fCompressType != kQVImageFormatCompressZIP &&
+                                 fOptions->fCompressType != kQVImageFormatCompressLZW);
+  const uint64_t stripRows = std::min<uint64_t>(rowsPerStrip, uint64_t(bounds.height));
   std::vector<uint8_t> row;
   try {
-    row.resize(static_cast<size_t>(rowBytes));
+    row.resize(static_cast<size_t>(raw ? rowBytes * stripRows : rowBytes));
   } catch (const std::bad_alloc&) {
     return Logged(kNoMemory);
   }
   if (fProgress) QVProgressDoProgressBeginStage(fProgress, 0, nullptr, bounds.height);
-  for (int32_t y = 0; y < bounds.height; ++y) {
+  for (int32_t y = 0; raw && y < bounds.height; y += int32_t(stripRows)) {
+    const int32_t rows = std::min<int32_t>(int32_t(stripRows), bounds.height - y);
+    if (source) {
+      if (int result = source(image, y, rows, sourceRefCon)) return Logged(result);
+    }
+    const _QVRect rect{bounds.x, bounds.y + y, bounds.width, rows};
+    if (int result = QVImageRead2(image, rect, 0, -1, row.data(), static_cast<int64_t>(rowBytes), flags))
+      return Logged(result);
+    const size_t bytes = size_t(rowBytes) * size_t(rows);
+    if (space == 3) Invert(row.data(), bits, bytes);
+    if (lib.TIFFWriteRawStrip(fTiff, uint32_t(y) / uint32_t(stripRows), row.data(), tmsize_t(bytes)) !=
+        tmsize_t(bytes))
+      return Logged(kFailed);
+    if (fProgress) {
+      if (int result = QVProgressDoProgressUpdateStage(fProgress, y + rows)) return result;
+    }
+  }
+  for (int32_t y = 0; !raw && y < bounds.height; ++y) {
     if (source && y % rowsPerStrip == 0) {
       if (int result = source(image, y, std::min<int32_t>(int32_t(rowsPerStrip), bounds.height - y), sourceRefCon))
         return Logged(result);
