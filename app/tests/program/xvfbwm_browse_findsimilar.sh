@@ -4,7 +4,7 @@
 # quality 60 and one of half the size; the copies older than the original) and four unrelated
 # photos, browsed. File > "Vized Uzodeziv...", "Similar Appearance", "Find": "16 similar photos in
 # 4 groups", each planted group whole; "Auto Mark" ticked and "Search": one unmarked photo per
-# group, its original; Space on the selected (marked) photo unmarks it, "5" gives it five stars
+# group, its original (the question before Auto Mark answered "Apply"); Space on the selected (marked) photo unmarks it, "5" gives it five stars
 # in the catalogue; the compare button shows
 # the first group side by side, the right arrow the second; the options pane's "Group by Time"
 # and Search make one group of all twenty; "Done" closes the window and the
@@ -30,6 +30,8 @@ done
 before=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
+# The introduction after the first search is the resolving test's.
+"$QS" set ShowVizedUzodezivFirstRunHelper false --as bool >/dev/null || fail "qvsettings ShowVizedUzodezivFirstRunHelper"
 
 # unmarked_cells: the paths of the cells the last layout traced unchecked, one a line.
 unmarked_cells() {
@@ -49,7 +51,12 @@ done
 grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep -q "/other" && fail "an unrelated photo was grouped"
 
 # Auto Mark, then a new search: the originals are the photos left unmarked.
+# Ticked with groups on screen, it asks first; Return applies the rules at once.
+trace_mark
 findsimilar_click control mAutoMark
+wait_trace_after "$MARK" "dialog: shown ZarvoMessageBox Auto Mark" 30
+xdotool key Return || fail "xdotool Return"
+wait_trace_after "$MARK" "findsimilar: automark applied 0" 60
 trace_mark
 findsimilar_click control mSearch
 wait_trace_after "$MARK" "findsimilar: summary 16 similar photos in 4 groups" 120

@@ -8,7 +8,10 @@
 # its sidecar and catalogue record, the groups back. "New Subfolder" on a group, Return: its marked
 # copies in a subfolder named after the first, Ctrl+Z: back, the subfolder gone. "Reject Mode"
 # "Reject", "Reject Marked" on another group: its copies flagged rejected in the catalogue, no file
-# touched. Screens in <build>/screenshots/findsimilar_resolve/*.png.
+# touched. The introduction after the first search, "Apply Auto Mark?" answered "Apply";
+# Preferences > Auto Mark through "Rules...": "Move Up" on the third rule, OK, reopened in the new
+# order; Done, and Vized Uzodeziv again with Shift opens with the last method, reject mode and
+# Auto Mark. Screens in <build>/screenshots/findsimilar_resolve/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/findsimilar_resolve
@@ -42,11 +45,20 @@ program_unprivileged
 menus_start
 findsimilar_open
 wait_trace "findsimilar: summary 9 similar photos in 3 groups" 120
+# After the first search, the introduction; Return closes it.
+wait_trace "dialog: shown ZarvoMessageBox Welcome" 60
+sleep 0.3
+screenshot findsimilar_resolve/0_welcome >/dev/null
+xdotool key Return || fail "xdotool Return"
 wait_trace "findsimilar: cell 8 " 60
-findsimilar_click control mAutoMark
+# "Auto Mark" asks first; "Apply" (Return) marks at once.
 trace_mark
-findsimilar_click control mSearch
-wait_trace_after "$MARK" "findsimilar: summary 9 similar photos in 3 groups" 120
+findsimilar_click control mAutoMark
+wait_trace_after "$MARK" "dialog: shown ZarvoMessageBox Auto Mark" 30
+sleep 0.3
+screenshot findsimilar_resolve/0_automark_question >/dev/null
+xdotool key Return || fail "xdotool Return"
+wait_trace_after "$MARK" "findsimilar: automark applied 0" 60
 wait_trace_after "$MARK" "findsimilar: header 3 skip " 60
 marked=$(grep -a "findsimilar: cell " "$T/trace" | tail -n 9 | grep " checked " | sed 's/.*findsimilar: cell [0-9]* //; s/ checked .*//' | sort | tr '\n' '|')
 [ "$marked" = "$(echo "$copies" | tr '|' '\n' | sed "s#^#$P0/#" | tr '\n' '|')" ] || fail "the marked photos: $marked"
@@ -136,8 +148,51 @@ sleep 0.5
 screenshot findsimilar_resolve/7_rejected >/dev/null
 for f in "$T"/kept/*; do same_as_kept "$(basename "$f")"; done
 
+# Preferences > Auto Mark through "Rules...": the third rule moved up, OK; reopened, the new order.
+trace_mark
+findsimilar_click control mSettings
+wait_trace_after "$MARK" "automark: control autoMarkMoveUp " 30
+second=$(last_line "automark: row 2 " | awk '{ print $(NF - 5) }')
+third=$(last_line "automark: row 3 " | awk '{ print $(NF - 5) }')
+sleep 0.3
+prefs=$(wait_window 60 --onlyvisible --name '^Preferences$') || fail "no Preferences window"
+set -- $(last_line "automark: row 3 " | awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on row 3"
+trace_mark
+set -- $(last_line "automark: control autoMarkMoveUp " | awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click on Move Up"
+wait_trace_after "$MARK" "automark: row 2 $third " 30
+sleep 0.3
+screenshot findsimilar_resolve/8_rules_moved >/dev/null
+trace_mark
+xdotool key Return || fail "xdotool Return"
+wait_trace_after "$MARK" "findsimilar: automark rules changed" 30
+trace_mark
+findsimilar_click control mSettings
+wait_trace_after "$MARK" "automark: control autoMarkMoveUp " 30
+last_line "automark: row 2 " | grep -q "automark: row 2 $third " || fail "row 2 after OK: $(last_line "automark: row 2 ")"
+last_line "automark: row 3 " | grep -q "automark: row 3 $second " || fail "row 3 after OK: $(last_line "automark: row 3 ")"
+prefs=$(wait_window 60 --onlyvisible --name '^Preferences$') || fail "no Preferences window"
+xdotool windowactivate --sync "$prefs" key Escape 2>/dev/null || xdotool windowclose "$prefs"
+wait_trace_after "$MARK" "findsimilar: automark rules unchanged" 30
+
 findsimilar_click control mDoneButton
+wait_trace "findsimilar: params saved 0" 30
 wait_trace "findsimilar: restored " 30
+
+# Again with Shift: no start dialog, the last method, reject mode and Auto Mark.
+trace_mark
+open_menu File
+wait_trace_after "$MARK" "browse: menu item File|Vized Uzodeziv" 30
+set -- $(last_line "browse: menu item File|Vized Uzodeziv" | sed 's/.*Vized Uzodeziv\.\.\. //')
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) keydown shift click 1 keyup shift || fail "xdotool shift-click"
+wait_trace_after "$MARK" "findsimilar: params restored algorithm=2 source=1 reject_mode=2 automark=1 columns=5" 30
+wait_trace_after "$MARK" "findsimilar: control mRejectMode " 30
+tail -n +$((MARK + 1)) "$T/trace" | grep -aq "findsimilar: wizard mOK" && fail "the start dialog opened with Shift held"
+sleep 0.5
+screenshot findsimilar_resolve/9_reopened >/dev/null
+findsimilar_click control mDoneButton
+wait_trace_after "$MARK" "findsimilar: restored " 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "findsimilar_resolve: ok"

@@ -59,3 +59,23 @@ int BRFindSimilarCmd::execute(QWidget* parent) {
   if (progress) QVProgressRelease(progress);
   return rc;
 }
+
+int BRFindSimilarCmd::applyAutomark(QWidget* parent, const BRFindSimilarParams& params, const std::vector<HMAutoMarkRule>& rules,
+                                    BRFindSimilarResults* results) {
+  if (!results || rules.empty()) return 0;
+  ZarvoProgressMgr* manager = ZarvoProgressMgr::sharedInstance();
+  manager->setTitle(QCoreApplication::translate("BRFindSimilar", "Applying Auto Mark Rules"));
+  const int handle = manager->beginProgress(parent);
+  QVProgressRef progress = manager->copyCurrentProgress();
+  int rc = 0;
+  std::thread worker([&] {
+    BRFindSimilarAlgorithm::beginStage(progress, QCoreApplication::translate("BRFindSimilar", "Selecting the best photos"),
+                                       results->groupCount());
+    rc = BRFindSimilarAutoMarkRulesEngine::computeAutomarkRules(params, rules, results, progress);
+    manager->endProgress(handle);
+  });
+  manager->runProgress(handle);
+  worker.join();
+  if (progress) QVProgressRelease(progress);
+  return rc;
+}

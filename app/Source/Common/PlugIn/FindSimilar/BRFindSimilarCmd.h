@@ -21,6 +21,10 @@ class BRFindSimilarCmd {
   // The search itself on the calling thread, reporting to progress (may be null).
   int run(QVProgressRef progress);
   BRFindSimilarResults* results() const { return fResults.get(); }
+  // The rules applied to results already on screen, on a worker thread under the progress window
+  // "Applying Auto Mark Rules": 0, 1007 when cancelled (the groups done keep their marks).
+  static int applyAutomark(QWidget* parent, const BRFindSimilarParams& params, const std::vector<HMAutoMarkRule>& rules,
+                           BRFindSimilarResults* results);
 
  private:
   BRFindSimilarParams fParams;

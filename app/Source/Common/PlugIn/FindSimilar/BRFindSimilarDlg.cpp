@@ -68,6 +68,8 @@ int BRFindSimilarDlg::execute(IBRController* controller, bool showWizard) {
   QWidget* parent = controller ? controller->hostWindow() : nullptr;
   BRFindSimilarParams params;
   params.threadCount = std::max(1, QThread::idealThreadCount());
+  // The window opens as the last one closed; the start dialog chooses source and method anew.
+  restoreLastParams(params);
   if (showWizard && !BRFindSimilarWizardDlg::execute(params, parent)) return 0;
   BRFindSimilarDlg window(controller, params, parent);
   int rc = 0;
@@ -78,6 +80,7 @@ int BRFindSimilarDlg::execute(IBRController* controller, bool showWizard) {
     window.setResults(nullptr);
   }
   window.exec();
+  window.saveCurrentParams();
   return rc == 1007 ? 0 : rc;
 }
 
@@ -109,6 +112,10 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   mAutoMark->setObjectName(QStringLiteral("mAutoMark"));
   mAutoMark->setChecked(mParams.automark);
   bar->addWidget(mAutoMark);
+  mSettings = new QPushButton(tr("Rules..."), this);
+  mSettings->setObjectName(QStringLiteral("mSettings"));
+  mSettings->setToolTip(tr("The rules Auto Mark chooses the photo to keep by, in the preferences"));
+  bar->addWidget(mSettings);
   bar->addWidget(new QLabel(tr("Reject Mode"), this));
   mRejectMode = new QComboBox(this);
   mRejectMode->setObjectName(QStringLiteral("mRejectMode"));
@@ -185,7 +192,7 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   mDoneButton->setAutoDefault(false);
   footer->addWidget(mDoneButton);
   layout->addLayout(footer);
-  for (QPushButton* button : {mSearch, mGridButton, mCompareButton, mPrevious, mNext}) {
+  for (QPushButton* button : {mSearch, mSettings, mGridButton, mCompareButton, mPrevious, mNext}) {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
   }
@@ -254,7 +261,8 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   connect(mRejectMode, &QComboBox::activated, this, [this](int row) { setRejectMode(mRejectMode->itemData(row).toInt()); });
   connect(mDeleteAllButton, &QPushButton::clicked, this, [this] { resolvePhotos(nullptr, true); });
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { mParams.automark = on; });
+  connect(mAutoMark, &QCheckBox::toggled, this, [this](bool on) { onAutoMark(on); });
+  connect(mSettings, &QPushButton::clicked, this, [this] { onSettings(); });
   connect(mSearch, &QPushButton::clicked, this, [this] {
     const int rc = search();
     if (rc != 0 && rc != 1007)
@@ -290,7 +298,12 @@ int BRFindSimilarDlg::search() {
   if (HMSettings* settings = HMSettings::sharedInstance()) settings->getAutoMarkRules(rules);
   BRFindSimilarCmd command(params, rules);
   const int rc = command.execute(isVisible() ? this : parentWidget());
-  if (rc == 0) setResults(command.results());
+  if (rc == 0) {
+    setResults(command.results());
+    // The introduction follows the window's first search, once the window is on screen.
+    mSearched = true;
+    if (isVisible()) QTimer::singleShot(0, this, [this] { showFirstRunDialog(); });
+  }
   return rc;
 }
 
@@ -399,8 +412,12 @@ void BRFindSimilarDlg::buildGrid() {
       rows->addLayout(cells);
       ++groupIndex;
     }
-  if (mResults && mResults->groupCount() > 0 && mHeaders.empty()) {
-    auto* done = new QLabel(tr("Every group is resolved or skipped. Undo brings a step back; Search looks again."), mGrid);
+  if (mHeaders.empty()) {
+    const bool resolved = mResults && mResults->groupCount() > 0;
+    auto* done = new QLabel(resolved ? tr("Every group is resolved or skipped. Undo brings a step back; Search looks again.")
+                                     : tr("No similar photos to show. Choose what to look for under Search Options and press "
+                                          "Search."),
+                            mGrid);
     done->setObjectName(QStringLiteral("mAllResolved"));
     done->setAlignment(Qt::AlignCenter);
     rows->addWidget(done);
@@ -752,6 +769,7 @@ void BRFindSimilarDlg::buildCompare() {
 void BRFindSimilarDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown BRFindSimilarDlg"));
+  if (mSearched) QTimer::singleShot(0, this, [this] { showFirstRunDialog(); });
   QTimer::singleShot(0, this, [this] { traceLayout(); });
 }
 
@@ -765,7 +783,7 @@ void BRFindSimilarDlg::traceLayout() const {
                          .arg(control->objectName())
                          .arg(FindSimilarRect(control))
                          .arg(control->isEnabled() && control->isVisible() ? "enabled" : "disabled"));
-  for (QWidget* control : std::initializer_list<QWidget*>{mRejectMode, mDeleteAllButton})
+  for (QWidget* control : std::initializer_list<QWidget*>{mRejectMode, mDeleteAllButton, mSettings})
     FindSimilarTrace(QStringLiteral("control %1 %2 %3")
                          .arg(control->objectName())
                          .arg(FindSimilarRect(control))

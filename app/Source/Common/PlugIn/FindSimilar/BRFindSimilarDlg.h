@@ -12,6 +12,7 @@
 
 #include "BRFindSimilarParams.h"
 #include "BRFindSimilarResults.h"
+#include "HMAutoMarkRule.h"
 
 class BRFindSimilarOptionsPane;
 class IBRController;
@@ -84,6 +85,36 @@ class BRFindSimilarDlg : public QDialog {
   // The "findsimilar: " trace line (test tooling, only with the start-up trace).
   static void trace(const QString& text);
 
+  // The last search remembered (BRFindSimilarDlgPresets.cpp): its parameters kept as a hidden
+  // preset "current" of the preset service, its uuid under the setting "FindSimilarParams".
+  // Reads them into params (defaults where there is none, it is gone, or not readable);
+  // the window's into the preset (made the first time, replaced after).
+  static void restoreLastParams(BRFindSimilarParams& params);
+  void saveCurrentParams();
+  // Creates the preset in the find-similar category (made once) and gives its uuid; or replaces
+  // the data of the preset of that uuid (a new one when it is gone, *uuid its new uuid): 0 or the
+  // preset service's code.
+  static int savePreset(const QString& name, const BRFindSimilarParams& params, bool visibleToUser, QString* uuid);
+  static int updatePreset(QString* uuid, const BRFindSimilarParams& params);
+  // "Auto Mark" ticked or not by the user: ticked, the question (unless switched off) and the
+  // rules applied at once to the groups shown; unticked, every mark cleared.
+  void onAutoMark(bool checked);
+  // The settings button: the preferences' Auto Mark page, the rules applied again when they
+  // changed and "Auto Mark" is ticked.
+  void onSettings();
+  // "Apply Auto Mark?": false when the user cancels ("Auto Mark" is then unticked, the marks
+  // kept); "Rules..." opens the rules first.
+  bool showAutoMarkHelperDialog();
+  // Opens the preferences on the rules; whether they changed.
+  bool showAutoMarkSettings();
+  void clearAllCheckmarks();
+  // The introduction after a window's first search, until its box says not to.
+  void showFirstRunDialog();
+  // The preset's category and plug-in identity.
+  static const char* const kSmartImportaPresetName;
+  static const char* const kSmartImportPresetType;
+  static const char* const kSmartImportPluginID;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -97,6 +128,9 @@ class BRFindSimilarDlg : public QDialog {
   };
   void buildGrid();
   void layOut();
+  // The rules as stored, or the defaults.
+  static std::vector<HMAutoMarkRule> storedRules();
+  void applyAutomarkNow();
   void updateResolveControls();
   void push(QUndoCommand* command);
   // The shown groups, in order.
@@ -142,6 +176,10 @@ class BRFindSimilarDlg : public QDialog {
   QSet<QVExploreKey> mResolved;
   QSet<const BRFindSimilarResultsGroup*> mSkipped;
   QUndoStack* mOwnStack = nullptr;
+  QPushButton* mSettings = nullptr;
+  QString mPresetId;
+  bool mFirstRunShown = false;
+  bool mSearched = false;
   int mSelected = -1;
   int mViewMode = 0;
   int mCompareGroup = 0;

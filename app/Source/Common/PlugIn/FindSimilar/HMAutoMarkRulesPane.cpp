@@ -46,6 +46,9 @@ HMAutoMarkRulesPane::HMAutoMarkRulesPane(QWidget* parent) : QWidget(parent) {
   fMoveUp->setObjectName(QStringLiteral("autoMarkMoveUp"));
   fMoveDown = new QPushButton(tr("Move Down"), buttons);
   fMoveDown->setObjectName(QStringLiteral("autoMarkMoveDown"));
+  // Return in the preferences is their OK, never a second move.
+  fMoveUp->setAutoDefault(false);
+  fMoveDown->setAutoDefault(false);
   row->addWidget(fMoveUp);
   row->addWidget(fMoveDown);
   row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
