@@ -102,6 +102,7 @@ class IQVHostConfig;
   X(kFileMenuCreateHDR, "Create HDR...")                                             \
   X(kFileMenuCreateFocusStack, "Create Focus Stack...")                              \
   X(kFileMenuCreateTimelapse, "Create Timelapse...")                                 \
+  X(kFileMenuBatchProcess, "Batch Process...")                                       \
   QV_MENU_TEXTS_FILE(X)                                                              \
   QV_MENU_TEXTS_VIEW(X)                                                              \
   QV_MENU_TEXTS_WINDOW(X)                                                            \

@@ -89,7 +89,7 @@ int HMBatchFolderProcessor::planFolder(HMBatchParams* params, HMBatchEntry* fold
   for (HMBatchEntry* child : folder->children()) {
     if (child->kind() == HMBatchEntry::kFolder) {
       QString into = destination;
-      if (params->matchSourceFolders()) {
+      if (params->matchSourceFolders() && !destination.isEmpty()) {
         // A folder's name is checked as a file's is: one legal name, inside the destination.
         const QString name = HMRenameEngine::normalizeFilename(child->name());
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.toUtf8().size() > 255)

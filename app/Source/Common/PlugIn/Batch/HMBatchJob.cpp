@@ -70,7 +70,9 @@ int HMBatchJob::run(QVProgressRef progress) {
   HMBatchFolderProcessor processor;
   processor.setTotal(fFileCount);
   if (fParams->threads() > 0) processor.setThreads(fParams->threads());
-  int err = processor.processFolder(fParams, fRoot, fParams->makeDestPath(), progress);
+  // Into the destination folder, or beside each source file (an empty destination).
+  const QVQtPath destination = fParams->dest() == HMBatchParams::kDestFolder ? fParams->makeDestPath() : QVQtPath();
+  int err = processor.processFolder(fParams, fRoot, destination, progress);
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   if (own) QVProgressRelease(own);
   if (!fParams->batchResult()) {

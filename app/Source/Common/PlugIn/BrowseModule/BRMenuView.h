@@ -224,6 +224,7 @@ class BRMenuView : public QObject {
     kSettingsApplyPresetMenu = 206,
     kSettingsResetPreset = 207,
     kSettingsPortraitBatch = 208,
+    kFileBatchProcess = 209,
   };
   // The first Edit-in id is one above this.
   static constexpr int kEditInBase = 600;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "BRCatalogPaneCtrlr.h"
-#include "BRFindSimilarDlg.h"
 #include "BRController.h"
+#include "BRFindSimilarDlg.h"
 #include "BRImportMgr.h"
 #include "BRImportParams.h"
 #include "BRMenuView.h"
@@ -26,6 +26,7 @@
 #include "BRTetheredShootingPane.h"
 #include "BRUtils.h"
 #include "HMAssetMgr.h"
+#include "HMBatchDialog.h"
 #include "HMExportMgr.h"
 #include "HMExternalEditorMgr.h"
 #include "HMHostConfig.h"
@@ -96,11 +97,10 @@ int BRMenuView::buildFileMenu() {
   addItem(menu, kFileBrowseDesktop, QVMenuText::kFileMenuBrowseDesktop, QKeySequence(),
           [controller] { browseTo(controller, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)); });
   // The search window, shown and hidden again.
-  QAction* search =
-      addItem(menu, kFileAdvancedSearch, QVMenuText::kFileMenuAdvancedSearch, QVKeySequence::kOpenAdvancedSearch(),
-              [controller] {
-                if (controller) controller->toggleAdvancedSearch();
-              });
+  QAction* search = addItem(menu, kFileAdvancedSearch, QVMenuText::kFileMenuAdvancedSearch,
+                            QVKeySequence::kOpenAdvancedSearch(), [controller] {
+                              if (controller) controller->toggleAdvancedSearch();
+                            });
   QVShortcutManager::instance()->attachShortcutKey(search, kAdvancedSearchShortcutId);
   menu->addSeparator();
   if (supports(&HMHostConfig::supportsImportFromDevice)) {
@@ -123,9 +123,9 @@ int BRMenuView::buildFileMenu() {
   addItem(menu, kFileManageExtras, QVMenuText::kFileMenuManageExtras, QKeySequence(), [controller] {
     HMAssetMgr::sharedInstance()->manageAssets(controller ? controller->hostWindow() : nullptr, 0);
   });
-  addItem(menu, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(),
-          [controller] { controller->onQuickExport(); })
-      ->setEnabled(false);
+  addItem(menu, kFileQuickExport, QVMenuText::kFileMenuQuickExport, QVKeySequence::kQuickExport(), [controller] {
+    controller->onQuickExport();
+  })->setEnabled(false);
   if (supports(&HMHostConfig::supportsFindSimilar)) {
     // Shift held: the window opens without the start dialog and without a search.
     addItem(menu, kFileVizedUzodeziv, QVMenuText::kFileMenuVizedUzodeziv, QKeySequence(), [controller] {
@@ -183,6 +183,12 @@ int BRMenuView::buildFileMenu() {
       if (controller) BRMergeCmds::onTimelapse(*controller);
     });
   }
+  // A develop preset, a size and names over a folder tree, into another folder.
+  addItem(menu, kFileBatchProcess, QVMenuText::kFileMenuBatchProcess, QKeySequence(), [controller] {
+    if (!controller) return;
+    HMBatchDialog dialog(controller->hostWindow(), controller->currentFolder().path());
+    dialog.exec();
+  });
   // Time-lapse alone adds no separator.
   if (supports(&HMHostConfig::supportsCreatePanorama) || supports(&HMHostConfig::supportsCreateHDR) ||
       supports(&HMHostConfig::supportsCreateFocusStack))
@@ -292,8 +298,7 @@ void BRMenuView::rebuildSendToItems(int photoCount, int videoCount) {
           for (const QVQtPath& path : controller->getSelectedPathsForView(false, false)) paths << path.path();
         return paths;
       },
-      photoCount > 0 || videoCount > 0, photoCount, videoCount,
-      fController ? fController->hostWindow() : nullptr);
+      photoCount > 0 || videoCount > 0, photoCount, videoCount, fController ? fController->hostWindow() : nullptr);
   // The last entry is the block's own separator: the anchor already stands there.
   QList<QAction*> shown = entries;
   if (!shown.isEmpty() && shown.last()->isSeparator()) shown.removeLast();

@@ -1,0 +1,73 @@
+// The "Batch" dialog of File > "Batch Process...": the source folder (with its subfolders), the
+// steps (a develop preset, a long edge), the destination (mirroring the source's folders, a
+// subfolder), the file names by rules, the format and what happens to existing files; Run checks
+// what it can first, runs the batch under its progress and ends with a summary.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class HMBatchParams;
+class HMRenameFileRuleContainer;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class HMBatchDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  HMBatchDialog(QWidget* parent, const QString& sourceFolder);
+  ~HMBatchDialog() override;
+
+  // The parameters the controls make (one reference for the caller); why not, when they make
+  // none that can run (a folder that is not there, a preset that is gone).
+  HMBatchParams* makeParams(QString* why) const;
+  // Tests: the folder a Choose button takes in place of the folder dialog's answer.
+  static inline std::function<QString(const QString& title)> sChooseFolderHook;
+
+  QLineEdit* sourceEdit() const { return fSource; }
+  QLineEdit* destinationEdit() const { return fDestination; }
+  QComboBox* presetCombo() const { return fPreset; }
+  QComboBox* formatCombo() const { return fFormat; }
+  QComboBox* existingCombo() const { return fExisting; }
+  QComboBox* destinationCombo() const { return fDestinationKind; }
+  QSpinBox* longEdgeSpin() const { return fLongEdge; }
+  QCheckBox* resizeCheck() const { return fResize; }
+  QCheckBox* subfoldersCheck() const { return fSubfolders; }
+  QCheckBox* mirrorCheck() const { return fMirror; }
+  HMRenameFileRuleContainer* nameRules() const { return fRules; }
+  // Runs the batch as Run does (after its checks): the batch's code, or -1 when the checks refused.
+  int run();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void updateEnabled();
+  void traceControls() const;
+  QString chooseFolder(const QString& title) const;
+  void showSummary(HMBatchParams* params, int code);
+  QLineEdit* fSource = nullptr;
+  QCheckBox* fSubfolders = nullptr;
+  QComboBox* fPreset = nullptr;
+  QCheckBox* fResize = nullptr;
+  QSpinBox* fLongEdge = nullptr;
+  QComboBox* fDestinationKind = nullptr;
+  QLineEdit* fDestination = nullptr;
+  QPushButton* fChooseDestination = nullptr;
+  QCheckBox* fMirror = nullptr;
+  QCheckBox* fPutInSubfolder = nullptr;
+  QLineEdit* fSubfolderName = nullptr;
+  HMRenameFileRuleContainer* fRules = nullptr;
+  QComboBox* fFormat = nullptr;
+  QSpinBox* fQuality = nullptr;
+  QComboBox* fExisting = nullptr;
+  QPushButton* fRun = nullptr;
+  QPushButton* fCancel = nullptr;
+};
