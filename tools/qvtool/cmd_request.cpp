@@ -1,8 +1,10 @@
 // qvtool request: finds a product's running server by the usual route (its port file, or the
 // registry in a sandboxed process; always the registry with --discover), sends one request
-// with the server's token and prints the answer.
+// with the server's token (and, with --body, a file's bytes as its XML body) and prints the answer.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -69,6 +71,17 @@ int RunRequest(const qvtool::Invocation& call) {
     if (key) CFRelease(key);
     if (value) CFRelease(value);
   }
+  if (call.given("--body")) {
+    std::ifstream file(call.text("--body"), std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "qvtool request: cannot read %s\n", call.text("--body").c_str());
+      return 1;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CFDataRef body = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
+    request->SetContentBinary(body);
+    CFRelease(body);
+  }
   QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
   if (rc == 0) rc = client->SendRequest(*request.get(), *response.get());
   if (rc != 0) {
@@ -88,5 +101,7 @@ QVTOOL_COMMAND("request", "PRODUCT URI [NAME=VALUE ...]",
                "The server is found through the product's port file, or the service registry with --discover.",
                {{"--discover", qvtool::OptionKind::kFlag, nullptr, "find the server in the service registry", nullptr},
                 {"--no-token", qvtool::OptionKind::kFlag, nullptr, "send no token (the server should refuse)",
+                 nullptr},
+                {"--body", qvtool::OptionKind::kText, "FILE", "the request's body: the file's bytes (a property list)",
                  nullptr}},
                2, SIZE_MAX, RunRequest);
