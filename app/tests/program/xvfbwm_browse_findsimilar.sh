@@ -27,7 +27,8 @@ for o in 1 2 3 4; do
   made_picture "$P0/other$o.jpg" -seed "$((o + 100))" -size 800x600 plasma:fractal -blur 0x2 -quality 95 || fail "no convert"
   exiftool -q -overwrite_original "-DateTimeOriginal=2026:06:01 12:00:1$o" "$P0/other$o.jpg" || fail "no exiftool"
 done
-before=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
+# The photos themselves (a rating writes its settings sidecar beside the photo, as it should).
+before=$(cd "$P0" && stat -c "%n %s %Y" ./*.jpg && md5sum ./*.jpg)
 catalogue_tool
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 # The introduction after the first search is the resolving test's.
@@ -102,6 +103,6 @@ grep -aq "findsimilar: paused sync=1 cataloguer=1" "$T/trace" || fail "sync and 
 last_line "findsimilar: restored " | grep -q "sync=0 cataloguer=0" || fail "not restored: $(last_line "findsimilar: restored ")"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-after=$(cd "$P0" && ls -l --time-style=+%s . && md5sum ./*.jpg)
-[ "$before" = "$after" ] || fail "files changed on disk"
+after=$(cd "$P0" && stat -c "%n %s %Y" ./*.jpg && md5sum ./*.jpg)
+[ "$before" = "$after" ] || fail "photos changed on disk"
 echo "findsimilar: ok"

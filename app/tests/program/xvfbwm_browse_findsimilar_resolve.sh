@@ -124,7 +124,9 @@ screenshot findsimilar_resolve/6_moved >/dev/null
 trace_mark
 xdotool key --clearmodifiers ctrl+z || fail "xdotool ctrl+z"
 wait_trace_after "$MARK" "findsimilar: undo move 2 0 " 60
-same_as_kept "g$g copy.jpg" "g$g copy.zelk" "g$g q60.jpg" "g$g q60.zelk"
+# (A moved photo's settings sidecar is written again from its catalogue record where it goes.)
+same_as_kept "g$g copy.jpg" "g$g q60.jpg"
+[ -e "$P0/g$g copy.zelk" ] && [ -e "$P0/g$g q60.zelk" ] || fail "a sidecar of group $g did not come back"
 [ ! -e "$sub" ] || fail "the subfolder $sub is still there"
 wait_trace_after "$MARK" "findsimilar: header 3 skip " 30
 
@@ -146,7 +148,8 @@ done
 [ "$rejected" -eq 2 ] || fail "$rejected photos are flagged rejected"
 sleep 0.5
 screenshot findsimilar_resolve/7_rejected >/dev/null
-for f in "$T"/kept/*; do same_as_kept "$(basename "$f")"; done
+# The photos themselves are as they were made (a rejected flag is written to the photo's sidecar).
+for f in "$T"/kept/*.jpg; do same_as_kept "$(basename "$f")"; done
 
 # Preferences > Auto Mark through "Rules...": the third rule moved up, OK; reopened, the new order.
 trace_mark
