@@ -31,7 +31,11 @@ void KTZUndoStack::endMacro() {
   const bool outer = fMacroDepth == 0;
   if (outer) fPushing = true;
   QUndoStack::endMacro();
-  if (outer) fPushing = false;
+  if (!outer) return;
+  fPushing = false;
+  // The closed group is the step pushed: what follows the history (the menus) looks now, no
+  // longer pushing.
+  emit undoCommandPushed(count() > 0 ? command(count() - 1) : nullptr);
 }
 
 void KTZUndoStack::onIndexChanged(int index) {

@@ -33,6 +33,7 @@ class KTZUndoStack : public QUndoStack {
  signals:
   // The command that holds the push once it is done: the pushed one, or the one it merged into
   // (Qt deletes a merged command), or the open macro; null when the push left the stack empty.
+  // Also once a macro is closed, with the macro.
   void undoCommandPushed(const QUndoCommand* command);
   // Once for every step the history takes: a new step (a merge or a push inside a macro makes
   // none), each step undone and each redone (a jump through several steps tells each of them).

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home, the program run unprivileged: a
 # catalogued photo p1 given resize settings with qvresize ("200 %, 8 x 10 in tiles, Reflect wrap")
-# beside p2 without any; p1 selected and Photo > Rotate 90° Clockwise clicked twice by the
-# menu's traced entry, then Edit > Undo: the photo's stored resize settings turned with it once (its
-# tiles 10 x 8 in), p2 still without resize settings; the trace says each turn of the settings.
+# beside p2 without any; p1 selected and Photo > Rotate 90° Clockwise clicked twice by the menu's
+# traced entry, Ctrl+Z, once more, then Edit > Undo: the photo's stored resize settings turned with
+# it once (its tiles 10 x 8 in), p2 still without resize settings; the trace says each turn of the
+# settings.
 # Screens in <build>/screenshots/rotate_resize/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
@@ -44,7 +45,12 @@ rotate_cw() {
 rotate_cw
 rotate_cw
 screenshot rotate_resize/turned_twice >/dev/null
-# Edit > Undo takes the second turn back, the settings' with the photo's.
+# Ctrl+Z takes the second turn back (the key works without the menu opened first); turned again,
+# Edit > Undo takes that back: the settings turn back with the photo each time.
+n=$(count_lines "browse: undo ")
+xdotool key --clearmodifiers ctrl+z || fail "xdotool ctrl+z"
+wait_more "$n" "browse: undo "
+rotate_cw
 n=$(count_lines "browse: undo ")
 trace_mark
 open_menu Edit
