@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include "QVPresetManager.h"
+
 #include "HMBatchNameRule.h"
 #include "HMBatchParams.h"
 #include "HMBatchSource.h"
@@ -180,6 +182,95 @@ TEST(BatchParams, DestinationFolderAndSourceKind) {
   EXPECT_EQ(params->sourceType(), 1);
   source->setSourceType(2);
   EXPECT_EQ(params->sourceType(), 2);
+}
+
+}  // namespace
+
+// Saved batches and the sub-preset names.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "HMBatchPreset.h"
+#include "HMBatchPresetFactory.h"
+#include "HMBatchPresetModel.h"
+#include "HMSubPresetNames.h"
+
+namespace {
+
+TEST(BatchPresets, BatchInfoRoundTripAndItsAbsence) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QVQtCF::Ref<CFStringRef> base(QVQtCF::createString(dir.path()));
+  QVPresetManager manager;
+  manager.initialize(QVString(base.get()), QVString("Batch"), QVString("batch"));
+  HMBatchPresetFactory factory;
+  QVRef<HMBatchParams> params(new HMBatchParams());
+  params->setQuality(61);
+  QVQtCF::Ref<CFMutableDictionaryRef> info(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  params->save(info.get());
+  auto* preset = static_cast<HMBatchPreset*>(factory.create());
+  preset->setName(QVString("Web"));
+  preset->setBatchInfo(info.get());
+  ASSERT_TRUE(manager.savePreset(QVString(""), preset));
+  QVPresetManager::releasePreset(preset);
+  auto* read = static_cast<HMBatchPreset*>(manager.loadPreset(QVString(""), &factory, QVString("Web")));
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(read->batchInfo(), nullptr);
+  QVRef<HMBatchParams> back(new HMBatchParams());
+  back->load(read->batchInfo());
+  EXPECT_EQ(back->quality(), 61);
+  QVPresetManager::releasePreset(read);
+  // A preset file without "batch_info", and one whose "batch_info" is no dictionary.
+  for (const char* body : {"<dict><key>presetName</key><string>Bare</string></dict>",
+                           "<dict><key>batch_info</key><string>no</string></dict>"}) {
+    QFile file(dir.path() + "/Batch/Bare.batch");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\">") + body + "</plist>");
+    file.close();
+    auto* bare = static_cast<HMBatchPreset*>(manager.loadPreset(QVString(""), &factory, QVString("Bare")));
+    ASSERT_NE(bare, nullptr) << body;
+    EXPECT_EQ(bare->batchInfo(), nullptr) << body;
+    QVPresetManager::releasePreset(bare);
+  }
+}
+
+TEST(BatchPresets, TheListsNamesAndToolTips) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QVQtCF::Ref<CFStringRef> base(QVQtCF::createString(dir.path()));
+  QVPresetManager manager;
+  manager.initialize(QVString(base.get()), QVString("Batch"), QVString("preset"));
+  HMBatchPresetFactory factory;
+  for (const char* name : {"Soft.Light.preset", "plain"}) {
+    QFile file(dir.path() + "/Batch/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a property list");
+  }
+  HMBatchPresetModel model(&manager, &factory, nullptr);
+  const QModelIndex root = model.setRootPath(dir.path() + "/Batch");
+  const QModelIndex soft = model.index(dir.path() + "/Batch/Soft.Light.preset");
+  const QModelIndex plain = model.index(dir.path() + "/Batch/plain");
+  ASSERT_TRUE(soft.isValid() && plain.isValid() && root.isValid());
+  EXPECT_EQ(model.displayName(soft), "Soft.Light");
+  EXPECT_EQ(model.data(soft).toString(), "Soft.Light");
+  EXPECT_EQ(model.displayName(plain), "plain");
+  EXPECT_FALSE(model.data(soft, Qt::DecorationRole).isValid());
+  // A preset that does not load: the file list's own tool tip.
+  EXPECT_EQ(model.data(soft, Qt::ToolTipRole), model.QFileSystemModel::data(soft, Qt::ToolTipRole));
+}
+
+TEST(SubPresetNames, TheTwoFamilies) {
+  HMSubPresetNames* names = HMSubPresetNames::instance();
+  EXPECT_EQ(names, HMSubPresetNames::instance());
+  EXPECT_EQ(names->trColorFillPresetName("Sepia"), "Sepia");
+  EXPECT_EQ(names->trColorFillPresetName("Black & White"), "Black & White");
+  EXPECT_TRUE(names->trColorFillPresetName("sepia").isEmpty()) << "letter case counts";
+  EXPECT_TRUE(names->trColorFillPresetName("Vignette").isEmpty()) << "a mask bug's name";
+  EXPECT_EQ(names->trBugMaskPresetName("Strong Vignette"), "Strong Vignette");
+  EXPECT_EQ(names->trBugMaskPresetName("None"), "None");
+  EXPECT_TRUE(names->trBugMaskPresetName("Sepia").isEmpty());
 }
 
 }  // namespace

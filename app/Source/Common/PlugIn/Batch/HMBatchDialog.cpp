@@ -27,6 +27,8 @@
 #include "HMBatchMgr.h"
 #include "HMBatchNameRule.h"
 #include "HMBatchParams.h"
+#include "HMBatchPreset.h"
+#include "HMBatchPresetFactory.h"
 #include "HMBatchResult.h"
 #include "HMBatchStep.h"
 #include "HMConstants.h"
@@ -36,9 +38,12 @@
 #include "KTZPreset.h"
 #include "QVAssetModelCategory.h"
 #include "QVAssetModelPreset.h"
+#include "QVLog.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVPresetManager.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -90,6 +95,19 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
   setWindowTitle(tr("Batch"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
+
+  auto* saved = new QHBoxLayout();
+  saved->addWidget(new QLabel(tr("Batch Preset:"), this));
+  fSaved = new QComboBox(this);
+  fSaved->setMinimumWidth(160);
+  saved->addWidget(fSaved, 1);
+  fSavedName = new QLineEdit(this);
+  fSavedName->setPlaceholderText(tr("Name"));
+  saved->addWidget(fSavedName, 1);
+  auto* save = new QPushButton(tr("Save Preset"), this);
+  save->setObjectName(QStringLiteral("savePreset"));
+  saved->addWidget(save);
+  layout->addLayout(saved);
 
   auto* source = new QGroupBox(tr("Source"), this);
   auto* sourceForm = new QFormLayout(source);
@@ -226,6 +244,15 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
   layout->addLayout(buttons);
 
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(save, &QPushButton::clicked, this, [this] {
+    const QString name = fSavedName->text().trimmed();
+    const int err = savePreset(name);
+    if (err != 0)
+      ZarvoMessageBox::warning(this, tr("Batch"), tr("The batch preset \"%1\" could not be saved.").arg(name));
+  });
+  connect(fSaved, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (index > 0) loadPreset(fSaved->itemText(index));
+  });
   connect(fRun, &QPushButton::clicked, this, [this] {
     if (run() != -1) accept();
   });
@@ -247,10 +274,126 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
   };
   connect(fRules, &HMRenameFileRuleContainer::ruleCountChanged, this, retrace);
   connect(fRules, &HMRenameFileRuleContainer::changed, this, retrace);
+  fillSaved();
   updateEnabled();
 }
 
 HMBatchDialog::~HMBatchDialog() = default;
+
+void HMBatchDialog::fillSaved() {
+  fSaved->clear();
+  fSaved->addItem(tr("Choose a saved batch"));
+  QVPresetManager manager;
+  if (!HMBatchPresetFactory::initializeUserPresets(manager)) return;
+  for (const QVString& name : manager.getPresets(QVString(""))) fSaved->addItem(QVQtCF::toQString(name.toCFString()));
+}
+
+int HMBatchDialog::savePreset(const QString& name) {
+  const QString legal = HMRenameEngine::normalizeFilename(name);
+  if (name.isEmpty() || legal != name || name.startsWith(QLatin1Char('.')) || name.toUtf8().size() > 200) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // What the controls hold, the folders whether or not they are there yet.
+  QVRef<HMBatchParams> params(new HMBatchParams());
+  params->setSourcePath(QVQtPath(fSource->text().trimmed(), true));
+  params->setIncludeSubfolders(fSubfolders->isChecked());
+  params->setDest(fDestinationKind->currentData().toInt());
+  if (!fDestination->text().trimmed().isEmpty()) params->setDestPath(QVQtPath(fDestination->text().trimmed(), true));
+  params->setMatchSourceFolders(fMirror->isChecked());
+  params->setPutInSubfolder(fPutInSubfolder->isChecked());
+  params->setSubfolderName(fSubfolderName->text().trimmed());
+  params->setFileType(fFormat->currentData().toInt());
+  params->setQuality(fQuality->value());
+  params->setExistingFiles(fExisting->currentData().toInt());
+  params->setLongEdge(fResize->isChecked() ? fLongEdge->value() : 0);
+  QList<HMBatchNameRule*> rules;
+  fRules->getNameRules(rules);
+  params->setNameRules(rules);
+  for (HMBatchNameRule* rule : rules) rule->Release();
+  params->setNameRulesEnabled(true);
+  if (fPreset->currentIndex() > 0) {
+    // The develop step names its preset as the list shows it; its settings come from the
+    // preset service when the batch runs.
+    QVRef<KTZPreset> preset(new KTZPreset());
+    preset->setName(fPreset->currentText());
+    QVRef<HMBatchStep> step(new HMBatchStep());
+    step->setPluginID(HMConstants::kQVKTZPluginIDProcess);
+    step->setPreset(preset.get());
+    params->addStep(step.get());
+  }
+  QVQtCF::Ref<CFMutableDictionaryRef> info(
+      CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  params->save(info.get());
+  QVPresetManager manager;
+  if (!HMBatchPresetFactory::initializeUserPresets(manager)) return 1073;
+  auto* preset = new HMBatchPreset();
+  QVQtCF::Ref<CFStringRef> cfName(QVQtCF::createString(name));
+  preset->setName(QVString(cfName.get()));
+  preset->setBatchInfo(info.get());
+  const bool saved = manager.savePreset(QVString(""), preset);
+  QVPresetManager::releasePreset(preset);
+  if (!saved) return 1073;
+  fillSaved();
+  fSaved->setCurrentIndex(std::max(0, fSaved->findText(name)));
+  return 0;
+}
+
+bool HMBatchDialog::loadPreset(const QString& name) {
+  QVPresetManager manager;
+  if (!HMBatchPresetFactory::initializeUserPresets(manager)) return false;
+  QVQtCF::Ref<CFStringRef> cfName(QVQtCF::createString(name));
+  const QVString presetName(cfName.get());
+  // A file past the bound is not read at all.
+  if (CFURLRef url = manager.copyPresetURL(QVString(""), presetName)) {
+    const qint64 size = QFileInfo(QVQtPathUtils::pathFromURL(url)).size();
+    CFRelease(url);
+    if (size > HMBatchPresetFactory::kMaxPresetBytes) {
+      QVLogUTF8("Batch: the batch preset %s is too large to be read.\n", name.toUtf8().constData());
+      return false;
+    }
+  }
+  HMBatchPresetFactory factory;
+  auto* preset = static_cast<HMBatchPreset*>(manager.loadPreset(QVString(""), &factory, presetName));
+  if (!preset) return false;
+  QVRef<HMBatchParams> params(new HMBatchParams());
+  params->load(preset->batchInfo());
+  QVPresetManager::releasePreset(preset);
+  QString why;
+  applyParams(params.get(), &why);
+  if (!why.isEmpty()) ZarvoMessageBox::warning(this, tr("Batch"), why);
+  return true;
+}
+
+void HMBatchDialog::applyParams(HMBatchParams* params, QString* why) {
+  if (!params) return;
+  if (!params->sourcePath().isEmpty()) fSource->setText(params->sourcePath().path());
+  fSubfolders->setChecked(params->includeSubfolders());
+  const int kind = fDestinationKind->findData(params->dest() == HMBatchParams::kDestFolder ? 0 : 1);
+  fDestinationKind->setCurrentIndex(std::max(0, kind));
+  fDestination->setText(params->destPath().path());
+  fMirror->setChecked(params->matchSourceFolders());
+  fPutInSubfolder->setChecked(params->putInSubfolder());
+  fSubfolderName->setText(params->subfolderName());
+  const int format = fFormat->findData(params->fileType());
+  fFormat->setCurrentIndex(std::max(0, format));
+  fQuality->setValue(std::clamp(params->quality(), 0, 100));
+  const int existing = fExisting->findData(params->existingFiles());
+  fExisting->setCurrentIndex(std::max(0, existing));
+  fResize->setChecked(params->longEdge() > 0);
+  if (params->longEdge() > 0) fLongEdge->setValue(params->longEdge());
+  fRules->initializeFileRuleContainer(params->nameRules());
+  fPreset->setCurrentIndex(0);
+  if (HMBatchStep* step = params->getStep(HMConstants::kQVKTZPluginIDProcess); step && step->preset()) {
+    const int found = fPreset->findText(step->preset()->name());
+    if (found > 0)
+      fPreset->setCurrentIndex(found);
+    else
+      *why = tr("The develop preset \"%1\" of this batch is no longer there; the step shows None.")
+                 .arg(step->preset()->name());
+  }
+  updateEnabled();
+}
 
 void HMBatchDialog::updateEnabled() {
   const bool folder = fDestinationKind->currentData().toInt() == HMBatchParams::kDestFolder;

@@ -41,7 +41,17 @@ class HMBatchDialog : public QDialog {
   QCheckBox* resizeCheck() const { return fResize; }
   QCheckBox* subfoldersCheck() const { return fSubfolders; }
   QCheckBox* mirrorCheck() const { return fMirror; }
+  QCheckBox* putInSubfolderCheck() const { return fPutInSubfolder; }
+  QLineEdit* subfolderEdit() const { return fSubfolderName; }
   HMRenameFileRuleContainer* nameRules() const { return fRules; }
+  // The controls set from parameters (a develop preset no longer there shows "None"; why says so).
+  void applyParams(HMBatchParams* params, QString* why);
+  // The saved batches: the controls stored under name (0, or 1005 for a name that is no file
+  // name, 1073 when it cannot be written), and one read back into the controls (false when it
+  // is not there, larger than the bound or unreadable).
+  int savePreset(const QString& name);
+  bool loadPreset(const QString& name);
+  QComboBox* savedCombo() const { return fSaved; }
   // Runs the batch as Run does (after its checks): the batch's code, or -1 when the checks refused.
   int run();
 
@@ -53,6 +63,9 @@ class HMBatchDialog : public QDialog {
   void traceControls() const;
   QString chooseFolder(const QString& title) const;
   void showSummary(HMBatchParams* params, int code);
+  void fillSaved();
+  QComboBox* fSaved = nullptr;
+  QLineEdit* fSavedName = nullptr;
   QLineEdit* fSource = nullptr;
   QCheckBox* fSubfolders = nullptr;
   QComboBox* fPreset = nullptr;
