@@ -131,6 +131,8 @@ bool QVVideoTimeLapseBuilder::setup(const QString& path, const QVVideoTimeLapseS
   fCodec->framerate = AVRational{rate, 1};
   fCodec->gop_size = rate / 2;
   fCodec->max_b_frames = 1;
+  // The library's own default is one thread: x264 alone on one processor is the build's slowest part.
+  fCodec->thread_count = std::max(0, settings.threads);
   fCodec->codec_type = AVMEDIA_TYPE_VIDEO;
   fCodec->bit_rate = 0;
   // The frames are sRGB pictures: BT.709 primaries and matrix, the sRGB curve, video range.

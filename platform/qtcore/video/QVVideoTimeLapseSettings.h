@@ -13,4 +13,6 @@ struct QVVideoTimeLapseSettings {
   int32_t sizeIndex = 1;
   // 0, 1, 2: constant rate factor 22, 27, 32 (H.264 only).
   int32_t qualityIndex = 0;
+  // The encoder's threads: 0 lets it choose for this machine's processors.
+  int32_t threads = 1;
 };

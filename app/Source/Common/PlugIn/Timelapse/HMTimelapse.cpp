@@ -322,6 +322,8 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
   }
   QVVideoTimeLapseSettings settings;
   if (const int rc = createSettings(settings, *params)) return rc;
+  // The encoder gets the build's processors (a background build one).
+  settings.threads = threads;
   if (params->inputType < 1 || params->inputType > 3) {
     QV_LOG_EVENT(1025);
     return 1025;
