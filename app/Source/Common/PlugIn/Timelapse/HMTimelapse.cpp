@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -88,15 +89,20 @@ struct TimelapseFrameStore {
 // Takes the photos' frames in order, keeping at most `window` jobs ahead.
 class TimelapseFramePass {
  public:
+  // prepare, when given, makes the stored frame of each picture on the preview worker that
+  // rendered it (a null frame counts as none), so the frames come ready in parallel.
+  using Prepare = std::function<QImage(const QImage&)>;
   TimelapseFramePass(QVPreviewSvc* previews, const QList<QVExploreKey>& photos, const HMTimelapseParams& params,
-                     const QSize& size, int priority, int window, std::shared_ptr<TimelapseFrameStore> store)
+                     const QSize& size, int priority, int window, std::shared_ptr<TimelapseFrameStore> store,
+                     Prepare prepare = Prepare())
       : fPreviews(previews),
         fPhotos(photos),
         fParams(params),
         fSize(size),
         fPriority(priority),
         fWindow(std::max(1, window)),
-        fStore(std::move(store)) {
+        fStore(std::move(store)),
+        fPrepare(std::move(prepare)) {
     const size_t count = static_cast<size_t>(photos.size());
     fStore->states.assign(count, TimelapseFrameStore::kWaiting);
     fStore->frames.assign(count, QImage());
@@ -175,9 +181,11 @@ class TimelapseFramePass {
     params->setPriority(fPriority);
     std::shared_ptr<TimelapseFrameStore> store = fStore;
     const size_t at = static_cast<size_t>(position);
-    params->fCompletion = [store, at](const QVPreviewSvcInfo& info) {
+    const Prepare prepare = fPrepare;
+    params->fCompletion = [store, at, prepare](const QVPreviewSvcInfo& info) {
       QImage picture;
       if (info.result == 0 && !info.picture.isNull()) picture = TimelapsePackedRgb(info.picture);
+      if (prepare && !picture.isNull()) picture = prepare(picture);
       std::lock_guard<std::mutex> hold(store->lock);
       auto& state = store->states[at];
       if (state == TimelapseFrameStore::kWaiting || state == TimelapseFrameStore::kArrived) {
@@ -215,6 +223,7 @@ class TimelapseFramePass {
   int fPriority;
   int fWindow;
   std::shared_ptr<TimelapseFrameStore> fStore;
+  Prepare fPrepare;
   int fNextToQueue = 0;
 };
 }  // namespace
@@ -450,7 +459,17 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     auto store = std::make_shared<TimelapseFrameStore>();
     // The square of the frame's longer side: every orientation fills the frame.
     const int side = std::max(width, height);
-    TimelapseFramePass pass(previews.get(), list, *params, QSize(side, side), priority, window, store);
+    // Each picture formatted into its frame on the worker that rendered it: the encoder's
+    // thread only encodes.
+    const HMTimelapseParams& format = *params;
+    TimelapseFramePass pass(previews.get(), list, *params, QSize(side, side), priority, window, store,
+                            [&format, width, height](const QImage& picture) {
+                              QImage frame(width, height, QImage::Format_RGB888);
+                              if (frame.isNull()) return QImage();
+                              // A filled frame is covered whole by its picture.
+                              if (format.letterbox) frame.fill(Qt::black);
+                              return formatFrame(picture, frame, format) == 0 ? frame : QImage();
+                            });
     const QString frameName = TimelapseBuildText("Processing Frame %1/%2");
     if (speed <= 1.0) {
       for (int e = 0; e < list.size() && rc == 0; ++e) {
@@ -458,15 +477,10 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
         if ((rc = pass.take(e, progress, image))) break;
         if (!image.isNull()) {
           if (params->logging) QVLogUTF8("Timelapse: Found frame %d.\n", e);
-          bufferA.fill(Qt::black);
-          if (formatFrame(image, bufferA, *params) == 0) {
-            const float gain = factors[static_cast<size_t>(e)];
-            if (gain != 1.0f && params->logging) QVLogUTF8("Timelapse: Frame %d exposure %f.\n", e, gain);
-            rc = encode(bufferA, gain);
-            if (rc == 0) ++fFramesEncoded;
-          } else {
-            image = QImage();
-          }
+          const float gain = factors[static_cast<size_t>(e)];
+          if (gain != 1.0f && params->logging) QVLogUTF8("Timelapse: Frame %d exposure %f.\n", e, gain);
+          rc = encode(image, gain);
+          if (rc == 0) ++fFramesEncoded;
         }
         if (image.isNull()) {
           ++fFramesSkipped;
@@ -489,8 +503,12 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
           if (nextTake++ == index) break;
         }
         held = index;
-        into.fill(Qt::black);
-        ok = !image.isNull() && formatFrame(image, into, *params) == 0;
+        // The frame came formatted; a photo without one is left black.
+        ok = !image.isNull();
+        if (ok)
+          into = image;
+        else
+          into.fill(Qt::black);
         if (!ok) {
           ++fFramesSkipped;
           QVLogUTF8("Timelapse: Photo %s gave no frame; its frames are left out.\n", qPrintable(list[index].show()));

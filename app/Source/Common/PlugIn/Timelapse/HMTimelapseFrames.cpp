@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "HMTimelapse.h"
 #include "HMTimelapseParams.h"
@@ -186,6 +187,19 @@ int HMTimelapse::formatFrame(const QImage& source, QImage& destination, bool let
   if (source.isNull() || destination.isNull() || rect.isEmpty()) {
     QV_LOG_EVENT(1005);
     return 1005;
+  }
+  if (!letterbox && source.format() == QImage::Format_RGB888 && destination.format() == QImage::Format_RGB888 &&
+      destination.rect().contains(rect)) {
+    // A crop of the frame's own size (the preview service fits the picture to the frame's
+    // side): its rows are the frame's, copied without a painter.
+    const QRect crop = cropRect(source.size(), rect.size());
+    if (crop.size() == rect.size()) {
+      const size_t bytes = static_cast<size_t>(rect.width()) * 3;
+      for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(destination.scanLine(rect.y() + y) + static_cast<size_t>(rect.x()) * 3,
+                    source.constScanLine(crop.y() + y) + static_cast<size_t>(crop.x()) * 3, bytes);
+      return 0;
+    }
   }
   QPainter painter(&destination);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
