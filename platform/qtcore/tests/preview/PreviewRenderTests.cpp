@@ -158,6 +158,7 @@ TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
   // A display in sRGB gets the decoded picture itself, as a request without a profile does.
   const std::vector<Case> cases = {{"", 0, 245, 255},
                                    {"sRGB IEC61966-2.1", 0, 245, 255},
+                                   {"sRGB Profile.icc", 0, 245, 255},
                                    {"AdobeRGB1998.icc", 0, 190, 235},
                                    {"No Such Display", 1016, 0, 255}};
   QImage plain;
