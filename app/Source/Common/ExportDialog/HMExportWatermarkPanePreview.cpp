@@ -67,6 +67,12 @@ void HMExportWatermarkPane::setPreviewPhoto(const QImage& photo) {
 void HMExportWatermarkPane::recomputeWatermark(bool fast) {
   // Many requests, one composite: the timer restarts, at the quicker pace while a slider moves.
   fRecomputeTimer.start(fast ? 30 : 100);
+  // A change's time, from which its composite's time is counted.
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("exportdlg: watermark changed %1").arg(fast ? "fast" : "settled"));
+  // A change's time, from which its composite's time is counted.
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("exportdlg: watermark changed %1").arg(fast ? "fast" : "settled"));
 }
 
 int HMExportWatermarkPane::composite(HMExportParams2* params, const QImage& photo, QImage& out,
