@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
+
+#include <cstdio>
 
 #include "HMExportDlg2.h"
 #include "HMExportParams2.h"
@@ -129,8 +132,11 @@ void HMExportWatermarkPane::recomputeWatermarkImpl() {
                                            .arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 1)
                                            .arg(stamped.width())
                                            .arg(stamped.height()));
+  // Written beside and renamed over the last: a reader never finds half a picture.
   const QString dump = qEnvironmentVariable("ZELK_TEST_PREVIEW_DUMP");
-  if (!dump.isEmpty()) stamped.save(dump, "PNG");
+  const QString part = dump + QStringLiteral(".part");
+  if (!dump.isEmpty() && stamped.save(part, "PNG"))
+    std::rename(QFile::encodeName(part).constData(), QFile::encodeName(dump).constData());
 }
 
 QImage HMExportWatermarkPane::previewImage() const {
