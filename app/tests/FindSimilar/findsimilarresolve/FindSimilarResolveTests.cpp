@@ -22,6 +22,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVQtPathFilter.h"
 #include "SettingsTestSupport.h"
+#include "UnprivilegedSupport.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -351,6 +352,29 @@ TEST_F(FindSimilarResolve, AMoveIntoAnExistingSubfolderKeepsItAndPhotosOfTwoFold
   BRFindSimilarMoveCmd two(window.get(), window->shownPhotos(Group(0), true));
   EXPECT_FALSE(two.preflight(true));
   EXPECT_TRUE(QFile::exists(shoot + "/other/c.jpg"));
+}
+
+// A folder that cannot be written: the message says so and nothing is asked or done.
+TEST_F(FindSimilarResolve, AFolderThatCannotBeWrittenRefusesTheTrashAndTheMove) {
+  Photo("a.jpg", Qt::red);
+  Photo("b.jpg", Qt::green);
+  Catalogue();
+  Show({{"a.jpg", "b.jpg"}}, {"b.jpg"});
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(shoot));
+  if (!apptest::ReadOnlyFolderRefuses(shoot)) {
+    apptest::MakeWritable(shoot);
+    GTEST_SKIP() << "this process writes into read-only folders (root without scripts/unprivileged.sh)";
+  }
+  window->setRejectMode(BRFindSimilarParams::kDelete);
+  window->resolvePhotos(Group(0), true);
+  BRFindSimilarMoveCmd::askNameForTesting = [](const QString&, const QString&) { return QStringLiteral("burst"); };
+  window->moveToSubfolder(Group(0));
+  apptest::MakeWritable(shoot);
+  ASSERT_EQ(boxes.size(), 2);
+  for (const QString& box : boxes)
+    EXPECT_EQ(box, "Folder is not writeable: The folder " + shoot + " is not writeable.");
+  EXPECT_TRUE(QFile::exists(shoot + "/b.jpg"));
+  EXPECT_EQ(window->undoStack()->count(), 0);
 }
 
 }  // namespace
