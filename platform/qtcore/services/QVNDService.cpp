@@ -78,6 +78,11 @@ QString QVNDService::settingsDatabasePath() {
   return held ? held->path() : QString();
 }
 
+int QVNDService::snapshotDatabase(const QString& path) {
+  const std::shared_ptr<QVNDSettingsStore> held = store();
+  return held ? held->snapshot(path) : 1003;
+}
+
 void QVNDService::postMessage(int kind, const QString& guid, const QString& key, const QString& context) {
   Bus* bus = busAddRef(false);
   if (!bus) return;

@@ -259,6 +259,9 @@ class QVNDService : public CBaseCore {
 
   // Where the records live (empty while they are kept in memory).
   QString settingsDatabasePath();
+  // A consistent copy of the settings database as a new file at path (QVNDSettingsStore::snapshot),
+  // taken between two writes: 0, 1003 without a store.
+  int snapshotDatabase(const QString& path);
 
   // A new reference on the photo's stored settings under the module, in *outSetting (null
   // first): 0 with null when the photo has none; 1005 for a null out-parameter, or the result a

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -408,6 +409,29 @@ int QVNDSettingsStore::onWriter(const std::function<int()>& task) {
   }
   fWake.notify_one();
   return result.get();
+}
+
+int QVNDSettingsStore::snapshot(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  // Made empty and private first: SQLite then writes into a file nobody else may read.
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? 1026 : 1003;
+  ::close(fd);
+  const int rc = onWriter([&] {
+    sqlite3* copy = nullptr;
+    QVSqlitePrepareProcess();
+    int result = sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (result == SQLITE_OK) {
+      sqlite3_backup* backup = sqlite3_backup_init(copy, "main", fDb, "main");
+      result = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+      if (backup) sqlite3_backup_finish(backup);
+      if (result == SQLITE_DONE) result = SQLITE_OK;
+    }
+    if (copy) sqlite3_close(copy);
+    return result == SQLITE_OK ? 0 : 1003;
+  });
+  if (rc != 0) ::unlink(name.constData());
+  return rc;
 }
 
 int QVNDSettingsStore::read(const QString& guid, const QString& key, Row* out, bool* found) const {

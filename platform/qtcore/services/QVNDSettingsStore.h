@@ -99,6 +99,9 @@ class QVNDSettingsStore {
   int removeByUuid(const QString& uuid, int usage, int* removed);
   // Removes every record.
   int clear();
+  // A consistent copy of the whole store as a new database file at path (0600, not there before),
+  // made on the writer between two writes: 0, 1026 when something lies at path, 1003 otherwise.
+  int snapshot(const QString& path);
 
   // Stores a preset (usage kUsageStyle) under its category's uuid as key, in one transaction
   // with its membership of that category (last in it), in place of any earlier one of its uuid.

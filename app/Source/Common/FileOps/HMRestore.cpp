@@ -1,4 +1,4 @@
-// Placeholder restore of a user-data backup.
+// The restore of a user-data backup (a placeholder so far) and the missing folders.
 #include "HMRestore.h"
 
 #include <atomic>
@@ -11,7 +11,6 @@
 
 namespace {
 std::atomic<int> gRestoreCalls{0};
-std::atomic<int> gBackupCalls{0};
 }  // namespace
 
 int HMRestore::restore(QWidget* parent) {
@@ -21,14 +20,6 @@ int HMRestore::restore(QWidget* parent) {
 }
 
 int HMRestore::restoreCount() { return gRestoreCalls.load(); }
-
-int HMRestore::backupGUI(QWidget* parent) {
-  (void)parent;
-  ++gBackupCalls;
-  return kQVResultUnsupported;
-}
-
-int HMRestore::backupCount() { return gBackupCalls.load(); }
 
 int HMRestore::findMissing(QVExploreService* service, __QVProgress* progress, QList<QVExploreFolder*>& out) {
   (void)progress;

@@ -143,18 +143,15 @@ void HMMainWindow::setBrowseServices(KTZBrowseServices* services) {
 
 bool HMMainWindow::isPathWriteable(const QString& folder) { return HMUtils::isPathWriteable(folder); }
 
-// Until the user data can be backed up and restored, the commands say so instead of doing nothing.
+// Until the user data can be restored, the command says so instead of doing nothing.
 void HMMainWindow::restoreData() {
   if (HMRestore::restore(this) == kQVResultUnsupported)
     ZarvoMessageBox::information(this, HMHostConfig::sharedInstance()->productName(),
                                  tr("Restoring a backup is not available yet"));
 }
 
-void HMMainWindow::backupData() {
-  if (HMRestore::backupGUI(this) == kQVResultUnsupported)
-    ZarvoMessageBox::information(this, HMHostConfig::sharedInstance()->productName(),
-                                 tr("Backing up your data is not available yet"));
-}
+// The backup tells its own failures ("Backup Error").
+void HMMainWindow::backupData() { HMRestore::backupGUI(this); }
 
 QWidget* HMMainWindow::getNdeToolbarWidget() const { return ui->mPreviewTopMiddleArea; }
 

@@ -1,0 +1,129 @@
+// The "Back Up Data" dialog: the backup folder and the reminder interval.
+#include "HMBackupDlg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "HMUtils.h"
+#include "QVQtPathUtils.h"
+#include "QVTheme.h"
+#include "ZarvoButton.h"
+#include "ZarvoComboBox.h"
+#include "ZarvoLabel.h"
+
+const int HMBackupDlg::kReminderDays[4] = {1, 7, 28, -1};
+
+HMBackupDlg::HMBackupDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("HMBackupDlg"));
+  setWindowTitle(tr("Back Up Data"));
+  setStyleSheet(QStringLiteral("HMBackupDlg { background-color: %1; }").arg(QVTheme::toString(QVTheme::BACKGROUND_COLOR)));
+  resize(460, 230);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 12, 12, 12);
+  auto* note = new ZarvoLabel(this);
+  note->setObjectName(QStringLiteral("mLabel"));
+  note->setWordWrap(true);
+  note->setMinimumHeight(50);
+  note->setText(tr("Note: This backs up your edits, metadata, albums, presets, and extras. It does not include the "
+                   "photos. The backup holds your catalogue, photo settings, extras and cloud settings. Keep it "
+                   "private."));
+  outer->addWidget(note);
+  auto* where = new QHBoxLayout();
+  where->setContentsMargins(0, 8, 0, 0);
+  auto* whereLabel = new ZarvoLabel(this);
+  whereLabel->setText(tr("Back Up Location:"));
+  where->addWidget(whereLabel);
+  fPath = new ZarvoLabel(this);
+  fPath->setObjectName(QStringLiteral("mPath"));
+  fPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  fPath->setMinimumWidth(120);
+  where->addWidget(fPath, 1);
+  auto* choose = new ZarvoButton(this);
+  choose->setObjectName(QStringLiteral("mChoose"));
+  choose->setText(tr("Choose..."));
+  choose->setAutoDefault(false);
+  where->addWidget(choose);
+  outer->addLayout(where);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  outer->addWidget(line);
+  auto* remind = new QHBoxLayout();
+  auto* remindLabel = new ZarvoLabel(this);
+  remindLabel->setText(tr("Remind Me"));
+  remind->addWidget(remindLabel);
+  fReminder = new ZarvoComboBox(this);
+  fReminder->setObjectName(QStringLiteral("mReminder"));
+  const char* const names[4] = {QT_TR_NOOP("Once a Day"), QT_TR_NOOP("Once a Week"), QT_TR_NOOP("Once a Month"),
+                                QT_TR_NOOP("Never")};
+  for (int i = 0; i < 4; ++i) fReminder->addItem(tr(names[i]), kReminderDays[i]);
+  remind->addWidget(fReminder, 1);
+  outer->addLayout(remind);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancel = new ZarvoButton(this);
+  cancel->setObjectName(QStringLiteral("mCancel"));
+  cancel->setText(tr("Cancel"));
+  cancel->setAutoDefault(false);
+  buttons->addWidget(cancel);
+  fBackup = new ZarvoButton(this);
+  fBackup->setObjectName(QStringLiteral("mBackup"));
+  fBackup->setText(tr("Back-Up"));
+  fBackup->setDefault(true);
+  fBackup->setEnabled(false);
+  buttons->addWidget(fBackup);
+  outer->addLayout(buttons);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(fBackup, &QPushButton::clicked, this, [this] {
+    fAccepted = true;
+    accept();
+  });
+  connect(choose, &QPushButton::clicked, this, &HMBackupDlg::onChoose);
+}
+
+bool HMBackupDlg::setDuration(int days) {
+  const int index = fReminder->findData(days);
+  if (index < 0) return false;
+  fReminder->setCurrentIndex(index);
+  return true;
+}
+
+void HMBackupDlg::showFolder() {
+  fPath->setElidedText(QDir::toNativeSeparators(fFolder.path()), Qt::ElideMiddle);
+  fPath->setToolTip(QDir::toNativeSeparators(fFolder.path()));
+}
+
+bool HMBackupDlg::run(QVQtPath& folder, int& days) {
+  QVQtPath start = folder.isEmpty() ? QVQtPathUtils::picturesPath() : folder;
+  if (!start.isEmpty() && QFileInfo(start.path()).isDir()) {
+    fFolder = QVQtPath(start.path(), true);
+    showFolder();
+    fBackup->setEnabled(true);
+  } else {
+    fFolder = start;
+  }
+  setDuration(days);
+  fAccepted = false;
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(0, this, [this] {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown HMBackupDlg %1").arg(fBackup->isEnabled() ? "ready" : "no-folder"));
+    });
+  exec();
+  if (fAccepted) folder = fFolder;
+  days = fReminder->currentData().toInt();
+  return fAccepted;
+}
+
+void HMBackupDlg::onChoose() {
+  const QString chosen = QFileDialog::getExistingDirectory(this, tr("Choose a folder  "), fFolder.path(),
+                                                           QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return;
+  fFolder = QVQtPath(chosen, true);
+  fBackup->setEnabled(true);
+  showFolder();
+}
