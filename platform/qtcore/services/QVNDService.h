@@ -58,6 +58,9 @@ class QVNDService : public CBaseCore {
   int initialize(QVNDServiceParams* params);
   // The parameters of the last successful start, or null (lent).
   QVNDServiceParams* params() const;
+  // A photo rendered with its settings and a preset (preset pictures), through the preset
+  // processor the start was given: its code; 1063 without a started service or processor.
+  int renderWithPreset(QVNDApplyParams* params, QVImageRef& outImage);
   // Reads the debug configuration (nothing is configurable yet).
   static void loadConfig(QVConfig* config);
   // Whether this start found the settings database damaged (or no file) and set it aside, and

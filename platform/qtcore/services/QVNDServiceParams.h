@@ -3,6 +3,7 @@
 // cannot do itself (rendering a preset, finding a sidecar, reporting a sidecar error).
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -10,11 +11,33 @@
 #include <functional>
 
 #include "CBaseCore.h"
+#include "QVColorProfile.h"
 #include "QVExploreService.h"
+#include "QVImage.h"
 #include "QVQtPath.h"
+
+// What the service asks a preset processor to render: a photo's pixels in their profile, its
+// settings, a preset over them (usage 2 merged into the settings, 3 into the target layer), an
+// optional resize, the depth and the longest edge wanted; the render's size comes back.
+struct QVNDApplyParams {
+  QVImageRef sourceImage = nullptr;          // borrowed
+  QVColorProfileRef colorProfile = nullptr;  // borrowed; null: sRGB
+  QByteArray photoSettings;                  // a settings archive of usage 1; empty: none
+  QByteArray preset;                         // the preset's archive; empty: none
+  int presetUsage = 3;
+  QByteArray resizeSettings;         // the resize module's settings; empty: none
+  int depth = 16;                    // 8 asks for an 8-bit result
+  int maxEdge = 1024;                // the render's longest edge (at most 4096)
+  int threads = 0;                   // 0: the machine's
+  _QVRect filteredRect{0, 0, 0, 0};  // out: the render's size
+};
 
 // Renders a photo with settings when the service asks (the application's preset processor).
 class IQVNDPresetProcessor : public CBaseCore {
+ public:
+  // The render (one reference in outImage): 0, or the code of what failed.
+  virtual int apply(QVNDApplyParams* params, QVImageRef& outImage) = 0;
+
  protected:
   ~IQVNDPresetProcessor() override = default;
 };

@@ -43,8 +43,19 @@ QVNDServiceParams* QVNDService::params() const {
   return fParams.get();
 }
 
-void QVNDService::loadConfig(QVConfig*) {}
+int QVNDService::renderWithPreset(QVNDApplyParams* request, QVImageRef& outImage) {
+  outImage = nullptr;
+  QVRef<IQVNDPresetProcessor> processor;
+  {
+    QMutexLocker hold(&fLock);
+    if (fParams) processor = QVRef<IQVNDPresetProcessor>::Retain(fParams->presetProcessor());
+  }
+  if (!processor) return 1063;
+  // The processor keeps no state: calls from several threads render side by side.
+  return processor->apply(request, outImage);
+}
 
+void QVNDService::loadConfig(QVConfig*) {}
 
 int QVNDService::ingestPresets(bool firstLaunch) {
   if (const int forced = QVStandInResults::forced(QStringLiteral("QVNDService::ingestPresets"))) return forced;

@@ -18,6 +18,7 @@
 #include "HMNDSidecarPathResolver.h"
 #include "HMSettings.h"
 #include "HMThreadedProgressCmd.h"
+#include "HMPresetProcessor.h"
 #include "PendingPresetStubs.h"
 #include "QVAnalytics.h"
 #include "QVConfig.h"

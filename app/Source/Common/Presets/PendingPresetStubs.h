@@ -1,16 +1,10 @@
-// Stand-ins of the later objects that the settings-and-presets start-up makes and hands to its
-// service: the photo renderer (nothing of its own yet) and the legacy presets'
-// converter (records its folders).
+// Stand-in of a later object that the settings-and-presets start-up makes and hands to its
+// service: the legacy presets' converter (records its folders).
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include "QVNDServiceParams.h"
-
-// Renders photos with settings for the settings-and-presets service.
-class HMPresetProcessor : public IQVNDPresetProcessor {};
 
 // The converter of legacy effects presets: nothing to convert yet; it records the folders it
 // was given (tests).

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "DevelopPresetSupport.h"
 #include "HMBatchJob.h"
 #include "HMBatchMgr.h"
 #include "HMBatchNameRule.h"
@@ -22,13 +23,7 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZPreset.h"
-#include "PCScratchDoc.h"
-#include "PCStackCtrlr.h"
 #include "PhotoServicesSupport.h"
-#include "QVCoreStackBundle.h"
-#include "QVCoreStackBundleColorTone.h"
-#include "QVCoreStackGroup.h"
-#include "QVCoreStackItem.h"
 #include "QVImageFormat.h"
 #include "QVQtCF.h"
 #include "SupportedImageTypes.h"
@@ -41,31 +36,6 @@ QVRef<HMBatchNameRule> Rule(int type, const QString& text, int serial = 0) {
   rule->setText(text);
   if (type == HMBatchNameRule::kSerialNumber) rule->setSerialNumber(serial);
   return rule;
-}
-
-// A develop preset that raises the exposure by ev.
-QByteArray ExposurePreset(double ev) {
-  QVRef<PCStackDocCtrlr> doc;
-  if (PCMakeScratchDoc(_QVRectF{0, 0, 400, 300}, QByteArray(), doc) != 0) return {};
-  PCStackCtrlr* stack = doc->targetStackCtrlr();
-  QVCoreStackBundleColorTone* tone = stack ? stack->colorToneBundle() : nullptr;
-  if (!tone) return {};
-  QVQtCF::Ref<CFStringRef> key(QVQtCF::createString("ToneEnhancerExposure"));
-  QVCoreStackItem* item = nullptr;
-  for (int i = 0; i < tone->numStackItems() && !item; ++i)
-    if (tone->stackItemAtIndex(i)->hasParam(key.get())) item = tone->stackItemAtIndex(i);
-  for (int g = 0; g < stack->numGroups() && !item; ++g)
-    for (int b = 0; b < stack->groupAtIndex(g)->numBundles() && !item; ++b)
-      for (int i = 0; i < stack->groupAtIndex(g)->bundleAtIndex(b)->numStackItems() && !item; ++i)
-        if (stack->groupAtIndex(g)->bundleAtIndex(b)->stackItemAtIndex(i)->hasParam(key.get()))
-          item = stack->groupAtIndex(g)->bundleAtIndex(b)->stackItemAtIndex(i);
-  if (!item) return {};
-  QVQtCF::Ref<CFNumberRef> value(CFNumberCreate(nullptr, kCFNumberDoubleType, &ev));
-  if (item->setParamValue(key.get(), value.get(), nullptr) != 0) return {};
-  stack->stackChanged(true);
-  QByteArray bytes;
-  if (PCScratchDocBytes(doc.get(), bytes) != 0) return {};
-  return bytes;
 }
 
 double MeanLevel(const QString& path) {
@@ -161,7 +131,7 @@ TEST_F(BatchJob, DevelopSizeNamesAndATreeMirroredWithABrokenFileCounted) {
   params->setNameRules({Rule(HMBatchNameRule::kCurrentName, "").get(), Rule(HMBatchNameRule::kText, "_web").get(),
                         Rule(HMBatchNameRule::kSerialNumber, "001", 1).get()});
   QVRef<KTZPreset> preset(new KTZPreset());
-  const QByteArray bright = ExposurePreset(1.0);
+  const QByteArray bright = apptest::ExposurePreset(1.0);
   ASSERT_FALSE(bright.isEmpty());
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bright));
   preset->setInfo(data.get());
