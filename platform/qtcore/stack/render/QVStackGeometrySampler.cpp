@@ -131,6 +131,24 @@ int QVStackGeometrySampler::sampleAxisAligned(int32_t y0, int32_t y1, float* out
                           uint32_t(turned.width * planes * 2), turned);
   }
   if (err) return err;
+  if (!fTransposed && !fFlipX && !fFlipY) {
+    // Upright: each output row is one run of the band's row, three samples of each pixel.
+    const size_t width = size_t(turned.width);
+    for (int32_t y = y0; y < y1; ++y) {
+      float* row = out + int64_t(y - y0) * rowFloats;
+      const uint16_t* p = pixels + size_t(y - y0) * width * size_t(planes);
+      if (planes == 3) {
+        for (size_t k = 0; k < width * 3; ++k) row[k] = p[k] * kToUnit;
+      } else {
+        for (size_t k = 0; k < width; ++k, p += planes) {
+          row[3 * k] = p[0] * kToUnit;
+          row[3 * k + 1] = p[1] * kToUnit;
+          row[3 * k + 2] = p[2] * kToUnit;
+        }
+      }
+    }
+    return 0;
+  }
   // Into the output's orientation, as floats.
   for (int32_t y = y0; y < y1; ++y) {
     float* row = out + int64_t(y - y0) * rowFloats;
