@@ -19,11 +19,16 @@ namespace apptest {
 
 // Pictures of at most previewSide a side, rendered by previewThreads threads of the preview service;
 // with markRunning the catalogue is marked running as soon as it has started.
-inline void StartPhotoServices(const QString& home, int previewSide, int previewThreads, bool markRunning = false) {
+// The catalogue alone, in "ExploreService" under home.
+inline void StartCatalogue(const QString& home) {
   QVExploreParams params;
   params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(home + "/ExploreService", true)));
   bool upgrade = false;
   ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
+}
+
+inline void StartPhotoServices(const QString& home, int previewSide, int previewThreads, bool markRunning = false) {
+  StartCatalogue(home);
   if (markRunning) QVExploreService::sRunning = true;
   QVRef<QVNDServiceParams> nd(new QVNDServiceParams());
   nd->fDatastoreLocation = QVQtPath(home + "/NDService");

@@ -11,9 +11,11 @@
 
 #include "CBaseCore.h"
 #include "GDBundleDocumentSize.h"
+#include "GDStackPart.h"
 #include "KTZUndoStack.h"
 
 class GDStackCtrlr;
+class QWidget;
 
 class GDController : public QObject {
   Q_OBJECT
@@ -53,6 +55,37 @@ class GDController : public QObject {
   int apply();
   // Drops every unapplied setting; the current photo shows its stored ones again.
   void cancel();
+
+  // --- Photo settings and presets (GDControllerPresets.cpp) ---
+  // Whether data is a resize settings archive this module reads (an edit module's copy is not).
+  static bool isResizeArchive(CFDataRef data);
+  // The settings shown into the application's copy buffer: 0; 1002 without a buffer or archive.
+  int copySettings();
+  // The copy buffer holds resize settings.
+  static bool canPasteSettings();
+  // The copy buffer's settings, one reference; null when it holds none of this module's.
+  static CFDataRef createCopiedSettings();
+  // Settings pasted as one undo step (text): into the photo shown when toOpen, and into each
+  // photo of ids (catalogue ids, not the one shown) on a worker under a progress over parent (null:
+  // none). 0; 1016 for data that is not resize settings (nothing changes); 1007 cancelled (the
+  // photos not open as they were); the store's code. skipped: photos no longer in the catalogue.
+  int pasteSettings(const QString& text, CFDataRef archive, bool toOpen, const QStringList& ids, QWidget* parent,
+                    int* skipped = nullptr);
+  // One part of the settings back at its defaults as one undo step (All: every bundle, off).
+  void resetPart(GDStackPart part);
+  // The resize presets of the preset service: id and name, by name.
+  static QList<QPair<QString, QString>> presets();
+  // The preset's settings in place of the photo's as one step "Replace Preset 'NAME'": 0; 1005 for
+  // an id without a preset; 1016 for a preset that is not resize settings.
+  int applyPreset(const QString& id);
+  // The category the module's presets are saved in (made when missing): its uuid, empty when it
+  // cannot be kept.
+  static QString presetCategory();
+  // The settings shown saved as a new preset of that name, one undo step (its id in outID): 0;
+  // 1005 for an empty name; the service's code.
+  int saveAsPreset(const QString& name, QString* outID = nullptr);
+  // A preset given the settings shown: 0; 1005 without it; the service's code.
+  int updatePreset(const QString& id);
 
  signals:
   // The settings changed (an edit, an undo or redo, a photo opened).

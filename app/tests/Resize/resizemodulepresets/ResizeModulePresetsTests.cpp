@@ -1,0 +1,194 @@
+// The resize module's photo settings and presets over the real settings store and catalogue:
+// settings pasted to the photo shown and to photos that are not open as one undo step that
+// restores the former archives byte for byte (or removes those that were not there), photos no
+// longer in the catalogue skipped and counted, another module's copy refused, a reset by part,
+// and presets saved, listed, applied (one step) and updated.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "GDPaneTiling.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
+#include "GDUndoCmdPaste.h"
+#include "HMCopyPasteBuffer.h"
+#include "PhotoServicesSupport.h"
+#include "QVExploreBaseItem.h"
+#include "ResizeModuleSupport.h"
+#include "ZarvoDoubleLineEditBase.h"
+
+namespace {
+
+class ResizeModulePresets : public resizetest::ModuleFixture {
+ protected:
+  void SetUp() override {
+    ModuleFixture::SetUp();
+    apptest::StartCatalogue(QString::fromStdString(widgettest::HomePath()));
+    HMCopyPasteBuffer::initialize();
+  }
+  void TearDown() override {
+    ModuleFixture::TearDown();
+    HMCopyPasteBuffer::shutdown();
+    QVExploreService::shutdown();
+  }
+  // A catalogued photo of that size: its catalogue id.
+  QString Photo(const QString& name, int width = 120, int height = 80) {
+    const QString dir = QString::fromStdString(widgettest::HomePath()) + "/Photos";
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name + ".jpg";
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 60));
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    QVExploreKey key;
+    EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+    QString guid;
+    EXPECT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+    return guid;
+  }
+  static QByteArray Stored(const QString& guid) {
+    CFDataRef data = nullptr;
+    GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(guid, data);
+    QVQtCF::Ref<CFDataRef> held(data);
+    return data ? QVQtCF::toByteArray(data) : QByteArray();
+  }
+  // A stack over stored settings, to read what they say.
+  static QVRef<GDStackCtrlr> StoredStack(const QString& guid) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(Stored(guid)));
+    QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+    stack->configureModel();
+    EXPECT_EQ(stack->loadArchive(data.get()), 0);
+    return stack;
+  }
+  // The photo shown given 2400 px, tiles 4 in wide and the wrap; its archive.
+  QByteArray Edited() {
+    pane->setValue(0, 2400);
+    view->tilingPane()->onOffChangedSlot(true);
+    emit view->tilingPane()->widthEdit()->valueChanged(4);
+    Stack()->galleryWrapBundle()->setEnabled(true);
+    return Archive();
+  }
+};
+
+TEST_F(ResizeModulePresets, APasteToTheOpenPhotoAndThreeOthersIsOneStepUndoneByteForByte) {
+  const QString a = Photo("a"), b = Photo("b"), c = Photo("c"), d = Photo("d");
+  // b had settings of its own before.
+  {
+    Open(120, 80, b);
+    pane->setValue(0, 60);
+    ASSERT_EQ(controller.apply(), 0);
+  }
+  const QByteArray formerB = Stored(b);
+  ASSERT_FALSE(formerB.isEmpty());
+  Open(120, 80, a);
+  const QByteArray pasted = Edited();
+  ASSERT_EQ(controller.copySettings(), 0);
+  EXPECT_TRUE(GDController::canPasteSettings());
+  controller.cancel();  // the photo shown is back at its defaults
+  const QByteArray before = Archive();
+  KTZUndoStack* undo = controller.undoStack();
+  const int steps = undo->count();
+  QVQtCF::Ref<CFDataRef> copied(GDController::createCopiedSettings());
+  int skipped = -1;
+  ASSERT_EQ(controller.pasteSettings("Paste Settings", copied.get(), true, {a, b, c, d}, nullptr, &skipped), 0);
+  EXPECT_EQ(skipped, 0);
+  EXPECT_EQ(undo->count(), steps + 1);
+  EXPECT_EQ(Archive(), pasted);
+  EXPECT_EQ(controller.outputWidth(), 2400);
+  EXPECT_TRUE(view->tilingPane()->onOffChecked());  // the panes show what was pasted
+  for (const QString& id : {b, c, d}) {
+    QVRef<GDStackCtrlr> stored = StoredStack(id);
+    EXPECT_TRUE(stored->tilingBundle()->enabled()) << id.toStdString();
+    EXPECT_DOUBLE_EQ(stored->tilingBundle()->storedTileWidth(), 4.0);
+    EXPECT_TRUE(stored->galleryWrapBundle()->enabled());
+  }
+  undo->undo();
+  EXPECT_EQ(Archive(), before);
+  EXPECT_EQ(Stored(b), formerB);
+  EXPECT_TRUE(Stored(c).isEmpty());
+  EXPECT_TRUE(Stored(d).isEmpty());
+  undo->redo();
+  EXPECT_TRUE(StoredStack(c)->tilingBundle()->enabled());
+}
+
+TEST_F(ResizeModulePresets, PhotosNoLongerInTheCatalogueAreSkippedAndCounted) {
+  QStringList ids;
+  for (int i = 0; i < 6; ++i) ids << Photo(QStringLiteral("p%1").arg(i));
+  ids << QStringLiteral("gone-1") << QStringLiteral("gone-2");
+  Open(120, 80);
+  const QByteArray pasted = Edited();
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(pasted));
+  auto* command = new GDUndoCmdPaste(data.get(), ids, nullptr);
+  controller.undoStack()->pushCommand(command);
+  EXPECT_EQ(command->result(), 0);
+  EXPECT_EQ(command->pasted(), 6);
+  EXPECT_EQ(command->skipped(), 2);
+  EXPECT_TRUE(Stored(QStringLiteral("gone-1")).isEmpty());
+  controller.undoStack()->undo();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(Stored(ids[i]).isEmpty()) << i;
+}
+
+TEST_F(ResizeModulePresets, AnotherModulesCopyIsNotPasted) {
+  Open(120, 80);
+  QVRef<HMCopyPasteBuffer> buffer(HMCopyPasteBuffer::sharedInstanceAddRef());
+  ASSERT_TRUE(buffer.get());
+  const char* other = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Exposure</key><real>1</real></dict></plist>";
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(QByteArray(other)));
+  buffer->setCopyOfSettings(data.get());
+  EXPECT_FALSE(GDController::canPasteSettings());
+  const int steps = controller.undoStack()->count();
+  EXPECT_EQ(controller.pasteSettings("Paste Settings", data.get(), true, {}, nullptr), 1016);
+  EXPECT_EQ(controller.undoStack()->count(), steps);
+}
+
+TEST_F(ResizeModulePresets, AResetByPartIsOneStep) {
+  Open(120, 80);
+  const QByteArray defaults = Archive();
+  Edited();
+  const QByteArray edited = Archive();
+  struct Case {
+    GDStackPart part;
+    bool tilingAfter;
+    int widthAfter;
+  } const cases[] = {{GDStackPartSize, true, 120}, {GDStackPartAll, false, 120}};
+  for (const Case& c : cases) {
+    const int steps = controller.undoStack()->index();
+    controller.resetPart(c.part);
+    EXPECT_EQ(controller.undoStack()->index(), steps + 1) << c.part;
+    EXPECT_EQ(Stack()->tilingBundle()->enabled(), c.tilingAfter) << c.part;
+    EXPECT_EQ(controller.outputWidth(), c.widthAfter) << c.part;
+    controller.undoStack()->undo();
+    EXPECT_EQ(Archive(), edited) << c.part;
+  }
+  controller.resetPart(GDStackPartAll);
+  EXPECT_EQ(Archive(), defaults);
+}
+
+TEST_F(ResizeModulePresets, PresetsSavedListedAppliedInOneStepAndUpdated) {
+  Open(120, 80);
+  const QByteArray poster = Edited();
+  QString id;
+  ASSERT_EQ(controller.saveAsPreset(QStringLiteral("Poster 200"), &id), 0);
+  EXPECT_EQ(controller.saveAsPreset(QStringLiteral("  "), nullptr), 1005);
+  const auto listed = GDController::presets();
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed[0].first, id);
+  EXPECT_EQ(listed[0].second, QStringLiteral("Poster 200"));
+  controller.cancel();
+  const QByteArray before = Archive();
+  const int steps = controller.undoStack()->index();
+  ASSERT_EQ(controller.applyPreset(id), 0);
+  EXPECT_EQ(controller.undoStack()->index(), steps + 1);
+  EXPECT_EQ(controller.undoStack()->undoText(), QStringLiteral("Replace Preset 'Poster 200'"));
+  EXPECT_EQ(Archive(), poster);
+  controller.undoStack()->undo();
+  EXPECT_EQ(Archive(), before);
+  EXPECT_EQ(controller.applyPreset(QStringLiteral("no-such-preset")), 1005);
+  // Updated with the defaults shown: applying it again gives them.
+  ASSERT_EQ(controller.updatePreset(id), 0);
+  Edited();
+  ASSERT_EQ(controller.applyPreset(id), 0);
+  EXPECT_EQ(Archive(), before);
+}
+
+}  // namespace
