@@ -680,17 +680,21 @@ edit_item() {
 }
 # edit_pick MENU ITEM: opens the edit module's MENU and clicks ITEM once this opening has traced it
 # (an item's line from an earlier opening gives its place before the menu is on the screen again).
-edit_pick() {
-  ep_n=$(count_lines "edit: menu item $1|$2 ")
-  edit_title "$1"
+edit_pick() { module_menu_pick edit "$1" "$2"; }
+edit_title() { module_menu_title edit "$1"; }
+# module_menu_pick MODULE MENU ITEM: the same for a module tracing "MODULE: menu title" and
+# "MODULE: menu item" lines (edit, resize); module_menu_title MODULE TEXT sets X Y to its title.
+module_menu_pick() {
+  ep_n=$(count_lines "$1: menu item $2|$3 ")
+  module_menu_title "$1" "$2"
   xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-  wait_more "$ep_n" "edit: menu item $1|$2 " 30
-  set -- $(last_line "edit: menu item $1|$2 " | sed "s/.*edit: menu item $1|$2 //")
+  wait_more "$ep_n" "$1: menu item $2|$3 " 30
+  set -- $(last_line "$1: menu item $2|$3 " | sed "s/.*$1: menu item $2|$3 //")
   xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool"
 }
-edit_title() {
-  wait_trace "edit: menu title $1 " 30
-  set -- $(grep -F -- "edit: menu title $1 " "$T/trace" | tail -n 1 | sed "s/.*edit: menu title $1 //")
+module_menu_title() {
+  wait_trace "$1: menu title $2 " 30
+  set -- $(grep -F -- "$1: menu title $2 " "$T/trace" | tail -n 1 | sed "s/.*$1: menu title $2 //")
   X=$(($1 + $3 / 2))
   Y=$(($2 + $4 / 2))
 }
@@ -2683,4 +2687,52 @@ findsimilar_open() {
   findsimilar_click wizard mSimilar
   [ -z "$1" ] || screenshot "$1" >/dev/null
   findsimilar_click wizard mOK
+}
+
+# resize_open: the resize module button clicked once it is enabled; the 1200x800 photo shown with
+# its panes.
+resize_open() {
+  oi_deadline=$(($(now_ms) + 30000))
+  until last_line "resize: module button " | grep -q " enabled\$"; do
+    [ "$(now_ms)" -lt "$oi_deadline" ] || fail "the Resize button is not enabled: $(last_line "resize: module button ")"
+    sleep 0.1
+  done
+  trace_mark
+  click_centre $(last_line "resize: module button " | awk '{ print $5, $6, $7, $8 }')
+  wait_trace_after "$MARK" "resize: document shown 1200 800" 60
+  wait_trace_after "$MARK" "resize: button Apply " 30
+  wait_trace_after "$MARK" "resize: field resolutionEdit " 30
+}
+# resize_typed FIELD TEXT: the pane's field clicked, its text replaced by TEXT and Return.
+resize_typed() {
+  click_traced "resize: field $1"
+  xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
+  xdotool type --delay 20 "$2" || fail "xdotool type"
+  xdotool key Return || fail "xdotool key"
+}
+
+# resize_strip_clicked R G B: the filmstrip's cell of the photo of that colour (coloured_photos) found on
+# the screen's bottom band and clicked; the photo shown in the module.
+resize_strip_clicked() {
+  screen_png "$T/strip.png" || fail "no screenshot"
+  set -- $(/usr/bin/python3 - "$T/strip.png" "$@" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+want = [int(v) for v in sys.argv[2:5]]
+w, h = im.size
+px = im.load()
+xs, ys = [], []
+for y in range(h - 120, h):
+    for x in range(0, w // 2):
+        if all(abs(a - b) <= 12 for a, b in zip(px[x, y], want)):
+            xs.append(x); ys.append(y)
+if xs:
+    print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+PY
+)
+  [ -n "${1:-}" ] || fail "no filmstrip cell of that colour on the screen"
+  trace_mark
+  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool click on the strip"
+  wait_trace_after "$MARK" "resize: document shown 1200 800" 30
 }

@@ -17,41 +17,20 @@ QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
 grid_shown
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
 
-# open_in_resize: the module button clicked once it is enabled; the photo shown.
-open_in_resize() {
-  oi_deadline=$(($(now_ms) + 30000))
-  until last_line "resize: module button " | grep -q " enabled\$"; do
-    [ "$(now_ms)" -lt "$oi_deadline" ] || fail "the Resize button is not enabled: $(last_line "resize: module button ")"
-    sleep 0.1
-  done
-  trace_mark
-  click_centre $(last_line "resize: module button " | awk '{ print $5, $6, $7, $8 }')
-  wait_trace_after "$MARK" "resize: document shown 1200 800" 60
-  wait_trace_after "$MARK" "resize: button Apply " 30
-  wait_trace_after "$MARK" "resize: field resolutionEdit " 30
-}
-# typed FIELD TEXT: the pane's field clicked, its text replaced by TEXT and Return.
-typed() {
-  click_traced "resize: field $1"
-  xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
-  xdotool type --delay 20 "$2" || fail "xdotool type"
-  xdotool key Return || fail "xdotool key"
-}
-
-open_in_resize
+resize_open
 sleep 0.5
 screenshot resize_module_fit >/dev/null
 grep -aq "resize: pixels 1200 800" "$T/trace" || fail "the photo's own size is not shown first"
 
 trace_mark
-typed resolutionEdit 300
+resize_typed resolutionEdit 300
 trace_mark
 click_traced "resize: field unitsCombo"
 sleep 0.5
 xdotool key Down Return || fail "xdotool key"
 wait_trace_after "$MARK" "resize: pixels 1200 800" 30
 trace_mark
-typed dimensionsWidthEdit 8
+resize_typed dimensionsWidthEdit 8
 wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 sleep 0.3
 screenshot resize_module_inches >/dev/null
@@ -63,37 +42,12 @@ trace_mark
 xdotool key --clearmodifiers ctrl+shift+z || fail "xdotool key"
 wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 
-# strip_clicked R G B: the filmstrip's cell of the photo of that colour (coloured_photos) found on
-# the screen's bottom band and clicked; the photo shown in the module.
-strip_clicked() {
-  screen_png "$T/strip.png" || fail "no screenshot"
-  set -- $(/usr/bin/python3 - "$T/strip.png" "$@" <<'PY'
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("RGB")
-want = [int(v) for v in sys.argv[2:5]]
-w, h = im.size
-px = im.load()
-xs, ys = [], []
-for y in range(h - 120, h):
-    for x in range(0, w // 2):
-        if all(abs(a - b) <= 12 for a, b in zip(px[x, y], want)):
-            xs.append(x); ys.append(y)
-if xs:
-    print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
-PY
-)
-  [ -n "${1:-}" ] || fail "no filmstrip cell of that colour on the screen"
-  trace_mark
-  xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool click on the strip"
-  wait_trace_after "$MARK" "resize: document shown 1200 800" 30
-}
 # The other photo from the filmstrip shows its own size; back on the first, its unapplied 8 in.
-strip_clicked 74 182 106
+resize_strip_clicked 74 182 106
 wait_trace_after "$MARK" "resize: pixels 1200 800" 30
 sleep 0.3
 screenshot resize_module_second >/dev/null
-strip_clicked 37 91 53
+resize_strip_clicked 37 91 53
 wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 
 trace_mark
@@ -121,10 +75,10 @@ wait_trace "browse: first screen complete" 120
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 grid_cell p1.jpg
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
-open_in_resize
+resize_open
 grep -aq "resize: pixels 2400 1600" "$T/trace" || fail "the applied size is not shown again"
 trace_mark
-typed dimensionsWidthEdit 4
+resize_typed dimensionsWidthEdit 4
 wait_trace_after "$MARK" "resize: pixels 1200 800" 30
 trace_mark
 click_traced "resize: button Cancel"

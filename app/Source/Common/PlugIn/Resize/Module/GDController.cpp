@@ -18,7 +18,11 @@ GDController::GDController(QObject* parent) : QObject(parent) {
   connect(&fUndo, &QUndoStack::indexChanged, this, [this] { emitChanged(); });
 }
 
-GDController::~GDController() = default;
+GDController::~GDController() {
+  // The steps go before the stack they point into, and tell no one.
+  disconnect(&fUndo, nullptr, this, nullptr);
+  fUndo.clear();
+}
 
 void GDController::emitChanged() {
   if (fOpen && HMUtils::startupTraceEnabled()) {

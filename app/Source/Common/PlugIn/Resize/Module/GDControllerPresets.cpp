@@ -110,6 +110,8 @@ int GDController::pasteSettings(const QString& text, CFDataRef archive, bool toO
     }
   }
   int result = 0;
+  // The paste replaces what those photos held unapplied here: the store holds their settings now.
+  for (const QString& id : others) fPending.remove(id);
   if (!others.isEmpty()) {
     auto* paste = new GDUndoCmdPaste(archive, others, parent);
     fUndo.pushCommand(paste);

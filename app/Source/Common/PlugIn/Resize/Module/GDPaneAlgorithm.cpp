@@ -9,6 +9,7 @@
 
 #include "GDStackBundleChildAlgorithm.h"
 #include "GDStackBundleDocumentSize.h"
+#include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackCmdBundleChange.h"
@@ -182,6 +183,8 @@ void GDPaneAlgorithm::updateUI() {
   if (!fParent) return;
   const GDBundleDocumentSize& size = fParent->documentSize();
   const ResizeAlgorithm algorithm = size.algorithm();
+  if (HMUtils::startupTraceEnabled() && fCombo->currentIndex() != algorithmToIndex(algorithm))
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: algorithm %1").arg(algorithm));
   fFractal->setVisible(algorithm == kGDAlgorithmFractal);
   fAI->setVisible(algorithm >= kGDAlgorithmAIFirst);
   {
@@ -223,6 +226,8 @@ void GDPaneAlgorithm::onAlgorithmChosen(int index) {
     setDefaultAlgorithm(algorithm);
     size.setAlgorithm(algorithm);
   });
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: algorithm %1").arg(algorithm));
 }
 
 void GDPaneAlgorithm::onTextureChanged(int value) {

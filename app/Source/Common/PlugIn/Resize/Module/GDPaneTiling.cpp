@@ -12,6 +12,7 @@
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
+#include "HMUtils.h"
 #include "KTZUndoStack.h"
 #include "QVCoreStackCmdBundleChange.h"
 #include "QVLog.h"
@@ -150,7 +151,10 @@ void GDPaneTiling::updateUI() {
   const TileUnits overlap = fTiling->tileOverlapUnits();
   fOverlapUnits->setCurrentIndex(tileUnitsToIndex(overlap));
   fOverlap->setValue(GDPaneTilingShown(fTiling->tileOverlap(overlap), overlap));
-  fReadout->setText(readout(*fTiling));
+  const QString text = readout(*fTiling);
+  if (text != fReadout->text() && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: tiles %1").arg(text));
+  fReadout->setText(text);
 }
 
 void GDPaneTiling::change(const QString& text, const std::function<void(GDStackBundleTiling&)>& edit) {

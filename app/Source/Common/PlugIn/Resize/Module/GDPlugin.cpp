@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "GDController.h"
+#include "GDMenuController.h"
 #include "GDPaneDocumentSize.h"
 #include "GDSubView.h"
 #include "GDView.h"
@@ -75,6 +76,7 @@ int GDPlugin::startup(KTZHost* host, KTZSettings* settings) {
   const int result = KTZPluginBase::startup(host, settings);
   if (!fPage) buildPage(HMUtils::mainHostWindow());
   if (host) host->registerEnvironment(kEnvironment, fPage);
+  if (host) setupMenus();
   // With the trace on, the module button's place and state whenever they change.
   if (HMUtils::startupTraceEnabled())
     if (HMPlugin* record = HMPluginMgr::sharedInstance()->pluginForID(HMConstants::kQVKTZPluginIDResize))
@@ -235,6 +237,7 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid) {
     return 1016;
   }
   if (fView) fView->setImage(image, photo);
+  fPath = path;
   GDPluginTrace(QStringLiteral("resize: placeholder shown %1 ms").arg(clock.elapsed()));
   const int generation = ++fGeneration;
   fPhotoSize = photo;
@@ -290,6 +293,7 @@ void GDPlugin::traceButtons() {
 int GDPlugin::activate(KTZRunInfo& runInfo) {
   KTZPluginBase::activate(runInfo);
   fLeaving = false;
+  if (fMenus) fMenus->addMenus(host());
   QVPhotoLocation* target = nullptr;
   for (const _KTZRunInfoPhoto& photo : runInfo.photos())
     if (photo.location && (!target || photo.target)) target = photo.location;
@@ -320,6 +324,7 @@ int GDPlugin::openLocation(QVPhotoLocation* location) {
 
 int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   KTZPluginBase::deactivate(runInfo, mode);
+  if (fMenus) fMenus->removeMenus(host());
   ++fGeneration;  // a load still running is for a photo no longer shown
   if (!fLeaving) fController->cancel();
   return 0;

@@ -3,12 +3,16 @@
 // the photo the browse hands it opened at once from a quick decode.
 #pragma once
 
+#include <CoreFoundation/CoreFoundation.h>
+
 #include <QElapsedTimer>
 #include <QImage>
 
+#include "GDMenuView.h"
 #include "KTZPluginBase.h"
 
 class GDController;
+class GDMenuController;
 class GDPaneDocumentSize;
 class GDSubView;
 class GDView;
@@ -53,6 +57,30 @@ class GDPlugin : public KTZPluginBase {
   int applyAndLeave();
   void cancelAndLeave();
 
+  // --- Commands (GDPluginCommands.cpp): the menus' and the host's ---
+  // File > Quick Export: the photo shown rendered with its settings and saved where the person
+  // says, "<name>-Resize.<ext>" proposed (tiles "<name>-Resize R0C0.<ext>"… when tiling is on). 0;
+  // 1007 cancelled; 1005 without a photo; the writer's code, shown in a box.
+  int quickExport();
+  void copyPhotoSettings() override;
+  // Into the photo shown and the other photos selected in the filmstrip, one undo step.
+  void pastePhotoSettings() override;
+  void pastePhotoSettingsFromPrevious() override;
+  // The photo shown's settings into the other selected photos.
+  void syncPhotoSettings() override;
+  void syncAllPhotoSettings() override { syncPhotoSettings(); }
+  void resetPhotoSettings() override;
+  // Asks first ("Reset all Settings?").
+  void resetAll() override;
+  void menuItemEnabledState(KTZMenuItemStateMap& items) override;
+  // The catalogue ids of the photos selected in the filmstrip other than the one shown.
+  QStringList selectedOtherIds() const;
+  GDMenuController* menus() const { return fMenus; }
+  // The menus' state now.
+  GDMenuView::State menuState() const;
+  // The modal state the menus follow (KTZModalState).
+  void setModal(int state);
+
   GDController* controller() const { return fController; }
   GDView* view() const { return fView; }
   GDPaneDocumentSize* pane() const { return fPane; }
@@ -72,6 +100,11 @@ class GDPlugin : public KTZPluginBase {
 
  private:
   void leaveToBrowse();
+  void setupMenus();
+  // One step along the zoom levels (fit, 12, 25, 50, 100, 200, 400 %): 1 in, -1 out.
+  void zoomStep(int direction);
+  // The settings pasted (text the step's), the skipped photos told.
+  void paste(const QString& text, CFDataRef data, bool toOpen, const QStringList& ids);
   // The photo of a location opened by its path and catalogue id.
   int openLocation(QVPhotoLocation* location);
   void updateOutput();
@@ -79,6 +112,8 @@ class GDPlugin : public KTZPluginBase {
   static QImage readPreview(const QString& path, QSize* outPhotoSize);
 
   GDController* fController = nullptr;
+  GDMenuController* fMenus = nullptr;
+  QString fPath;  // of the photo shown
   QWidget* fPage = nullptr;
   GDView* fView = nullptr;
   GDPaneDocumentSize* fPane = nullptr;

@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <future>
 
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocCtrlr.h"
+#include "GDStackStreamRender.h"
 #include "HMConduitFileOptions.h"
 #include "HMHostConfig.h"
 #include "HMUtils.h"
@@ -25,6 +27,7 @@
 #include "QVMetaData.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
+#include "QVQtPath.h"
 #include "QVQtPathUtils.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoProgressMgr.h"
@@ -125,11 +128,79 @@ QVColorProfileRef GDTilingQuickExport::createExportColorProfile(GDStackDocCtrlr*
   return made;
 }
 
+namespace {
+// Work on a thread of the pool while the "Saving" progress window's modal loop runs here; its
+// Cancel marks the progress object the work polls.
+int GDTilingQuickExportUnderProgress(QWidget* parent, const std::function<int(QVProgressRef)>& work) {
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const QString saving = QCoreApplication::translate("GDTilingQuickExport", "Saving");
+  progress->setTitle(saving);
+  const int handle = progress->beginProgress(parent, 0);
+  progress->setCancelVisible(true);
+  QVProgressRef run = progress->copyCurrentProgress();
+  if (run) {
+    QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(saving));
+    QVProgressSetTitle(run, title.get());
+  }
+  std::promise<int> done;
+  std::future<int> result = done.get_future();
+  QThreadPool::globalInstance()->start([&done, &work, run, progress, handle] {
+    const int code = work(run);
+    progress->endProgress(handle);
+    done.set_value(code);
+  });
+  progress->runProgress(handle);
+  progress->endProgress(handle);
+  const int err = result.get();
+  if (run) QVProgressRelease(run);
+  return err;
+}
+
+// A free name beside path ("name 1.tif", "name 2.tif" …) when path is taken and replacing was not asked.
+QString GDTilingQuickExportFreeName(const QString& path) {
+  const QFileInfo info(path);
+  for (int i = 1; i < 10000; ++i) {
+    const QString name =
+        info.dir().filePath(QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(i).arg(info.suffix()));
+    if (!QFileInfo::exists(name)) return name;
+  }
+  return QString();
+}
+}  // namespace
+
+int GDTilingQuickExport::writeWhole(QWidget* parent, GDStackDocCtrlr* doc, const QString& path, int type,
+                                    int quality, bool asked, QString* written) {
+  // The base's writer draws no resize document: the whole photo is rendered at its output size.
+  QString target = path;
+  if (!asked && QFileInfo::exists(path)) target = GDTilingQuickExportFreeName(path);
+  if (target.isEmpty()) return 1003;
+  const QString folder = QFileInfo(target).absolutePath();
+  if (!QFileInfo(folder).isWritable()) {
+    QVLogUTF8("Resize: the folder %s cannot be written", folder.toUtf8().constData());
+    return EACCES;
+  }
+  QVColorProfileRef fileProfile = createExportColorProfile(doc);
+  const int err = GDTilingQuickExportUnderProgress(parent, [&](QVProgressRef) {
+    QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetJpegQuality(options, quality);
+    QVImageFormatOptionsSetThreadCount(options, QVProcessGetNumProcessors());
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(target)));
+    GDStackStreamRender::Result made;
+    doc->AddRef();  // the render takes a reference of its own
+    const int code = GDStackStreamRender::renderWhole(doc, fileProfile, url.get(), QVImageFormatType(type), options, made);
+    QVImageFormatOptionsRelease(options);
+    return code;
+  });
+  if (fileProfile) QVColorProfileRelease(fileProfile);
+  if (err == 0 && written) *written = target;
+  return err;
+}
+
 int GDTilingQuickExport::writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type,
                                      int quality, QVColorProfileRef profile, bool asked, QString* written) {
   auto* doc = dynamic_cast<GDStackDocCtrlr*>(controller);
-  if (!doc || !doc->tilingEnabled())
-    return HMQuickExport::writeChosen(parent, controller, path, type, quality, profile, asked, written);
+  if (!doc) return HMQuickExport::writeChosen(parent, controller, path, type, quality, profile, asked, written);
+  if (!doc->tilingEnabled()) return writeWhole(parent, doc, path, type, quality, asked, written);
   const QString product = HMHostConfig::sharedInstance() ? HMHostConfig::sharedInstance()->productName() : QString();
   // A half-written grid is worse than one failed file: a folder that refuses is told first.
   const QString folder = QFileInfo(path).absolutePath();
@@ -148,30 +219,11 @@ int GDTilingQuickExport::writeChosen(QWidget* parent, QVCoreStackDocCtrlr* contr
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return 1007;
   }
-  // The tiles are cut and written on a thread of the pool while the progress window's modal loop
-  // runs here; its Cancel marks the progress object the cut polls between tiles.
-  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
-  const QString saving = QCoreApplication::translate("GDTilingQuickExport", "Saving");
-  progress->setTitle(saving);
-  const int handle = progress->beginProgress(parent, 0);
-  progress->setCancelVisible(true);
-  QVProgressRef run = progress->copyCurrentProgress();
-  if (run) {
-    QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(saving));
-    QVProgressSetTitle(run, title.get());
-  }
+  // The tiles are cut and written on a thread of the pool; the window's Cancel stops the cut
+  // between tiles.
   QStringList made;
-  std::promise<int> done;
-  std::future<int> result = done.get_future();
-  QThreadPool::globalInstance()->start([&done, &made, doc, path, type, quality, run, progress, handle] {
-    const int code = saveImpl(doc, path, type, quality, run, &made);
-    progress->endProgress(handle);
-    done.set_value(code);
-  });
-  progress->runProgress(handle);
-  progress->endProgress(handle);
-  const int err = result.get();
-  if (run) QVProgressRelease(run);
+  const int err = GDTilingQuickExportUnderProgress(
+      parent, [&](QVProgressRef run) { return saveImpl(doc, path, type, quality, run, &made); });
   if (written) *written = made.isEmpty() ? QString() : made.front();
   return err;
 }

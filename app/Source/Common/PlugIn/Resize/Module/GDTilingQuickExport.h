@@ -8,6 +8,8 @@
 #include "HMQuickExport.h"
 #include "QVProgress.h"
 
+class QWidget;
+
 class GDStackDocCtrlr;
 class QVExploreKey;
 
@@ -33,11 +35,17 @@ class GDTilingQuickExport : public HMQuickExport {
   static __QVColorProfile* createColorProfileForKey(const QVExploreKey& key);
 
  protected:
+  // An untiled resize document: rendered whole at its output size and written to path (a free
+  // name beside it when it is taken and replacing was not asked) in createExportColorProfile's
+  // profile, on a thread of the pool under the "Saving" progress. 0; EACCES for a folder it cannot
+  // write; the render's or writer's code.
+  static int writeWhole(QWidget* parent, GDStackDocCtrlr* doc, const QString& path, int type, int quality, bool asked,
+                        QString* written);
   // A document that tiles: a folder it cannot write is told before the first tile; tiles already
   // there are asked about once ("%1 of the tile files already exist. Replace them?"; No writes
   // nothing, 1007); then saveImpl on a thread of the pool under the "Saving" progress window,
-  // whose Cancel stops the cut between tiles (1007; the tiles written stay). Any other document:
-  // one file, as the base saves it.
+  // whose Cancel stops the cut between tiles (1007; the tiles written stay). An untiled resize
+  // document: writeWhole. Any other document: one file, as the base saves it.
   int writeChosen(QWidget* parent, QVCoreStackDocCtrlr* controller, const QString& path, int type, int quality,
                   __QVColorProfile* profile, bool asked, QString* written) override;
 };

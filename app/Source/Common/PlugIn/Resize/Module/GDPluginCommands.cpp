@@ -1,0 +1,274 @@
+// The resize module's commands: its menu bar and what each entry does, the host's settings
+// commands (copy, paste, sync, reset), and Quick Export of the photo shown with its settings.
+#include <QComboBox>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+
+#include "GDController.h"
+#include "GDMenuController.h"
+#include "GDPhotoSettingsCache.h"
+#include "GDPlugin.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackDocCtrlr.h"
+#include "GDTilingQuickExport.h"
+#include "GDView.h"
+#include "HMHostConfig.h"
+#include "HMImportPresetCmd.h"
+#include "HMUtils.h"
+#include "KTZHost.h"
+#include "QVExploreService.h"
+#include "QVImageFormat.h"
+#include "QVLog.h"
+#include "QVNDService.h"
+#include "QVQtCF.h"
+#include "QVQtPath.h"
+#include "QVQtPathUtils.h"
+#include "ZarvoMessageBox.h"
+
+namespace {
+void GDPluginCommandsTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+QWidget* GDPluginCommandsWindow(KTZHost* host, QWidget* page) {
+  if (host && host->hostWindow()) return host->hostWindow();
+  return page ? page->window() : nullptr;
+}
+}  // namespace
+
+void GDPlugin::setupMenus() {
+  if (fMenus) return;
+  fMenus = new GDMenuController(this);
+  GDMenuView* view = fMenus->view();
+  view->initializeMenus(productName(), host() && host()->analyticsEnabled());
+  view->setStateProvider([this] { return menuState(); });
+  view->setPresetsProvider([] { return GDController::presets(); });
+  QWidget* window = GDPluginCommandsWindow(host(), fPage);
+  // The menu bar's undo and redo keys take over from the page's.
+  for (QAction* action : fPage->actions())
+    if (action->objectName() == QLatin1String("resizeUndoAction") ||
+        action->objectName() == QLatin1String("resizeRedoAction"))
+      action->setShortcut(QKeySequence());
+  view->setHandler(GDMenuView::kFileApply, [this] { applyAndLeave(); });
+  view->setHandler(GDMenuView::kFileCancel, [this] { cancelAndLeave(); });
+  view->setHandler(GDMenuView::kFileQuickExport, [this] { quickExport(); });
+  view->setHandler(GDMenuView::kEditUndo, [this] {
+    fPage->setFocus();  // a field being typed in gives its text first
+    fController->undoStack()->undo();
+  });
+  view->setHandler(GDMenuView::kEditRedo, [this] {
+    fPage->setFocus();
+    fController->undoStack()->redo();
+  });
+  view->setHandler(GDMenuView::kEditCopySettings, [this] { copyPhotoSettings(); });
+  view->setHandler(GDMenuView::kEditPasteSettings, [this] { pastePhotoSettings(); });
+  view->setHandler(GDMenuView::kPhotoPastePrevious, [this] { pastePhotoSettingsFromPrevious(); });
+  view->setHandler(GDMenuView::kPhotoSyncSettings, [this] { syncPhotoSettings(); });
+  view->setHandler(GDMenuView::kPhotoResetSize, [this] { resetPhotoSettings(); });
+  view->setHandler(GDMenuView::kPhotoResetAll, [this] { resetAll(); });
+  view->setHandler(GDMenuView::kViewZoomIn, [this] { zoomStep(1); });
+  view->setHandler(GDMenuView::kViewZoomOut, [this] { zoomStep(-1); });
+  view->setHandler(GDMenuView::kViewFit, [this] { fZoom->setValue(0); });
+  view->setHandler(GDMenuView::kViewActualPixels, [this] { fZoom->setValue(100); });
+  view->setHandler(GDMenuView::kViewCompare, [this] { fCompare->toggle(); });
+  for (auto [key, shade] : {std::pair{int(GDMenuView::kViewBackgroundBlack), 0},
+                            std::pair{int(GDMenuView::kViewBackgroundGrey), 1},
+                            std::pair{int(GDMenuView::kViewBackgroundWhite), 2}})
+    view->setHandler(key, [this, shade = shade] {
+      fBackground->setCurrentIndex(shade);
+      fView->setBackground(GDView::Background(shade));
+    });
+  view->setHandler(GDMenuView::kSettingsSavePreset, [this, window] {
+    bool ok = false;
+    const QString name = QInputDialog::getText(window, tr("Save Settings as Preset"), tr("Preset name:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.trimmed().isEmpty()) return;
+    QString id;
+    const int err = fController->saveAsPreset(name, &id);
+    if (err == 0)
+      GDPluginCommandsTrace(QStringLiteral("resize: preset saved %1 %2").arg(id, name.trimmed()));
+    else
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be saved (%1).").arg(err));
+  });
+  view->setPresetHandler(GDMenuView::kApplyPresetMenu, [this, window](const QString& id) {
+    const int err = fController->applyPreset(id);
+    if (err == 0)
+      GDPluginCommandsTrace(QStringLiteral("resize: preset applied %1").arg(id));
+    else
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be applied (%1).").arg(err));
+  });
+  view->setPresetHandler(GDMenuView::kUpdatePresetMenu, [this, window](const QString& id) {
+    if (int err = fController->updatePreset(id))
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be updated (%1).").arg(err));
+  });
+  view->setPresetHandler(GDMenuView::kDeletePresetMenu, [window](const QString& id) {
+    if (ZarvoMessageBox::question(window, tr("Resize"), tr("Delete this preset?")) != QMessageBox::Yes) return;
+    if (int err = QVNDService::sharedInstance()->deletePreset(id, true, GDController::presetCategory()))
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be deleted (%1).").arg(err));
+  });
+  view->setHandler(GDMenuView::kSettingsImportPresets, [window] { HMImportPresetCmd::runForMode(window, 1); });
+  view->setHandler(GDMenuView::kWindowFilmstrip, [this] {
+    if (KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr) strip->setExpanded(!strip->isExpanded());
+  });
+  view->setHandler(GDMenuView::kHelpOnlineHelp, [this] { onBrowseOnlineHelp(); });
+  view->setHandler(GDMenuView::kHelpCheckForUpdates, [this] { onCheckForUpdates(); });
+  view->setHandler(GDMenuView::kHelpImprove, [this] { onHelpImproveZarvoProducts(); });
+  view->setHandler(GDMenuView::kHelpShowLog, [this] { onShowLog(); });
+  view->setHandler(GDMenuView::kHelpAbout, [this] { onAbout(); });
+}
+
+void GDPlugin::setModal(int state) {
+  if (fMenus) fMenus->setModal(state);
+  if (host()) host()->setNDEModal(KTZModalState(state));
+}
+
+GDMenuView::State GDPlugin::menuState() const {
+  GDMenuView::State s;
+  s.modal = fMenus ? fMenus->modal() : 0;
+  s.open = fController->isOpen() && !fPath.isEmpty();
+  s.canUndo = fController->undoStack()->canUndo();
+  s.canRedo = fController->undoStack()->canRedo();
+  s.canPaste = GDController::canPasteSettings();
+  s.hasPrevious = GDPhotoSettingsCache::sharedInstance()->hasPreviousPhotoSettings();
+  s.othersSelected = !selectedOtherIds().isEmpty();
+  s.hasPresets = !GDController::presets().isEmpty();
+  s.exportAllowed = HMHostConfig::sharedInstance()->supportsExport();
+  s.compare = fCompare && fCompare->isChecked();
+  s.background = fView ? int(fView->background()) : 1;
+  KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
+  s.filmstripShown = strip && strip->isExpanded();
+  s.autoUpdate = HMHostConfig::sharedInstance()->supportsAutoUpdate();
+  return s;
+}
+
+void GDPlugin::menuItemEnabledState(KTZMenuItemStateMap& items) {
+  const GDMenuView::State s = menuState();
+  // The host's ids: 1 reset all, 13 copy, 14 paste, 15 paste from the previous edit, 16 and 17 sync.
+  const QMap<int, int> keys{{1, GDMenuView::kPhotoResetAll},      {13, GDMenuView::kEditCopySettings},
+                            {14, GDMenuView::kEditPasteSettings}, {15, GDMenuView::kPhotoPastePrevious},
+                            {16, GDMenuView::kPhotoSyncSettings}, {17, GDMenuView::kPhotoSyncSettings}};
+  for (auto it = items.begin(); it != items.end(); ++it)
+    if (it.value()) it.value()->enabled = keys.contains(it.key()) && GDMenuView::enabledFor(keys.value(it.key()), s);
+}
+
+QStringList GDPlugin::selectedOtherIds() const {
+  QStringList ids;
+  KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
+  if (!strip) return ids;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  for (const QVExploreKey& key : strip->sortedSelectionKeys()) {
+    QString guid;
+    if (catalogue->guidForKey(key, &guid) != 0 || guid.isEmpty()) continue;
+    if (guid != fController->guid() && !ids.contains(guid)) ids.append(guid);
+  }
+  return ids;
+}
+
+void GDPlugin::zoomStep(int direction) {
+  static const int kLevels[] = {12, 25, 50, 100, 200, 400};
+  const int now = fZoom->value();
+  int next = now;
+  if (direction > 0) {
+    next = GDView::kMaxZoom;
+    for (int level : kLevels)
+      if (level > now) {
+        next = level;
+        break;
+      }
+  } else {
+    next = 0;  // below the smallest level: fitted
+    for (int level : kLevels)
+      if (level < now) next = level;
+  }
+  fZoom->setValue(next);
+}
+
+void GDPlugin::copyPhotoSettings() {
+  if (!fController->isOpen()) return;
+  if (int err = fController->copySettings())
+    ZarvoMessageBox::warning(GDPluginCommandsWindow(host(), fPage), tr("Resize"),
+                             tr("The settings could not be copied (%1).").arg(err));
+  else
+    GDPluginCommandsTrace(QStringLiteral("resize: settings copied"));
+}
+
+void GDPlugin::paste(const QString& text, CFDataRef data, bool toOpen, const QStringList& ids) {
+  QWidget* window = GDPluginCommandsWindow(host(), fPage);
+  int skipped = 0;
+  const int err = fController->pasteSettings(text, data, toOpen, ids, window, &skipped);
+  if (skipped > 0)
+    ZarvoMessageBox::information(
+        window, tr("Resize"), tr("%1 photos were skipped because they are no longer in the catalogue.").arg(skipped));
+  if (err != 0 && err != 1007)
+    ZarvoMessageBox::warning(window, tr("Resize"), tr("The settings could not be pasted (%1).").arg(err));
+}
+
+void GDPlugin::pastePhotoSettings() {
+  QVQtCF::Ref<CFDataRef> data(GDController::createCopiedSettings());
+  if (!data.get()) {
+    QV_LOG_EVENT(1016);
+    return;
+  }
+  paste(tr("Paste Settings"), data.get(), true, selectedOtherIds());
+}
+
+void GDPlugin::pastePhotoSettingsFromPrevious() {
+  CFDataRef previous = nullptr;
+  if (!GDPhotoSettingsCache::sharedInstance()->previousPhotoSettingsCopy(previous) || !previous) return;
+  QVQtCF::Ref<CFDataRef> held(previous);
+  paste(tr("Paste Previous Settings"), previous, true, selectedOtherIds());
+}
+
+void GDPlugin::syncPhotoSettings() {
+  const QStringList ids = selectedOtherIds();
+  if (!fController->isOpen() || ids.isEmpty()) {
+    QV_LOG_EVENT(1016);
+    return;
+  }
+  QVQtCF::Ref<CFDataRef> data(fController->createArchive());
+  paste(tr("Sync Settings"), data.get(), false, ids);
+}
+
+void GDPlugin::resetPhotoSettings() {
+  if (fController->isOpen()) fController->resetPart(GDStackPartSize);
+}
+
+void GDPlugin::resetAll() {
+  if (!fController->isOpen()) return;
+  if (ZarvoMessageBox::question(GDPluginCommandsWindow(host(), fPage), tr("Resize"), tr("Reset all Settings?")) !=
+      QMessageBox::Yes)
+    return;
+  fController->resetPart(GDStackPartAll);
+  fZoom->setValue(0);
+}
+
+int GDPlugin::quickExport() {
+  QWidget* window = GDPluginCommandsWindow(host(), fPage);
+  if (!fController->isOpen() || fPath.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // The photo at full size with the settings shown, the document the saver writes.
+  QVQtCF::Ref<CFDataRef> archive(fController->createArchive());
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(fPath)));
+  QVDocRef doc = nullptr;
+  int err = QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc);
+  GDStackDocCtrlr* resize = nullptr;
+  if (err == 0) err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize, -1, true);
+  if (doc) QVDocRelease(doc);
+  if (err == 0 && resize) {
+    resize->setPath(fPath);
+    GDTilingQuickExport saver;
+    saver.setFileNameSuffix(QStringLiteral("-Resize"));
+    err = saver.save(window, resize);
+  }
+  if (resize) resize->Release();
+  if (err != 0 && err != 1007) {
+    QV_LOG_EVENT(err);
+    ZarvoMessageBox::critical(window, tr("Quick Export"), tr("Quick Export failed with error %1.").arg(err));
+  }
+  return err;
+}

@@ -1,0 +1,124 @@
+// The resize module's menu bar: the seven menus in order, built once, every entry enabled by the
+// validation table for each modal state (Help alone in a modal state, the preset entries too), a
+// command refused when the table says so even when it arrives by its shortcut, and the check
+// marks of the view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "GDMenuController.h"
+#include "GDMenuView.h"
+
+namespace {
+
+using View = GDMenuView;
+
+TEST(ResizeMenus, SevenMenusInOrderBuiltOnce) {
+  GDMenuController controller;
+  ASSERT_EQ(controller.initializeMenus(QStringLiteral("Zelk Lumora"), true), 0);
+  QList<QMenu*> first = controller.view()->menusInBarOrder();
+  QStringList titles;
+  for (QMenu* m : first) titles << m->title();
+  EXPECT_EQ(titles, (QStringList{"File", "Edit", "Photo", "Settings", "View", "Window", "Help"}));
+  ASSERT_EQ(controller.initializeMenus(QStringLiteral("Zelk Lumora"), true), 0);
+  EXPECT_EQ(controller.view()->menusInBarOrder(), first);
+  EXPECT_EQ(controller.view()->action(View::kHelpAbout)->text(), QStringLiteral("About Zelk Lumora"));
+  EXPECT_EQ(controller.view()->action(View::kEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  controller.destroyMenus();
+  EXPECT_FALSE(controller.view()->built());
+}
+
+TEST(ResizeMenus, TheValidationTableOverModalStates) {
+  View::State open;
+  open.open = true;
+  open.canUndo = true;
+  open.canPaste = true;
+  open.hasPrevious = true;
+  open.othersSelected = true;
+  open.hasPresets = true;
+  struct Entry {
+    int key;
+    bool enabledWhenFree;
+  } const entries[] = {
+      {View::kFileApply, true},           {View::kFileQuickExport, true},     {View::kEditUndo, true},
+      {View::kEditRedo, false},           {View::kEditCopySettings, true},    {View::kEditPasteSettings, true},
+      {View::kPhotoPastePrevious, true},  {View::kPhotoSyncSettings, true},   {View::kPhotoResetAll, true},
+      {View::kViewZoomIn, true},          {View::kViewCompare, true},         {View::kSettingsSavePreset, true},
+      {View::kSettingsPresetEntry, true}, {View::kSettingsImportPresets, true}, {View::kWindowFilmstrip, true},
+      {View::kHelpAbout, true},           {View::kHelpShowLog, true},         {View::kHelpCheckForUpdates, false},
+  };
+  for (int modal = 0; modal <= 5; ++modal) {
+    View::State s = open;
+    s.modal = modal;
+    for (const Entry& e : entries) {
+      const bool help = e.key >= View::kHelpOnlineHelp;
+      const bool expected = modal == 0 || help ? e.enabledWhenFree : false;
+      EXPECT_EQ(View::enabledFor(e.key, s), expected) << "modal " << modal << " key " << e.key;
+    }
+  }
+  // Without a photo, or without what they act on.
+  View::State none;
+  for (int key : {int(View::kFileQuickExport), int(View::kEditCopySettings), int(View::kEditPasteSettings),
+                  int(View::kPhotoSyncSettings), int(View::kSettingsPresetEntry)})
+    EXPECT_FALSE(View::enabledFor(key, none)) << key;
+  View::State alone = open;
+  alone.othersSelected = false;
+  EXPECT_FALSE(View::enabledFor(View::kPhotoSyncSettings, alone));
+  alone.exportAllowed = false;
+  EXPECT_FALSE(View::enabledFor(View::kFileQuickExport, alone));
+  alone.autoUpdate = true;
+  alone.modal = 1;
+  EXPECT_TRUE(View::enabledFor(View::kHelpCheckForUpdates, alone));
+}
+
+TEST(ResizeMenus, ACommandTheTableRefusesDoesNothingByShortcutEither) {
+  GDMenuController controller;
+  controller.initializeMenus(QStringLiteral("Zelk Lumora"), false);
+  View* view = controller.view();
+  View::State s;
+  s.open = true;
+  s.canUndo = true;
+  view->setStateProvider([&s, &controller] {
+    View::State now = s;
+    now.modal = controller.modal();
+    return now;
+  });
+  int undone = 0;
+  view->setHandler(View::kEditUndo, [&undone] { ++undone; });
+  view->validate();
+  view->action(View::kEditUndo)->trigger();
+  EXPECT_EQ(undone, 1);
+  controller.setModal(4);
+  // No menu shows: the entry keeps its shortcut, and the table refuses the command now.
+  EXPECT_TRUE(view->action(View::kEditUndo)->isEnabled());
+  view->action(View::kEditUndo)->trigger();
+  EXPECT_EQ(undone, 1);
+  view->validate();
+  EXPECT_FALSE(view->action(View::kEditUndo)->isEnabled());
+  EXPECT_TRUE(view->action(View::kHelpAbout)->isEnabled());
+  EXPECT_FALSE(view->menu(View::kApplyPresetMenu)->isEnabled());
+  EXPECT_EQ(view->action(View::kHelpImprove), nullptr);  // no analytics: no entry
+}
+
+TEST(ResizeMenus, CheckMarksFollowTheView) {
+  GDMenuController controller;
+  controller.initializeMenus(QStringLiteral("Zelk Lumora"), false);
+  View* view = controller.view();
+  View::State s;
+  s.open = true;
+  s.compare = true;
+  s.background = 2;
+  view->setStateProvider([&s] { return s; });
+  view->validate();
+  EXPECT_TRUE(view->action(View::kViewCompare)->isChecked());
+  EXPECT_TRUE(view->action(View::kViewBackgroundWhite)->isChecked());
+  EXPECT_FALSE(view->action(View::kViewBackgroundGrey)->isChecked());
+  // The preset submenus list what the service holds.
+  view->setPresetsProvider([] { return QList<QPair<QString, QString>>{{"id-1", "Poster 200"}}; });
+  emit view->menu(View::kApplyPresetMenu)->aboutToShow();
+  ASSERT_EQ(view->menu(View::kApplyPresetMenu)->actions().size(), 1);
+  EXPECT_EQ(view->menu(View::kApplyPresetMenu)->actions()[0]->text(), QStringLiteral("Poster 200"));
+}
+
+}  // namespace
