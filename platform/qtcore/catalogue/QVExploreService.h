@@ -394,6 +394,11 @@ class QVExploreService : public CBaseCore {
   // Catalogues the photo or video at path and lends its item with one reference in *outItem;
   // added tells whether the catalogue did not hold it before. 1020 for a file of another kind.
   int discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
+  // The same for a photo whose metadata record (as the catalogue keeps it: a media item's
+  // metadata(), the file's amended by the caller) is stored in place of what the file holds, in
+  // the one write that catalogues it: its fields, keywords, capture date, rating and label become
+  // the photo's.
+  int discoverPhoto(const QVQtPath& path, const QJsonObject& record, QVExploreBaseItem** outItem, bool* outAdded);
   int discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded);
   // Makes the folder at path known and catalogues it before returning: its own entries (its
   // subfolders made known), or with params.catalogTree everything below it; only the files the

@@ -586,7 +586,8 @@ int QVExploreService::catalogFolderSync(const QList<QVExploreKey>& keys, int32_t
   return ExploreCatalogFolders(this, keys, mode, threads, progress, nullptr, outCounts);
 }
 
-int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey, bool marksFromFile) {
+int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey, bool marksFromFile,
+                       const QJsonObject* given) {
   *outKey = QVExploreKey();
   struct stat info {};
   const QByteArray bytes = path.path().toUtf8();
@@ -607,8 +608,12 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
   // The metadata is read before the writer's job, so that the job stays short.
-  const QVCatalogFileRecord record =
-      found.type == kExploreItemPhoto ? QVCatalogFileReader::read(path.path()) : QVCatalogFileRecord();
+  // A photo given its record stores that in place of the file's, its marks too.
+  if (given && found.type != kExploreItemPhoto) return 1020;
+  if (given) found.marksFromFile = true;
+  const QVCatalogFileRecord record = given ? QVCatalogFileReader::fromMetadata(path.path(), *given)
+                                     : found.type == kExploreItemPhoto ? QVCatalogFileReader::read(path.path())
+                                                                       : QVCatalogFileRecord();
   int64_t id = 0;
   const int rc = store->writer().run(
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
@@ -688,8 +693,8 @@ int QVExploreService::catalogFilesSync(const QList<QVQtPath>& paths, const std::
 
 namespace {
 
-int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool video, QVExploreBaseItem** outItem,
-                        bool* outAdded) {
+int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool video, const QJsonObject* record,
+                        QVExploreBaseItem** outItem, bool* outAdded) {
   if (!outItem || !outAdded || path.isEmpty()) return 1005;
   *outItem = nullptr;
   *outAdded = false;
@@ -704,7 +709,7 @@ int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool vi
     held = before != nullptr;
     if (before) before->Release();
   }
-  if (rc == 0) rc = service->catalogFileSync(path, &key);
+  if (rc == 0) rc = record ? ExploreCatalogFile(path, true, true, &key, false, record) : service->catalogFileSync(path, &key);
   if (rc == 0) rc = service->readCopy(key, 0, outItem);
   *outAdded = rc == 0 && !held;
   return rc;
@@ -713,11 +718,16 @@ int ExploreDiscoverFile(QVExploreService* service, const QVQtPath& path, bool vi
 }  // namespace
 
 int QVExploreService::discoverPhoto(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
-  return ExploreDiscoverFile(this, path, false, outItem, outAdded);
+  return ExploreDiscoverFile(this, path, false, nullptr, outItem, outAdded);
+}
+
+int QVExploreService::discoverPhoto(const QVQtPath& path, const QJsonObject& record, QVExploreBaseItem** outItem,
+                                    bool* outAdded) {
+  return ExploreDiscoverFile(this, path, false, &record, outItem, outAdded);
 }
 
 int QVExploreService::discoverVideo(const QVQtPath& path, QVExploreBaseItem** outItem, bool* outAdded) {
-  return ExploreDiscoverFile(this, path, true, outItem, outAdded);
+  return ExploreDiscoverFile(this, path, true, nullptr, outItem, outAdded);
 }
 
 int QVExploreService::extractFileMetadata(const QVQtPath& path, QJsonObject* outRecord) {

@@ -2,6 +2,8 @@
 // use before the start), what the start found, the loader and the change messages' bus.
 #pragma once
 
+#include <QJsonObject>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -138,9 +140,10 @@ int ExploreCatalogFolders(QVExploreService* service, const QList<QVExploreKey>& 
 // else the natural order), ties by index.
 std::vector<uint32_t> ExploreNameOrder(QVExploreService* service, const QStringList& names, bool ascending);
 // Catalogues one file (its metadata read first): new or changed, or always when force. 0 and its
-// key, 1016 for no regular file, 1020 for a file of another kind, or the store's error.
+// key, 1016 for no regular file, 1020 for a file of another kind, or the store's error. record:
+// when given, a photo's metadata record stored in place of the file's (its rating and label too).
 int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExploreKey* outKey,
-                       bool marksFromFile = false);
+                       bool marksFromFile = false, const QJsonObject* record = nullptr);
 // What an update of an album or smart album stores beside the item row.
 struct ExploreAlbumParts {
   bool album = false;

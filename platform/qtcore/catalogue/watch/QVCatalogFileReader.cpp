@@ -33,20 +33,76 @@ QStringList CatalogTexts(CFArrayRef array) {
   return out;
 }
 
-QStringList CatalogKeywords(const QVCatalogDocumentCalls* lib, QVMetaDataRef meta) {
+// A record's keywords as catalogue paths: its hierarchical ones condensed, then its flat ones that
+// are no level of a hierarchical one.
+QStringList CatalogKeywordPaths(const QStringList& hierarchicalKeywords, const QStringList& flatKeywords) {
   using Model = QVExploreHierarchicalKeywordsModel;
   QStringList paths;
-  for (const QString& k : CatalogTexts(lib->QVMetaDataGetHierarchicalKeywordsCopy(meta))) {
+  for (const QString& k : hierarchicalKeywords) {
     const QString path = Model::condenseHierarchicalKeyword(k);
     if (Model::isValidKeyword(path) && !paths.contains(path)) paths.append(path);
   }
   const QStringList hierarchical = paths;
-  for (const QString& k : CatalogTexts(lib->QVMetaDataGetKeywordsCopy(meta))) {
+  for (const QString& k : flatKeywords) {
     const QString flat = Model::condenseHierarchicalKeyword(k);
     if (Model::isValidKeyword(flat) && !Model::keywordInHierarchicalList(flat, hierarchical) && !paths.contains(flat))
       paths.append(flat);
   }
   return paths;
+}
+
+QStringList CatalogKeywords(const QVCatalogDocumentCalls* lib, QVMetaDataRef meta) {
+  return CatalogKeywordPaths(CatalogTexts(lib->QVMetaDataGetHierarchicalKeywordsCopy(meta)),
+                             CatalogTexts(lib->QVMetaDataGetKeywordsCopy(meta)));
+}
+
+// The columns the catalogue keeps of a metadata record, and the record itself as JSON.
+void CatalogFields(QVCatalogFileRecord& record, const QVExploreMetadataProperties* properties) {
+  if (properties->hasWidth() && properties->hasHeight()) {
+    record.width = properties->width();
+    record.height = properties->height();
+  }
+  record.camera = properties->camera();
+  record.lens = properties->lens();
+  record.iso = properties->hasIso() ? properties->iso() : 0;
+  if (properties->hasOrientation()) record.orientation = properties->orientation();
+  if (properties->hasRating()) record.rating = properties->rating();
+  if (properties->hasLabel()) {
+    // The catalogue's label numbers: 1 red ... 5 purple (other names are kept in the record only).
+    static const char* const kLabelNames[] = {"Red", "Yellow", "Green", "Blue", "Purple"};
+    for (int i = 0; i < 5; ++i)
+      if (properties->label().compare(QLatin1String(kLabelNames[i]), Qt::CaseInsensitive) == 0) record.label = i + 1;
+  }
+  if (properties->hasCaptureDate()) {
+    record.hasCapture = true;
+    record.capture = properties->captureDate().toSecsSinceEpoch();
+  }
+  if (properties->hasAperture()) record.aperture = properties->aperture();
+  if (properties->hasShutter()) record.shutter = properties->shutter();
+  if (properties->hasFocalLength()) record.focalLength = properties->focalLength();
+  if (properties->hasExposureBias()) record.exposureBias = properties->exposureBias();
+  if (properties->hasGPSLatitude() && properties->hasGPSLongitude()) {
+    record.gpsLatitude = properties->gpsLatitude();
+    record.gpsLongitude = properties->gpsLongitude();
+    if (properties->hasGPSAltitude()) record.gpsAltitude = properties->gpsAltitude();
+  }
+}
+
+// A raw file's support tier from its camera's make and model.
+void CatalogRawTier(const QVCatalogDocumentCalls* lib, QVCatalogFileRecord& record,
+                    const QVExploreMetadataProperties* properties) {
+  if (!record.raw || !properties->hasMake() || !properties->hasModel()) return;
+  QVQtCF::Ref<CFStringRef> make(QVQtCF::createString(properties->make()));
+  QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(properties->model()));
+  bool tier1 = false;
+  if (make.get() && model.get() && lib->QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0)
+    record.rawTier = tier1 ? 1 : 2;
+}
+
+QByteArray CatalogProps(const QVCatalogFileRecord& record, const QVExploreMetadataProperties* properties) {
+  QJsonObject json = properties->toJson(true);
+  if (!record.camera.isEmpty()) json.insert(QStringLiteral("camera"), record.camera);
+  return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 }  // namespace
@@ -122,44 +178,29 @@ QVCatalogFileRecord read(const QString& path) {
     }
   }
   lib->QVDocRelease(doc);
-  if (properties->hasWidth() && properties->hasHeight()) {
-    record.width = properties->width();
-    record.height = properties->height();
-  }
-  record.camera = properties->camera();
-  record.lens = properties->lens();
-  record.iso = properties->hasIso() ? properties->iso() : 0;
-  if (properties->hasOrientation()) record.orientation = properties->orientation();
-  if (properties->hasRating()) record.rating = properties->rating();
-  if (properties->hasLabel()) {
-    // The catalogue's label numbers: 1 red ... 5 purple (other names are kept in the record only).
-    static const char* const kLabelNames[] = {"Red", "Yellow", "Green", "Blue", "Purple"};
-    for (int i = 0; i < 5; ++i)
-      if (properties->label().compare(QLatin1String(kLabelNames[i]), Qt::CaseInsensitive) == 0) record.label = i + 1;
-  }
-  if (properties->hasCaptureDate()) {
-    record.hasCapture = true;
-    record.capture = properties->captureDate().toSecsSinceEpoch();
-  }
-  if (properties->hasAperture()) record.aperture = properties->aperture();
-  if (properties->hasShutter()) record.shutter = properties->shutter();
-  if (properties->hasFocalLength()) record.focalLength = properties->focalLength();
-  if (properties->hasExposureBias()) record.exposureBias = properties->exposureBias();
-  if (properties->hasGPSLatitude() && properties->hasGPSLongitude()) {
-    record.gpsLatitude = properties->gpsLatitude();
-    record.gpsLongitude = properties->gpsLongitude();
-    if (properties->hasGPSAltitude()) record.gpsAltitude = properties->gpsAltitude();
-  }
-  if (record.raw && properties->hasMake() && properties->hasModel()) {
-    QVQtCF::Ref<CFStringRef> make(QVQtCF::createString(properties->make()));
-    QVQtCF::Ref<CFStringRef> model(QVQtCF::createString(properties->model()));
-    bool tier1 = false;
-    if (make.get() && model.get() && lib->QVImageFormatIsTier1(make.get(), model.get(), &tier1) == 0)
-      record.rawTier = tier1 ? 1 : 2;
-  }
-  QJsonObject json = properties->toJson(true);
-  if (!record.camera.isEmpty()) json.insert(QStringLiteral("camera"), record.camera);
-  record.props = QJsonDocument(json).toJson(QJsonDocument::Compact);
+  CatalogFields(record, properties.get());
+  CatalogRawTier(lib, record, properties.get());
+  record.props = CatalogProps(record, properties.get());
+  return record;
+}
+
+QVCatalogFileRecord fromMetadata(const QString& path, const QJsonObject& metadata) {
+  QVCatalogFileRecord record;
+  const QVCatalogDocumentCalls* lib = QVCatalogDocumentLibrary::calls();
+  if (!lib) return record;
+  const QByteArray bytes = path.toUtf8();
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(nullptr, reinterpret_cast<const UInt8*>(bytes.constData()),
+                                                         CFIndex(bytes.size()), false);
+  if (!url) return record;
+  record.raw = lib->QVImageFormatIsRawFile(url);
+  CFRelease(url);
+  record.read = true;
+  QVRef<QVExploreMetadataProperties> properties(new QVExploreMetadataProperties());
+  properties->fromJson(metadata);
+  record.keywords = CatalogKeywordPaths(properties->hierarchicalKeywords(), properties->keywords());
+  CatalogFields(record, properties.get());
+  CatalogRawTier(lib, record, properties.get());
+  record.props = CatalogProps(record, properties.get());
   return record;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +47,9 @@ namespace QVCatalogFileReader {
 
 // Reads the file at path; the record's read flag tells whether anything came from it.
 QVCatalogFileRecord read(const QString& path);
+// The record of the file at path whose metadata record (as the catalogue keeps it: what read gives
+// for the file, amended by its caller) is metadata, as read would make it: its columns, keywords
+// and JSON; of the file itself only whether it is a camera raw file is looked at.
+QVCatalogFileRecord fromMetadata(const QString& path, const QJsonObject& metadata);
 
 }  // namespace QVCatalogFileReader

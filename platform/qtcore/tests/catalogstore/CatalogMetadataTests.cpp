@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -128,6 +131,122 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
   ASSERT_EQ(service->extractFileMetadata(QVQtPath(root + "/tagged.jpg"), &record), 0);
   EXPECT_EQ(record.value("camera").toString(), "Zelk T1");
   EXPECT_EQ(service->extractFileMetadata(QVQtPath(root + "/broken.jpg"), &record), 1020);
+  QVExploreService::shutdown();
+}
+
+// A photo catalogued with a record its caller amended (an import's fields over the file's) holds,
+// after that one write, what cataloguing it and then updating its record left: the same record,
+// capture date and marks; its keywords are the record's (an update of the record alone leaves
+// the file's). The file is not touched. A file the cataloguer cannot read takes the record all
+// the same, and a path that is no photo is refused.
+TEST(CatalogMetadata, APhotoDiscoveredWithItsRecordHoldsWhatAnUpdateWouldHaveWritten) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + "/photos";
+  QDir().mkpath(root);
+  ASSERT_TRUE(RunTool("convert", {"-size", "16x8", "xc:gray", root + "/one.jpg"}));
+  ASSERT_TRUE(RunTool("exiftool", {"-q", "-overwrite_original", "-Make=Zelk", "-Model=T1", "-Keywords=Own",
+                                   "-DateTimeOriginal=2021:07:04 10:11:12", "-ISO=400", root + "/one.jpg"}));
+  ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/two.jpg"));
+  {
+    QFile broken(root + "/broken.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+  }
+  QFile::copy(root + "/one.jpg", dir.path() + "/video.mov");
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(dir.path() + "/ExploreService", true)));
+  QVExploreService* service = QVExploreService::sharedInstance();
+  bool upgrade = false;
+  ASSERT_EQ(service->initialize(nullptr, &params, false, upgrade), 0);
+  QJsonObject record;
+  ASSERT_EQ(service->extractFileMetadata(QVQtPath(root + "/one.jpg"), &record), 0);
+  record.insert("copyright", "(c) Ana");
+  record.insert("city", "Paris");
+  record.insert("keywords", QJsonArray{"Own", "Trip"});
+  record.insert("hierarchicalKeywords", QJsonArray{"Places|Paris"});
+  record.insert("captureDate", "2022-01-02T03:04:05");
+  record.insert("rating", 4);
+  record.insert("label", "Yellow");
+  record.insert("gpsLatitude", 48.8584);
+  record.insert("gpsLongitude", 2.2945);
+  const QByteArray bytes = [&] {
+    QFile file(root + "/one.jpg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+
+  // One write.
+  QVExploreBaseItem* found = nullptr;
+  bool added = false;
+  ASSERT_EQ(service->discoverPhoto(QVQtPath(root + "/one.jpg"), record, &found, &added), 0);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(added);
+  const QVExploreKey one = found->key();
+  found->Release();
+  // Two: catalogued, then its record updated.
+  ASSERT_EQ(service->discoverPhoto(QVQtPath(root + "/two.jpg"), &found, &added), 0);
+  const QVExploreKey two = found->key();
+  {
+    auto* photo = dynamic_cast<QVExplorePhoto*>(found);
+    ASSERT_NE(photo, nullptr);
+    {
+      QVExploreItemLocker lock(photo);
+      photo->setMetadata(record);
+      photo->setCaptureDate(QDateTime::fromString("2022-01-02T03:04:05", Qt::ISODate));
+      photo->setRating(4);
+      photo->setLabel(2);
+    }
+    EXPECT_EQ(service->update(photo, 0, QStringLiteral("test")), 0);
+  }
+  found->Release();
+
+  const auto state = [&](const QVExploreKey& key) {
+    QVExploreBaseItem* item = nullptr;
+    EXPECT_EQ(service->readCopy(key, QVExploreService::kReadMetadata, &item), 0);
+    QVRef<QVExploreBaseItem> held(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    EXPECT_NE(photo, nullptr);
+    QStringList keywords;
+    EXPECT_EQ(service->keywordsOf(key, &keywords), 0);
+    keywords.sort();
+    if (!photo) return QStringList();
+    QVExploreItemLocker lock(photo);
+    QJsonObject props = photo->metadata();
+    return QStringList{QString::fromUtf8(QJsonDocument(props).toJson(QJsonDocument::Compact)),
+                       photo->captureDate().toString("yyyy-MM-ddTHH:mm:ss"), QString::number(photo->rating()),
+                       QString::number(photo->label()), photo->camera(), QString::number(photo->iso()),
+                       QString::number(photo->width()), keywords.join(",")};
+  };
+  const QStringList stamped = state(one);
+  const QStringList updated = state(two);
+  ASSERT_EQ(stamped.size(), 8);
+  ASSERT_EQ(updated.size(), 8);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(stamped[i].toStdString(), updated[i].toStdString()) << i;
+  EXPECT_EQ(updated[7], "Own");
+  EXPECT_TRUE(stamped[0].contains("\"copyright\":\"(c) Ana\"")) << stamped[0].toStdString();
+  EXPECT_EQ(stamped[1], "2022-01-02T03:04:05");
+  EXPECT_EQ(stamped[2], "4");
+  EXPECT_EQ(stamped[3], "2");
+  EXPECT_EQ(stamped[4], "Zelk T1");
+  EXPECT_EQ(stamped[5], "400");
+  EXPECT_EQ(stamped[7], "Own,Places|Paris,Trip");
+  QFile file(root + "/one.jpg");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), bytes) << "the file is not rewritten";
+
+  // A file that cannot be read takes the record; what is no photo is refused.
+  ASSERT_EQ(service->discoverPhoto(QVQtPath(root + "/broken.jpg"), record, &found, &added), 0);
+  {
+    QVRef<QVExploreBaseItem> held(found);
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(found->key(), QVExploreService::kReadMetadata, &item), 0);
+    QVRef<QVExploreBaseItem> read(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    ASSERT_NE(photo, nullptr);
+    QVExploreItemLocker lock(photo);
+    EXPECT_EQ(photo->metadata().value("copyright").toString(), "(c) Ana");
+    EXPECT_EQ(photo->rating(), 4);
+  }
+  EXPECT_EQ(service->discoverPhoto(QVQtPath(dir.path() + "/video.mov"), record, &found, &added), 1020);
   QVExploreService::shutdown();
 }
 

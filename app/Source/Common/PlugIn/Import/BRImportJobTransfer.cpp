@@ -298,7 +298,12 @@ int BRImportJob::assignMetadata(BRImportJobItem* item) {
     QVExploreMetadataLocker locked(import);
     // The photo's own keywords survive the merge; the import's are added to them.
     QStringList keywords = record->keywords(), hierarchical = record->hierarchicalKeywords();
+    const bool ownRating = record->hasRating();
+    const int32_t rating = record->rating();
     record->mergeLocked(import, false, false);
+    // A rating the import gives counts from 0 to 5 (-1: none given): any other leaves the photo's.
+    if (import->hasRating() && (import->rating() < 0 || import->rating() > 5))
+      record->setRating(ownRating ? rating : QVExploreMetadataProperties::kInvalidRating, ownRating);
     for (const QString& keyword : import->keywords())
       if (!keywords.contains(keyword)) keywords << keyword;
     for (const QString& keyword : import->hierarchicalKeywords())
@@ -356,12 +361,16 @@ int BRImportJob::catalogue(const QVQtPath& path, BRImportJobItem* item, bool bac
   if (!fCatalogue || !QVExploreService::sRunning.load()) return 0;
   QVExploreBaseItem* photo = nullptr;
   bool added = false;
-  const int rc = QVExploreService::hasPhotoExtension(path.filename()) ? fCatalogue->discoverPhoto(path, &photo, &added)
-                                                                      : fCatalogue->discoverVideo(path, &photo, &added);
+  const bool isPhoto = QVExploreService::hasPhotoExtension(path.filename());
+  // What the import changed of a photo's metadata is its catalogue record from the start (one
+  // write: its fields, keywords, capture date and marks).
+  const int rc = !isPhoto                 ? fCatalogue->discoverVideo(path, &photo, &added)
+                 : item->metadataAssigned ? fCatalogue->discoverPhoto(path, item->metadata, &photo, &added)
+                                          : fCatalogue->discoverPhoto(path, &photo, &added);
   if (rc != 0) return rc;
   if (!photo) return 1002;
-  // What the import changed of the metadata becomes the catalogue's record of the photo.
-  if (item->metadataAssigned) {
+  // A video's record is written once it is catalogued.
+  if (item->metadataAssigned && !isPhoto) {
     if (auto* media = dynamic_cast<QVExploreMediaItem*>(photo)) {
       {
         QVExploreItemLocker lock(media);
