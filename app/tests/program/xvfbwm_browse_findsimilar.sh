@@ -5,7 +5,7 @@
 # photos, browsed. File > "Vized Uzodeziv...", "Similar Appearance", "Find": "16 similar photos in
 # 4 groups", each planted group whole; "Auto Mark" ticked and "Search": one unmarked photo per
 # group, its original (the question before Auto Mark answered "Apply"); Space on the selected (marked) photo unmarks it, "5" gives it five stars
-# in the catalogue; the compare button shows
+# in the catalogue, and the File Info pane names it; the compare button shows
 # the first group side by side, the right arrow the second; the options pane's "Group by Time"
 # and Search make one group of all twenty; "Done" closes the window and the
 # cataloguer runs again; no file changed. Screens in <build>/screenshots/findsimilar/*.png.
@@ -71,6 +71,9 @@ echo "$first" | grep -q " checked " || fail "the first photo is not marked: $fir
 # A click on its picture selects it (and brings the window the keys).
 set -- $(echo "$first" | awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')
 xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 3)) click 1 || fail "xdotool click on the first photo"
+# The File Info pane shows the photo selected.
+info=$(last_line "findsimilar: info ")
+case $info in *"findsimilar: info $(basename "$(echo "$first" | sed 's/.*findsimilar: cell 0 //; s/ checked .*//')")") ;; *) fail "File Info: $info" ;; esac
 n=$(count_lines "findsimilar: cell 0 ")
 xdotool key space || fail "xdotool space"
 wait_more "$n" "findsimilar: cell 0 "

@@ -13,7 +13,10 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include "BRFindSimiliarMetadataPane.h"
 #include "BRFullscreenPreviewController.h"
+#include "HMInfoNavigator.h"
+#include "ZarvoInfoNavigator.h"
 #include "BRSecondaryWindowController.h"
 #include "HMApplication.h"
 #include "HMConstants.h"
@@ -80,6 +83,10 @@ HMMainWindow::HMMainWindow(QWidget* parent) : ZarvoMainWindow(parent), ui(new Ui
   // 1. The members that hold no widget.
   mSharedPreferences = HMSettingsWrapper::sharedInstance();
   mPhotoSettingsLookup = HMPhotoSettingsLookup::sharedInstance();
+
+  // The find-similar window's File Info pane shows what this window's info navigator gathers.
+  BRFindSimiliarMetadataPane::setLoader(
+      [](const QVExploreKey& key, ZarvoInfoNavigator* widget) { HMInfoNavigator::loadInfoNavigator(key, widget, false); });
 
   // 2. The form, the border in full screen, the queued types and Qt's messages into the log.
   ui->setupUi(this);

@@ -12,6 +12,8 @@
 #include "BRFindSimilarDlg.h"
 #include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
+#include "BRFindSimiliarMetadataPane.h"
+#include "ZarvoInfoNavigator.h"
 #include "QVDevivIzuvara.h"
 
 namespace {
@@ -194,6 +196,36 @@ TEST(FindSimilarWindow, ACheckBoxMarksItsPhotoInTheGroup) {
   EXPECT_FALSE(first->isChecked());
   first->click();
   EXPECT_TRUE(results->groups()[0]->isChecked(results->groups()[0]->photos()[0]));
+}
+
+TEST(FindSimilarWindow, TheFileInfoPaneShowsTheSelectedPhoto) {
+  BRFindSimiliarMetadataPane::setLoader([](const QVExploreKey& key, ZarvoInfoNavigator* navigator) {
+    navigator->setFileName(QStringLiteral("photo %1").arg(key.identifier()));
+  });
+  BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+  QVRef<BRFindSimilarResults> results = FiveGroups();
+  window.setResults(results.get());
+  auto* pane = Child<BRFindSimiliarMetadataPane>(window, "BRFindSimilarMetadata");
+  // The first photo is selected with the grid; Right selects the next.
+  const QVExploreKey first = results->groups()[0]->photos()[0], second = results->groups()[0]->photos()[1];
+  EXPECT_EQ(pane->navigator()->line("FileName"), QStringLiteral("photo %1").arg(first.identifier()));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Right);
+  EXPECT_EQ(pane->navigator()->line("FileName"), QStringLiteral("photo %1").arg(second.identifier()));
+  pane->clear();
+  EXPECT_TRUE(pane->navigator()->line("FileName").isEmpty());
+  BRFindSimiliarMetadataPane::setLoader({});
+
+  // Two expansions grow it once; a collapse shrinks it by as much; a second collapse does nothing.
+  const int grown = pane->navigator()->bestHeight();
+  pane->onDisplaySettingsExpandedChanged(true);
+  pane->onDisplaySettingsExpandedChanged(true);
+  EXPECT_EQ(pane->autoResizedHeight(), grown);
+  pane->onDisplaySettingsExpandedChanged(false);
+  pane->onDisplaySettingsExpandedChanged(false);
+  EXPECT_EQ(pane->autoResizedHeight(), 0);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "BRFindSimilarSkipGroupUndoCmd.h"
 #include "BRFindSimilarOptionsPane.h"
 #include "BRFindSimilarWizardDlg.h"
+#include "BRFindSimiliarMetadataPane.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "IBRBrowseModule.h"
@@ -36,6 +37,7 @@
 #include "QVDevivIzuvara.h"
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
+#include "ZarvoInfoNavigator.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -177,7 +179,14 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   mOptions = new BRFindSimilarOptionsPane(this);
   mOptions->setFixedWidth(300);
   mOptions->setParams(mParams, true);
-  body->addWidget(mOptions);
+  // The pane column: the search options over the current photo's file information.
+  auto* column = new QVBoxLayout();
+  column->addWidget(mOptions);
+  column->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(tr("File Info")), this));
+  mInfo = new BRFindSimiliarMetadataPane(this);
+  mInfo->setFixedWidth(300);
+  column->addWidget(mInfo, 1);
+  body->addLayout(column);
   layout->addLayout(body, 1);
 
   auto* footer = new QHBoxLayout();
@@ -660,8 +669,13 @@ void BRFindSimilarDlg::layOut() {
 void BRFindSimilarDlg::selectCell(int index) {
   if (mSelected >= 0 && mSelected < int(mCells.size())) mCells[size_t(mSelected)].frame->setStyleSheet(QString());
   mSelected = index;
-  if (index >= 0 && index < int(mCells.size()))
+  if (index >= 0 && index < int(mCells.size())) {
     mCells[size_t(index)].frame->setStyleSheet(QStringLiteral("QFrame { border: 3px solid #3d8ee0; }"));
+    mInfo->setPhoto(mCells[size_t(index)].key);
+  } else {
+    mInfo->clear();
+  }
+  trace(QStringLiteral("info %1").arg(mInfo->navigator()->line(QStringLiteral("FileName"))));
 }
 
 QVExploreKey BRFindSimilarDlg::selectedKey() const {

@@ -15,6 +15,7 @@
 #include "HMAutoMarkRule.h"
 
 class BRFindSimilarOptionsPane;
+class BRFindSimiliarMetadataPane;
 class IBRController;
 class QCheckBox;
 class QComboBox;
@@ -155,6 +156,7 @@ class BRFindSimilarDlg : public QDialog {
   QPushButton* mCompareButton = nullptr;
   QPushButton* mDoneButton = nullptr;
   BRFindSimilarOptionsPane* mOptions = nullptr;
+  BRFindSimiliarMetadataPane* mInfo = nullptr;
   QStackedWidget* mPages = nullptr;
   QScrollArea* mGridArea = nullptr;
   QWidget* mGrid = nullptr;
