@@ -12,7 +12,8 @@
 # "<name>-Resize" and writes the tiles "<chosen> R0C0.tif"… where the person says; with tiling and
 # the wrap switched off, one TIFF of 2400 x 1600 with its colour profile. A photo clicked in the
 # filmstrip with Ctrl is opened as well as selected, so the paste goes to the photo shown and the
-# other two. Screens in <build>/screenshots/resize_complete/.
+# other two. File > Export... opens the Export dialog over the photo shown. Screens in
+# <build>/screenshots/resize_complete/.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_complete 3 1200x800
 QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
@@ -209,6 +210,19 @@ wait_more "$m" "quickexport: wrote " 120
 [ "$(identify -format '%m %w %h' "$OUT/whole-Resize.tif")" = "TIFF 2400 1600" ] ||
   fail "saved $(identify -format '%m %w %h' "$OUT/whole-Resize.tif")"
 exiftool -s -s -s -ICC_Profile:ProfileDescription "$OUT/whole-Resize.tif" | grep -q . || fail "the file carries no colour profile"
+
+# File > Export...: the Export dialog over the photo shown; closed without exporting.
+resize_menu File "Export..."
+dlg=$(wait_window 60 --onlyvisible --pid "$P" --name '^Export - ') || fail "no Export dialog"
+sleep 1
+shot 08_export_dialog >/dev/null
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+xdotool key Escape || fail "xdotool key"
+deadline=$(($(now_ms) + 30000))
+while [ -n "$(windows --onlyvisible --pid "$P" --name '^Export - ')" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the Export dialog stays"
+  sleep 0.1
+done
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 exit 0

@@ -42,6 +42,7 @@ TEST(ResizeMenus, TheValidationTableOverModalStates) {
     bool enabledWhenFree;
   } const entries[] = {
       {View::kFileApply, true},           {View::kFileQuickExport, true},     {View::kEditUndo, true},
+      {View::kFileExport, true},          {View::kFileExportWithPrevious, false},
       {View::kEditRedo, false},           {View::kEditCopySettings, true},    {View::kEditPasteSettings, true},
       {View::kPhotoPastePrevious, true},  {View::kPhotoSyncSettings, true},   {View::kPhotoResetAll, true},
       {View::kViewZoomIn, true},          {View::kViewCompare, true},         {View::kSettingsSavePreset, true},

@@ -41,6 +41,8 @@ int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
   add(file, kFileCancel, tr("Cancel"));
   file->addSeparator();
   add(file, kFileQuickExport, tr("Quick Export..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+  add(file, kFileExport, tr("Export..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  add(file, kFileExportWithPrevious, tr("Export with Previous"));
 
   QMenu* edit = make(kEditMenu, tr("Edit"));
   add(edit, kEditUndo, tr("Undo"), QVKeySequence::kUndo());

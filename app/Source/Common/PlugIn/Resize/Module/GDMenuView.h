@@ -36,6 +36,8 @@ class GDMenuView : public QObject {
     kFileApply = 38,
     kFileCancel = 39,
     kFileQuickExport = 40,
+    kFileExport = 41,
+    kFileExportWithPrevious = 42,
     kEditUndo = 46,
     kEditRedo = 47,
     kEditCopySettings = 49,
@@ -73,6 +75,7 @@ class GDMenuView : public QObject {
     bool othersSelected = false;  // photos besides the one shown are selected in the filmstrip
     bool hasPresets = false;
     bool exportAllowed = true;
+    bool hasPreviousExport = false;  // presets of an earlier export are remembered
     bool compare = false;
     int background = 1;  // 0 black, 1 grey, 2 white
     bool filmstripShown = false;

@@ -20,7 +20,10 @@ bool GDMenuView::enabledFor(int key, const State& s) {
     case kFileCancel:
       return s.open;
     case kFileQuickExport:
+    case kFileExport:
       return s.open && s.exportAllowed;
+    case kFileExportWithPrevious:
+      return s.open && s.exportAllowed && s.hasPreviousExport;
     case kEditUndo:
       return s.canUndo;
     case kEditRedo:

@@ -62,6 +62,10 @@ class GDPlugin : public KTZPluginBase {
   // says, "<name>-Resize.<ext>" proposed (tiles "<name>-Resize R0C0.<ext>"… when tiling is on). 0;
   // 1007 cancelled; 1005 without a photo; the writer's code, shown in a box.
   int quickExport();
+  // File > Export...: the photo shown with its settings and the other photos selected in the
+  // filmstrip with their stored ones, through the Export dialog (with the previous presets: run
+  // at once). 0; 1007 cancelled; 1025 without a window; the export's code, shown in a box.
+  int exportSelection(bool withPrevious);
   void copyPhotoSettings() override;
   // Into the photo shown and the other photos selected in the filmstrip, one undo step.
   void pastePhotoSettings() override;

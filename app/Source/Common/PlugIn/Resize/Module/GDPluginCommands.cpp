@@ -6,6 +6,8 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "GDController.h"
 #include "GDMenuController.h"
@@ -15,6 +17,9 @@
 #include "GDStackDocCtrlr.h"
 #include "GDTilingQuickExport.h"
 #include "GDView.h"
+#include "HMConstants.h"
+#include "HMExportMgr.h"
+#include "HMExportPhoto.h"
 #include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
 #include "HMUtils.h"
@@ -55,6 +60,8 @@ void GDPlugin::setupMenus() {
   view->setHandler(GDMenuView::kFileApply, [this] { applyAndLeave(); });
   view->setHandler(GDMenuView::kFileCancel, [this] { cancelAndLeave(); });
   view->setHandler(GDMenuView::kFileQuickExport, [this] { quickExport(); });
+  view->setHandler(GDMenuView::kFileExport, [this] { exportSelection(false); });
+  view->setHandler(GDMenuView::kFileExportWithPrevious, [this] { exportSelection(true); });
   view->setHandler(GDMenuView::kEditUndo, [this] {
     fPage->setFocus();  // a field being typed in gives its text first
     fController->undoStack()->undo();
@@ -136,6 +143,9 @@ GDMenuView::State GDPlugin::menuState() const {
   s.othersSelected = !selectedOtherIds().isEmpty();
   s.hasPresets = !GDController::presets().isEmpty();
   s.exportAllowed = HMHostConfig::sharedInstance()->supportsExport();
+  std::vector<std::string> previous;
+  bool background = false;
+  s.hasPreviousExport = HMExportMgr::sharedInstance()->previousSettings(previous, background);
   s.compare = fCompare && fCompare->isChecked();
   s.background = fView ? int(fView->background()) : 1;
   KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
@@ -243,6 +253,58 @@ void GDPlugin::resetAll() {
     return;
   fController->resetPart(GDStackPartAll);
   fZoom->setValue(0);
+}
+
+int GDPlugin::exportSelection(bool withPrevious) {
+  QWidget* window = GDPluginCommandsWindow(host(), fPage);
+  if (!host() || !fController->isOpen()) return 1025;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  // The photo shown first, with its settings as they are on screen.
+  QVExploreKey key;
+  if (!fController->guid().isEmpty()) catalogue->keyForGuid(fController->guid(), &key);
+  if (!key.isValid()) catalogue->keyFromPath(QVQtPath(fPath), &key);
+  QVQtCF::Ref<CFDataRef> shown(fController->createArchive());
+  std::vector<KTZHost::ExportEntry> entries;
+  KTZHost::ExportEntry first(key, nullptr);
+  first.settingsData = shown.get();
+  first.settingsKey = HMConstants::kQVKTZPluginIDResize;
+  entries.push_back(first);
+  // The others with their stored settings (none: exported as they are).
+  std::vector<std::unique_ptr<QVQtCF::Ref<CFDataRef>>> held;  // the others' settings, until the export is done
+  for (const QString& id : selectedOtherIds()) {
+    QVExploreKey other;
+    if (catalogue->keyForGuid(id, &other) != 0 || !other.isValid()) continue;
+    CFDataRef data = nullptr;
+    GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(id, data);
+    held.push_back(std::make_unique<QVQtCF::Ref<CFDataRef>>(data));
+    KTZHost::ExportEntry entry(other, nullptr);
+    entry.settingsData = data;
+    if (data) entry.settingsKey = HMConstants::kQVKTZPluginIDResize;
+    entries.push_back(entry);
+  }
+  int err = 0;
+  if (withPrevious) {
+    std::vector<std::string> presets;
+    bool background = false;
+    if (!HMExportMgr::sharedInstance()->previousSettings(presets, background)) return 0;
+    std::vector<HMExportPhoto*> photos;
+    for (const KTZHost::ExportEntry& entry : entries) {
+      auto* photo = new HMExportPhoto();
+      photo->setExploreKey(entry.key);
+      if (entry.settingsData) photo->setNDESettings(entry.settingsKey, entry.settingsData);
+      photo->setUsesCallerSettings(true);
+      photos.push_back(photo);
+    }
+    err = HMExportMgr::sharedInstance()->runExportPhotos(photos, presets, background, true, window);
+    for (HMExportPhoto* photo : photos) photo->Release();
+    if (err != 0 && err != 1007)
+      ZarvoMessageBox::critical(window, tr("Export Error"), tr("Export failed. Error: %1.").arg(err));
+  } else {
+    // The window's export shows the dialog and tells a failure itself.
+    err = host()->exportDocs(entries, false, false);
+  }
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
 }
 
 int GDPlugin::quickExport() {
