@@ -11,15 +11,13 @@
 #include <QPushButton>
 #include <QSet>
 
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <functional>
 
 #include "HMFileOp.h"
 #include "HMFileOpCopy.h"
+#include "HMFileOpCreateFolder.h"
 #include "HMFileOpMove.h"
 #include "HMFileOpUndoCmd.h"
 #include "HMFileUtils.h"
@@ -93,21 +91,12 @@ int HMFileOpService::createDir(const QString& parent, const QString& name, QStri
   msg.command = 6;
   msg.context = context;
   return announced(msg, [&](HMFileOpMsg& done) {
-    for (const QString& candidate : tries) {
-      const QString path = into + QLatin1Char('/') + candidate;
-      // mkdir(2) fails on anything already there: the check and the making are one step.
-      if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
-        if (outPath) *outPath = path;
-        done.groups.append(FileOpFolderGroup(QString(), path, true));
-        return 0;
-      }
-      if (errno != EEXIST)
-        return FileOpFail(
-            1003, FileOpText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
-            outReason, __FILE__, __LINE__);
-    }
-    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(tries.last()), outReason, __FILE__,
-                      __LINE__);
+    QString made;
+    const int rc = HMFileOpCreateFolder::run(into, tries, &made, outReason);
+    if (rc != 0) return rc;
+    if (outPath) *outPath = made;
+    done.groups.append(FileOpFolderGroup(QString(), made, true));
+    return 0;
   });
 }
 
