@@ -9,7 +9,8 @@
 # qvpresets) is chosen from the Develop Preset pane's popup; "Add Metadata" opened shows the preset's
 # copyright, and a position typed into GPS as "48.8584 N, 2.2945 E" is shown in the stored form once
 # the field is left; Import brings the three photos in as IMG_0101_007.jpg to IMG_0103_009.jpg, each
-# catalogued with the copyright, the keyword, the rating, the label and the position (qvcatalog get --metadata)
+# catalogued with the copyright, the keyword, the rating, the label and the position (qvcatalog get --metadata),
+# the keyword one of the catalogue's keywords on the three (qvcatalog keywords),
 # and with Bright's settings (qvcatalog get --settings), the card left as it was. Screens in
 # <build>/screenshots/import_options/.
 . "$(dirname "$0")/lib.sh"
@@ -171,6 +172,8 @@ for n in 1:7 2:8 3:9; do
     case $record in *"$want"*) ;; *) fail "$photo lacks $want: $record; the file: $(exiftool -s -Copyright -Rights -Subject -Rating -Label "$photo" 2>&1)" ;; esac
   done
 done
+# The import's keyword is one of the catalogue's keywords, on the three photos.
+"$QC" keywords | grep -q '"count":3,"keyword":"Paris"' || fail "Paris is not a keyword of the three photos: $("$QC" keywords)"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "PASS xvfbwm_browse_import_options"
