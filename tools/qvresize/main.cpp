@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GDController.h"
 #include "GDPhotoSettingsCache.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleGalleryWrap.h"
@@ -40,6 +41,7 @@
 #include "GDStackSettings.h"
 #include "GDStackStreamRender.h"
 #include "GDTilingQuickExport.h"
+#include "GDUndoCmdPaste.h"
 #include "GDUndoCmdRotate.h"
 #include "HMConstants.h"
 #include "HMExportRunner.h"
@@ -49,6 +51,7 @@
 #include "QVImageFormat.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
+#include "QVNDUndoCmdSaveSettings.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
@@ -68,7 +71,7 @@ int Usage(FILE* to = stderr) {
       "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] [CUT] IN OUT | render --stored "
       "PHOTO OUT |"
       " set PHOTO... SIZE [--algorithm A] [CUT] | info PHOTO | rotate PHOTO... cw|ccw [--undo] | save-tiles PHOTO "
-      "PATH\n       SIZE: --percent P | --long-edge PX | --size W H "
+      "PATH |\n       paste FROM TO... [--undo] | preset list | preset save NAME PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
       "px|in|cm|mm --ppi R\n       CUT: [--tiles COLS ROWS | --tile-size W H px|%%|in|cm] [--overlap V UNIT] "
       "[--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V UNIT] [--tint RRGGBBAA]]\n");
   return to == stderr ? 2 : 0;
@@ -465,6 +468,65 @@ int Rotate(QStringList args) {
   return 0;
 }
 
+// The resize module's paste without a window: FROM's stored settings into every TO photo, as the
+// module's Paste Settings writes them; with --undo the step taken back after.
+int Paste(QStringList args) {
+  const bool undo = args.removeAll("--undo") > 0;
+  if (args.size() < 2) return Usage();
+  const QString from = PhotoGuid(args.takeFirst());
+  if (from.isEmpty()) return Fail("the source is not a catalogued photo", 1016);
+  CFDataRef data = nullptr;
+  GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(from, data);
+  QVQtCF::Ref<CFDataRef> held(data);
+  if (!data) return Fail("the source has no resize settings", 1016);
+  QStringList ids;
+  for (const QString& photo : args) {
+    QVExploreKey key;
+    QString guid;
+    // A photo the catalogue does not know is handed on by its path: the paste skips and counts it.
+    if (QVExploreService::sharedInstance()->keyFromPath(QVQtPath(QFileInfo(photo).absoluteFilePath()), &key) == 0)
+      QVExploreService::sharedInstance()->guidForKey(key, &guid);
+    ids << (guid.isEmpty() ? photo : guid);
+  }
+  GDUndoCmdPaste command(data, ids, nullptr);
+  command.redo();
+  QJsonObject line{{"pasted", command.pasted()}, {"skipped", command.skipped()},
+                   {"ms", double(command.lastMilliseconds())}, {"result", command.result()}};
+  if (undo) {
+    QElapsedTimer clock;
+    clock.start();
+    command.undo();
+    line.insert("undoMs", double(clock.elapsed()));
+  }
+  Line(line);
+  return command.result() == 0 ? 0 : Fail("the paste stopped", command.result());
+}
+
+// The resize presets: listed, or a photo's stored settings saved as one.
+int Preset(QStringList args) {
+  if (args.isEmpty()) return Usage();
+  const QString what = args.takeFirst();
+  if (what == "list" && args.isEmpty()) {
+    for (const auto& [id, name] : GDController::presets()) Line(QJsonObject{{"id", id}, {"name", name}});
+    return 0;
+  }
+  if (what != "save" || args.size() != 2) return Usage();
+  const QString guid = PhotoGuid(args[1]);
+  if (guid.isEmpty()) return Fail("not a catalogued photo: " + args[1], 1016);
+  CFDataRef data = nullptr;
+  GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(guid, data);
+  QVQtCF::Ref<CFDataRef> held(data);
+  if (!data) return Fail("the photo has no resize settings", 1016);
+  const QString category = GDController::presetCategory();
+  if (category.isEmpty()) return Fail("the presets' category cannot be kept", 1003);
+  QVNDUndoCmdSaveSettings command(args[0], {HMConstants::kQVKTZPluginIDResize}, category, QVQtCF::toByteArray(data),
+                                  QString());
+  command.redo();
+  if (command.result() != 0) return Fail("the preset is not saved", command.result());
+  Line(QJsonObject{{"id", command.presetID()}, {"name", args[0]}});
+  return 0;
+}
+
 int SaveTiles(const QStringList& args) {
   if (args.size() != 2) return Usage();
   QVDocRef doc = nullptr;
@@ -497,7 +559,8 @@ int main(int argc, char** argv) {
     SupportedImageTypes::instance();
     return Render(args);
   }
-  if (command != "set" && command != "info" && command != "render" && command != "rotate" && command != "save-tiles")
+  if (command != "set" && command != "info" && command != "render" && command != "rotate" && command != "save-tiles" &&
+      command != "paste" && command != "preset")
     return Usage();
   if (const int configured = HMHostConfig::sharedInstance()->initialize())
     return Fail("the edition descriptor is refused", configured);
@@ -509,6 +572,8 @@ int main(int argc, char** argv) {
                      : command == "info"       ? Info(args)
                      : command == "rotate"     ? Rotate(args)
                      : command == "save-tiles" ? SaveTiles(args)
+                     : command == "paste"      ? Paste(args)
+                     : command == "preset"     ? Preset(args)
                                                : Render(args);
   QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();

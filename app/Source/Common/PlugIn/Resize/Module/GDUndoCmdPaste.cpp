@@ -62,15 +62,19 @@ void GDUndoCmdPaste::mergeBundles(GDStackCtrlr& from, GDStackCtrlr& into, bool k
 CFDataRef GDUndoCmdPaste::pasteInto(CFDataRef pasted, CFDataRef former) {
   if (!pasted || GDStackCtrlr::registerKinds() != 0) return nullptr;
   QVRef<GDStackCtrlr> source(new GDStackCtrlr());
-  QVRef<GDStackCtrlr> target(new GDStackCtrlr());
   if (source->configureModel() != 0 || source->loadArchive(pasted) != 0) return nullptr;
+  return pasteInto(*source.get(), former);
+}
+
+CFDataRef GDUndoCmdPaste::pasteInto(GDStackCtrlr& source, CFDataRef former) {
+  QVRef<GDStackCtrlr> target(new GDStackCtrlr());
   if (target->configureModel() != 0) return nullptr;
   if (former && target->loadArchive(former) != 0) {
     // Settings that no longer read are replaced whole.
     target = QVRef<GDStackCtrlr>(new GDStackCtrlr());
     if (target->configureModel() != 0) return nullptr;
   }
-  mergeBundles(*source.get(), *target.get(), former != nullptr);
+  mergeBundles(source, *target.get(), former != nullptr);
   CFDataRef out = nullptr;
   return target->createArchive(out) == 0 ? out : nullptr;
 }
@@ -98,13 +102,20 @@ int GDUndoCmdPaste::runRedo(QVProgressRef progress) {
   fDone = QList<bool>(fIds.size(), false);
   fPasted = 0;
   fSkipped = int(fGone.size());
+  // The pasted settings read once for every photo.
+  if (GDStackCtrlr::registerKinds() != 0) return 1026;
+  QVRef<GDStackCtrlr> source(new GDStackCtrlr());
+  if (source->configureModel() != 0 || source->loadArchive(fArchive) != 0) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
   for (int i = 0; i < fIds.size(); ++i) {
     if (progress && QVProgressGetCancel(progress)) return 1007;
     const QString& id = fIds[i];
     if (fGone.contains(id)) continue;
     const auto former = fFormer.constFind(id);
     QVQtCF::Ref<CFDataRef> formerData(former == fFormer.constEnd() ? nullptr : QVQtCF::createData(former.value()));
-    QVQtCF::Ref<CFDataRef> merged(pasteInto(fArchive, formerData.get()));
+    QVQtCF::Ref<CFDataRef> merged(pasteInto(*source.get(), formerData.get()));
     if (!merged.get()) {
       QV_LOG_EVENT(1005);
       return 1005;

@@ -43,6 +43,7 @@ class GDUndoCmdPaste : public QUndoCommand {
   // with the pasted merged in, one reference; null when neither reads.
   static void mergeBundles(GDStackCtrlr& from, GDStackCtrlr& into, bool keepCrop = true);
   static CFDataRef pasteInto(CFDataRef pasted, CFDataRef former);
+  static CFDataRef pasteInto(GDStackCtrlr& source, CFDataRef former);
   // The pasted pairs of bundles (the stack's own and the source's of the same kind), in the
   // resize group's order.
   static QList<QPair<QVCoreStackBundle*, QVCoreStackBundle*>> bundlePairs(GDStackCtrlr& from, GDStackCtrlr& into);
