@@ -44,6 +44,8 @@ menus_start
 findsimilar_open findsimilar/dialog
 wait_trace "findsimilar: summary 16 similar photos in 4 groups" 120
 wait_trace "findsimilar: cell 15 " 60
+# The pictures are decoded off the user-interface thread: the screenshot once they are all shown.
+wait_trace "findsimilar: pictures ready" 60
 screenshot findsimilar/grid >/dev/null
 for g in 1 2 3 4; do
   members=$(grep -a "findsimilar: cell " "$T/trace" | tail -n 16 | grep -c "/g$g[ .]")

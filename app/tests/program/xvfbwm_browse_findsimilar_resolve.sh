@@ -51,6 +51,7 @@ sleep 0.3
 screenshot findsimilar_resolve/0_welcome >/dev/null
 xdotool key Return || fail "xdotool Return"
 wait_trace "findsimilar: cell 8 " 60
+wait_trace "findsimilar: pictures ready" 60
 # "Auto Mark" asks first; "Apply" (Return) marks at once.
 trace_mark
 findsimilar_click control mAutoMark

@@ -6,13 +6,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "BRFindSimilarCmd.h"
 #include "BRFindSimilarDlg.h"
 #include "BRFindSimilarOptionsPane.h"
+#include "BRFindSimilarPictureLoader.h"
 #include "BRFindSimilarWizardDlg.h"
 #include "BRFindSimiliarMetadataPane.h"
+#include "WidgetTestSupport.h"
 #include "ZarvoInfoNavigator.h"
 #include "QVDevivIzuvara.h"
 
@@ -226,6 +229,29 @@ TEST(FindSimilarWindow, TheFileInfoPaneShowsTheSelectedPhoto) {
   pane->onDisplaySettingsExpandedChanged(false);
   pane->onDisplaySettingsExpandedChanged(false);
   EXPECT_EQ(pane->autoResizedHeight(), 0);
+}
+
+TEST(FindSimilarPictureLoader, PicturesComeBackScaledOnceEachAndAMissingFileAsNone) {
+  const QString path = QString::fromStdString(widgettest::HomePath()) + "/wide.jpg";
+  QImage wide(400, 200, QImage::Format_RGB32);
+  wide.fill(Qt::darkGreen);
+  ASSERT_TRUE(wide.save(path, "JPEG"));
+  BRFindSimilarPictureLoader loader;
+  QSignalSpy decoded(&loader, &BRFindSimilarPictureLoader::decoded);
+  loader.request(path, 100);
+  loader.request(path, 100);
+  loader.request(QString::fromStdString(widgettest::HomePath()) + "/gone.jpg", 100);
+  EXPECT_EQ(loader.pending(), 2) << "the same picture is asked for once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.size() == 2; }, 30000));
+  EXPECT_EQ(loader.pending(), 0);
+  EXPECT_EQ(decoded[0][0].toString(), path);
+  EXPECT_EQ(decoded[0][2].value<QImage>().size(), QSize(100, 50));
+  EXPECT_TRUE(decoded[1][2].value<QImage>().isNull());
+  // Gone with requests still waiting: nothing comes back, nothing is left running.
+  {
+    BRFindSimilarPictureLoader busy;
+    for (int side = 10; side < 60; ++side) busy.request(path, side);
+  }
 }
 
 }  // namespace

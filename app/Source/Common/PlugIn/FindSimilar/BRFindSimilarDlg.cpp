@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "BRFindSimilarRejectUndoCmd.h"
 #include "BRFindSimilarSkipGroupUndoCmd.h"
 #include "BRFindSimilarOptionsPane.h"
+#include "BRFindSimilarPictureLoader.h"
 #include "BRFindSimilarWizardDlg.h"
 #include "BRFindSimiliarMetadataPane.h"
 #include "HMSettings.h"
@@ -63,6 +63,7 @@ void TraceResolveButtons(const QWidget* box, const QString& what) {
 
 constexpr int kFindSimilarCellSide = 150;
 constexpr int kFindSimilarCompareSide = 360;
+constexpr int kFindSimilarStripSide = 96;
 
 }  // namespace
 
@@ -89,6 +90,8 @@ int BRFindSimilarDlg::execute(IBRController* controller, bool showWizard) {
 BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimilarParams& params, QWidget* parent)
     : QDialog(parent), mController(controller), mParams(params) {
   setObjectName(QStringLiteral("BRFindSimilarDlg"));
+  mLoader = new BRFindSimilarPictureLoader(this);
+  connect(mLoader, &BRFindSimilarPictureLoader::decoded, this, &BRFindSimilarDlg::onPictureDecoded);
   setWindowTitle(tr("Vized Uzodeziv"));
   resize(1100, 760);
   // The catalogue is not changed under the groups while they are reviewed; what was paused here
@@ -345,13 +348,34 @@ QPixmap BRFindSimilarDlg::picture(const QString& path, int side) {
   const QString cacheKey = path + QLatin1Char('@') + QString::number(side);
   const auto found = mPictures.constFind(cacheKey);
   if (found != mPictures.constEnd()) return found.value();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid()) reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-  const QPixmap pixmap = QPixmap::fromImage(reader.read());
+  // Decoded off this thread; the label or filmstrip entry gets it when it is ready.
+  mLoader->request(path, side);
+  return QPixmap();
+}
+
+void BRFindSimilarDlg::setPicture(QLabel* label, const QString& path, int side) {
+  const QPixmap pixmap = picture(path, side);
+  if (!pixmap.isNull()) {
+    label->setPixmap(pixmap);
+    return;
+  }
+  label->setText(tr("Loading…"));
+  mWaiting[path + QLatin1Char('@') + QString::number(side)].append(label);
+}
+
+void BRFindSimilarDlg::onPictureDecoded(const QString& path, int side, const QImage& image) {
+  const QString cacheKey = path + QLatin1Char('@') + QString::number(side);
+  const QPixmap pixmap = QPixmap::fromImage(image);
   mPictures.insert(cacheKey, pixmap);
-  return pixmap;
+  for (const QPointer<QLabel>& label : mWaiting.take(cacheKey))
+    if (label) {
+      if (pixmap.isNull()) label->setText(tr("No picture"));
+      else label->setPixmap(pixmap);
+    }
+  if (side == kFindSimilarStripSide)
+    for (int row = 0; row < mFilmstrip->count(); ++row)
+      if (mFilmstrip->item(row)->data(Qt::UserRole).toString() == path) mFilmstrip->item(row)->setIcon(QIcon(pixmap));
+  if (mLoader->pending() == 0) trace(QStringLiteral("pictures ready"));
 }
 
 void BRFindSimilarDlg::buildGrid() {
@@ -392,7 +416,7 @@ void BRFindSimilarDlg::buildGrid() {
         auto* cellLayout = new QVBoxLayout(frame);
         auto* image = new QLabel(frame);
         image->setAlignment(Qt::AlignCenter);
-        image->setPixmap(picture(path.path(), kFindSimilarCellSide));
+        setPicture(image, path.path(), kFindSimilarCellSide);
         cellLayout->addWidget(image, 1);
         auto* check = new QCheckBox(path.filename(), frame);
         check->setFocusPolicy(Qt::NoFocus);
@@ -758,13 +782,13 @@ void BRFindSimilarDlg::buildCompare() {
     auto* tileLayout = new QVBoxLayout(tile);
     auto* image = new QLabel(tile);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(picture(cell.path, std::min(kFindSimilarCompareSide, 1000 / std::max(1, int(keys.size())))));
+    setPicture(image, cell.path, std::min(kFindSimilarCompareSide, 1000 / std::max(1, int(keys.size()))));
     tileLayout->addWidget(image, 1);
     auto* name = new QLabel(QFileInfo(cell.path).fileName() + (cell.check->isChecked() ? tr(" (marked)") : QString()), tile);
     name->setAlignment(Qt::AlignCenter);
     tileLayout->addWidget(name);
     row->addWidget(tile);
-    auto* item = new QListWidgetItem(QIcon(picture(cell.path, 96)), QFileInfo(cell.path).fileName(), mFilmstrip);
+    auto* item = new QListWidgetItem(QIcon(picture(cell.path, kFindSimilarStripSide)), QFileInfo(cell.path).fileName(), mFilmstrip);
     item->setData(Qt::UserRole, cell.path);
   }
   // Its place among the groups still shown.

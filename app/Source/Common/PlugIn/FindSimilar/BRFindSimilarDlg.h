@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 
 #include <vector>
@@ -15,6 +16,7 @@
 #include "HMAutoMarkRule.h"
 
 class BRFindSimilarOptionsPane;
+class BRFindSimilarPictureLoader;
 class BRFindSimiliarMetadataPane;
 class IBRController;
 class QCheckBox;
@@ -143,7 +145,11 @@ class BRFindSimilarDlg : public QDialog {
   void selectCell(int index);
   void toggleSelected();
   QVExploreKey selectedKey() const;
+  // The cached picture, or a null one with the decoding asked for.
   QPixmap picture(const QString& path, int side);
+  // The label shows the picture now, or once it is decoded.
+  void setPicture(QLabel* label, const QString& path, int side);
+  void onPictureDecoded(const QString& path, int side, const QImage& image);
   void traceLayout() const;
 
   IBRController* mController = nullptr;
@@ -186,6 +192,8 @@ class BRFindSimilarDlg : public QDialog {
   int mViewMode = 0;
   int mCompareGroup = 0;
   QHash<QString, QPixmap> mPictures;
+  BRFindSimilarPictureLoader* mLoader = nullptr;
+  QHash<QString, QList<QPointer<QLabel>>> mWaiting;
   bool mCataloguerPaused = false;
   bool mSyncPaused = false;
 };
