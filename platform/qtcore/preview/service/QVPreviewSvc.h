@@ -301,6 +301,9 @@ class QVPreviewSvc : public CBaseCore {
   // A run whose picture came too late: nothing of it is kept or announced; the worker runs the
   // job again.
   void outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry);
+  // A state's picture into the entry, unless the job keeps none (its requests get it with the
+  // announcement): false when the photo changed meanwhile.
+  bool keepPicture(const JobPtr& job, QVPreviewSvcEntry* entry, const QImage& picture, int32_t fsmState);
   void runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry, IQVPreviewSvcSettingsRenderer* renderer,
                          const QByteArray& settings, const std::function<void(int)>& fail,
                          const std::function<bool()>& cancelled);

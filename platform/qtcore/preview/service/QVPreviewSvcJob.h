@@ -38,7 +38,7 @@ struct QVPreviewSvcJob {
   bool sameRender(const QVPreviewSvcParams& p) const {
     return p.fKey == key && p.fKinds == kinds && p.fSize == size && p.fSettingsUuid == settingsUuid &&
            p.fDisplayProfile == displayProfile && p.fStateMachine == mode && p.largeRoad() == road &&
-           p.fitsWhenRawFails() == fitsWhenRawFails;
+           p.fitsWhenRawFails() == fitsWhenRawFails && bool(p.fFlags & QVPreviewSvcParams::kFlagNotKept) == notKept;
   }
   // The highest priority of the requests still wanted.
   int32_t topPriority() const {
@@ -77,6 +77,8 @@ struct QVPreviewSvcJob {
   int32_t renderThreads = 0;
   // The raw proxy falls back to the fit road (QVPreviewSvcParams::fitsWhenRawFails).
   bool fitsWhenRawFails = false;
+  // The picture is announced, not kept in the entry (QVPreviewSvcParams::kFlagNotKept).
+  bool notKept = false;
 
   // How the worker came by the picture it announces (the worker's own, while it runs the job).
   bool fromDiskCache = false;

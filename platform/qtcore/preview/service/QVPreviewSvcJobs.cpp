@@ -74,6 +74,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params, bool* joined) {
     job->mode = mode;
     job->road = road;
     job->fitsWhenRawFails = params->fitsWhenRawFails();
+    job->notKept = (params->fFlags & QVPreviewSvcParams::kFlagNotKept) != 0;
     job->renderThreads = params->fRenderThreads;
     job->requests.push_back(request);
     fQueue.push(job);

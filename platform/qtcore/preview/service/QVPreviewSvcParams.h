@@ -33,6 +33,9 @@ class QVPreviewSvcParams : public CBaseCore {
   static constexpr int32_t kKindStandard = 2;
   // Job flags.
   static constexpr int32_t kFlagSkipMemoryCache = 0x1;  // render even when the cache holds a picture
+  // The picture goes to the job's requests only: the memory cache keeps none of it (a picture
+  // wanted once, at a size the views do not ask for, as a movie's frames are).
+  static constexpr int32_t kFlagNotKept = 0x2;
   // The large views' roads: the picture fitted to the size as a document (0x4), the photo at full
   // size (0x80), a raw file's half-size render (0x200). Their documents reach the completion,
   // the compute steps and the listeners through the runnable; the entry's picture stays the

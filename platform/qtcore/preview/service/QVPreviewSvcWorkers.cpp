@@ -331,11 +331,9 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
       job->fromDiskCache = true;
       runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
-      if (!entry->setPreviewIfCurrent(job->generation, cached, job->settingsUuid, job->displayProfile, 1,
-                                      requestSerialOf(job), job->size))
-        return outdatedRun(job, entry.get());
+      if (!keepPicture(job, entry.get(), cached, 1)) return outdatedRun(job, entry.get());
       recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
-      announce(job, entry.get(), 0, 1);
+      announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &cached : nullptr);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
       fMemCache.added(entry->memoryUse());
       return;
@@ -353,9 +351,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
   runComputeSteps(job, result.picture, false);
   if (cancelled()) return entry->settle();
-  if (!entry->setPreviewIfCurrent(job->generation, result.picture, job->settingsUuid, job->displayProfile, 1,
-                                  requestSerialOf(job), job->size))
-    return outdatedRun(job, entry.get());
+  if (!keepPicture(job, entry.get(), result.picture, 1)) return outdatedRun(job, entry.get());
   if (collection && !diskKey.isEmpty() && writeBack)
     collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -364,7 +360,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   const bool better = machine && machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagRawDecode) == 2 &&
                       result.rawDecodeWouldBeBetter;
   recordFSM(job, entry.get(), machine, 1, !better);
-  announce(job, entry.get(), 0, 1);
+  announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &result.picture : nullptr);
   if (!better) return;
   if (cancelled()) return recordFSM(job, entry.get(), machine, 1, true);
   QVPreviewRenderResult second = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
@@ -372,12 +368,10 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   // When the decode fails the first state's picture stays, with no error, and the run is over.
   if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
     return recordFSM(job, entry.get(), machine, 1, true);
-  if (!entry->setPreviewIfCurrent(job->generation, second.picture, job->settingsUuid, job->displayProfile, 2,
-                                  requestSerialOf(job), job->size))
-    return outdatedRun(job, entry.get());
+  if (!keepPicture(job, entry.get(), second.picture, 2)) return outdatedRun(job, entry.get());
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry.get(), machine, 2, true);
-  announce(job, entry.get(), 0, 2);
+  announce(job, entry.get(), 0, 2, nullptr, job->notKept ? &second.picture : nullptr);
 }
 
 bool QVPreviewSvc::outdated(const JobPtr& job, QVPreviewSvcEntry* entry) {
@@ -396,6 +390,18 @@ void QVPreviewSvc::outdatedRun(const JobPtr& job, QVPreviewSvcEntry* entry) {
   entry->settle();
 }
 
+bool QVPreviewSvc::keepPicture(const JobPtr& job, QVPreviewSvcEntry* entry, const QImage& picture, int32_t fsmState) {
+  // A job that keeps nothing leaves the entry as it was (the grid's picture, if any); its
+  // requests get the picture with the announcement.
+  if (job->notKept) {
+    if (outdated(job, entry)) return false;
+    entry->settle();
+    return true;
+  }
+  return entry->setPreviewIfCurrent(job->generation, picture, job->settingsUuid, job->displayProfile, fsmState,
+                                    requestSerialOf(job), job->size);
+}
+
 void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry,
                                      IQVPreviewSvcSettingsRenderer* renderer, const QByteArray& settings,
                                      const std::function<void(int)>& fail, const std::function<bool()>& cancelled) {
@@ -410,13 +416,11 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   job->settingsApplied = true;
   runComputeSteps(job, picture, false);
   if (cancelled()) return entry->settle();
-  if (!entry->setPreviewIfCurrent(job->generation, picture, job->settingsUuid, job->displayProfile, last,
-                                  requestSerialOf(job), job->size))
-    return outdatedRun(job, entry);
+  if (!keepPicture(job, entry, picture, last)) return outdatedRun(job, entry);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry, machine, last, true);
-  announce(job, entry, 0, last);
+  announce(job, entry, 0, last, nullptr, job->notKept ? &picture : nullptr);
 }
 
 bool QVPreviewSvc::cannotBeShown(const QVQtPath& path) const {

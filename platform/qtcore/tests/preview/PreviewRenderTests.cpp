@@ -185,6 +185,37 @@ TEST_F(PreviewRenderTest, TheDisplayTransformFollowsTheRequestsProfile) {
   }
 }
 
+TEST_F(PreviewRenderTest, ARequestThatKeepsNothingGetsItsPictureAndLeavesTheEntryAsItWas) {
+  const auto ask = [this](const QString& file, QSize size, bool keep) {
+    Recorder recorder;
+    auto params = request(file, size, recorder);
+    if (!keep) params->fFlags |= QVPreviewSvcParams::kFlagNotKept;
+    EXPECT_EQ(fService->queueJob(params.get()), 0);
+    EXPECT_TRUE(recorder.waitFor(1));
+    const auto calls = recorder.calls();
+    return std::make_pair(calls.empty() ? -1 : calls[0].result, calls.empty() ? QImage() : calls[0].picture);
+  };
+  const auto kept = [this](const QString& file) {
+    QVRef<QVPreviewSvcEntry> entry(fService->checkCacheCopy(keyOf(file)));
+    return entry ? std::make_pair(entry->state(), entry->previewCopy()) : std::make_pair(-1, QImage());
+  };
+  // A photo the grid shows: its picture stays the grid's.
+  const QString shown = makeJpeg("shown.jpg", 400, 300);
+  ASSERT_EQ(ask(shown, QSize(160, 160), true).second.size(), QSize(160, 120));
+  const auto [result, picture] = ask(shown, QSize(320, 320), false);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(picture.size(), QSize(320, 240));
+  EXPECT_EQ(kept(shown).first, QVPreviewSvcEntry::kStateDone);
+  EXPECT_EQ(kept(shown).second.size(), QSize(160, 120));
+  // A photo no view shows: answered, and nothing kept, so a view's later request renders its own.
+  const QString once = makeJpeg("once.jpg", 400, 300);
+  EXPECT_EQ(ask(once, QSize(320, 320), false).second.size(), QSize(320, 240));
+  EXPECT_EQ(kept(once).first, QVPreviewSvcEntry::kStateNone);
+  EXPECT_TRUE(kept(once).second.isNull());
+  EXPECT_EQ(ask(once, QSize(320, 320), true).second.size(), QSize(320, 240));
+  EXPECT_EQ(kept(once).second.size(), QSize(320, 240));
+}
+
 TEST_F(PreviewRenderTest, GetPreviewCopyRendersOnAWorkerAndWaits) {
   const QString file = makeJpeg("sync.jpg", 200, 100);
   std::atomic<bool> onCaller{false};

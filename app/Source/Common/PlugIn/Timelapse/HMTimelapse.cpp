@@ -179,6 +179,9 @@ class TimelapseFramePass {
     }
     QVRef<QVPreviewSvcParams> params(made);
     params->setPriority(fPriority);
+    // Each picture is taken once, at a size no view asks for: the memory cache keeps the
+    // browse's previews, not the movie's frames.
+    params->fFlags |= QVPreviewSvcParams::kFlagNotKept;
     std::shared_ptr<TimelapseFrameStore> store = fStore;
     const size_t at = static_cast<size_t>(position);
     const Prepare prepare = fPrepare;
