@@ -5,7 +5,11 @@
 # appears in Pictures holding the catalogue and the settings database, no part of it left beside.
 # A second backup within the minute is another file, " 2" before its extension. A backup where
 # the folder is read-only (chosen by the settings beforehand) says "Backup Error" with the reason
-# and leaves nothing. A screenshot of each dialog: <build>/screenshots/backup_restore/*.png.
+# and leaves nothing. Three ratings changed with the keys; File ▸ "Restore Data..." on the backup
+# cut in half says "Restoring Data Error", the program goes on and the new ratings stay. File ▸
+# "Restore Data..." on the whole backup says "Restore successful. Please restart..." and the
+# program quits; started again, the three ratings are the backed-up ones. A screenshot of each
+# dialog: <build>/screenshots/backup_restore/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/backup_restore
@@ -86,6 +90,99 @@ shot 5_backup_error >/dev/null
 [ -z "$(ls -A "$locked")" ] || fail "the failed backup left $(ls -A "$locked")"
 xdotool windowactivate --sync "$err" 2>/dev/null || true
 xdotool key Return
+
+# rating NAME: the catalogue's rating of the photo.
+rating() { "$QC" get "$P0/$1" | sed -n 's/.*"rating":\([0-9]*\).*/\1/p'; }
+# rate NAME N: a click on NAME's cell and the key N.
+rate() {
+  grid_cell "$1"
+  xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on $1"
+  r_n=$(count_lines "browse: edited")
+  xdotool key "$2" || fail "xdotool $2"
+  wait_more "$r_n" "browse: edited" 20
+}
+rate p1.jpg 1
+rate p2.jpg 2
+rate p3.jpg 4
+deadline=$(($(now_ms) + 30000))
+until [ "$(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)" = "1 2 4" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the keys left the ratings $(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)"
+  sleep 0.2
+done
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# last_backup FILE: the restore dialog opens on FILE (the last backup written, as the settings say).
+last_backup() {
+  "$QS" set LastBackupLocation "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>v</key><integer>1</integer><key>path</key><string>$1</string><key>folder</key><false/></dict></plist>" --as bytes >/dev/null ||
+    fail "qvsettings LastBackupLocation"
+}
+# restored SHOT: File > Restore Data..., the dialog (screenshot SHOT) answered with Return, and the
+# restore's end traced; its result line in DONE.
+restored() {
+  rs_shown=$(count_lines "dialog: shown HMRestoreDlg")
+  rs_done=$(count_lines "restore: done ")
+  open_menu File
+  browse_menu_entry File "Restore Data..."
+  wait_more "$rs_shown" "dialog: shown HMRestoreDlg" 30
+  last_line "dialog: shown HMRestoreDlg" | grep -q "HMRestoreDlg ready" || fail "the restore dialog was not ready: $(last_line 'dialog: shown HMRestoreDlg')"
+  rs_win=$(wait_window 30 --onlyvisible --pid "$P" --name '^Restore Data$') || fail "no Restore Data dialog"
+  xdotool windowactivate --sync "$rs_win" 2>/dev/null || true
+  sleep 0.3
+  shot "$1" >/dev/null
+  xdotool key Return || fail "xdotool Return"
+  wait_more "$rs_done" "restore: done " 120
+  DONE=$(last_line "restore: done ")
+}
+
+# The backup cut in half: refused before anything changes; the program goes on.
+cut="$ZELK_HOME/cut.qvbackup"
+head -c $(($(stat -c %s "$archive") / 2)) "$archive" >"$cut" || fail "cannot cut the backup"
+last_backup "$cut"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "browse: menu title Help "
+restored 6_restore_cut_dialog
+echo "$DONE" | grep -q "restore: done 1003 kept" || fail "the restore of a cut backup: $DONE"
+box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Restoring Data Error$') || fail "no Restoring Data Error box"
+sleep 0.3
+shot 7_restore_cut_refused >/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+sleep 0.5
+kill -0 "$P" 2>/dev/null || fail "the program ended after a refused restore"
+[ "$(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)" = "1 2 4" ] ||
+  fail "the refused restore changed the ratings: $(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)"
+ls -A "$ZELK_HOME"/.local/share/Zelk/*/ | grep -q '^\.restore' && fail "the refused restore left its folder behind"
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+
+# The whole backup: the library swapped, the program quits.
+last_backup "$archive"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
+xdotool windowactivate --sync "$win" 2>/dev/null
+wait_trace "browse: menu title Help "
+restored 8_restore_dialog
+echo "$DONE" | grep -q "restore: done 0\$" || fail "the restore: $DONE"
+box=$(wait_window 60 --onlyvisible --pid "$P" --name '^Restoring Data$') || fail "no Restoring Data box"
+sleep 0.3
+shot 9_restore_successful >/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+wait_exit 120
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the restore"
+[ "$(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)" = "3 5 0" ] ||
+  fail "after the restore the ratings are $(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)"
+find "$ZELK_HOME" -name '*.save-*' | grep -q . && fail "the restore left the old library: $(find "$ZELK_HOME" -name '*.save-*')"
+start
+wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+wait_trace "/p3.jpg" 60
+sleep 1
+shot 10_after_restart >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "ok"

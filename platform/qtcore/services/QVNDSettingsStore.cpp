@@ -411,6 +411,37 @@ int QVNDSettingsStore::onWriter(const std::function<int()>& task) {
   return result.get();
 }
 
+int QVNDSettingsStore::verifyFile(const QString& path, bool& sane) {
+  sane = false;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return 1016;
+  if (info.isSymLink() || !info.isFile()) return 0;
+  QVSqlitePrepareProcess();
+  sqlite3* db = nullptr;
+  const QByteArray name = QFile::encodeName(path);
+  if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    if (db) sqlite3_close(db);
+    return 0;
+  }
+  // One integer or text answer of a statement; false when it gives none.
+  const auto ask = [db](const char* sql, QByteArray* text, int* number) {
+    sqlite3_stmt* stmt = nullptr;
+    bool got = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+    if (got && text) *text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (got && number) *number = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return got;
+  };
+  QByteArray check;
+  int version = 0, tables = 0;
+  sane = ask("PRAGMA quick_check", &check, nullptr) && check == "ok" && ask("PRAGMA user_version", nullptr, &version) &&
+         version <= kSchemaVersion &&
+         ask("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'photo_settings'", nullptr, &tables) &&
+         tables == 1;
+  sqlite3_close(db);
+  return 0;
+}
+
 int QVNDSettingsStore::snapshot(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   // Made empty and private first: SQLite then writes into a file nobody else may read.

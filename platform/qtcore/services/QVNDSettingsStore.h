@@ -102,6 +102,10 @@ class QVNDSettingsStore {
   // A consistent copy of the whole store as a new database file at path (0600, not there before),
   // made on the writer between two writes: 0, 1026 when something lies at path, 1003 otherwise.
   int snapshot(const QString& path);
+  // Whether the database file at path (opened read-only, never through a link) is a settings
+  // store this version reads: SQLite's integrity check passes, the photo settings table is there,
+  // its schema is not newer. 0 with the answer in sane; 1016 for no file.
+  static int verifyFile(const QString& path, bool& sane);
 
   // Stores a preset (usage kUsageStyle) under its category's uuid as key, in one transaction
   // with its membership of that category (last in it), in place of any earlier one of its uuid.

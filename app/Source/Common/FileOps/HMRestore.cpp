@@ -1,25 +1,11 @@
-// The restore of a user-data backup (a placeholder so far) and the missing folders.
+// The catalogued folders gone from disk: found, re-pointed or taken out of the catalogue.
 #include "HMRestore.h"
-
-#include <atomic>
 
 #include <QFileInfo>
 
 #include "QVCoreTypes.h"
 #include "QVExploreFolder.h"
 #include "QVExploreService.h"
-
-namespace {
-std::atomic<int> gRestoreCalls{0};
-}  // namespace
-
-int HMRestore::restore(QWidget* parent) {
-  (void)parent;
-  ++gRestoreCalls;
-  return kQVResultUnsupported;
-}
-
-int HMRestore::restoreCount() { return gRestoreCalls.load(); }
 
 int HMRestore::findMissing(QVExploreService* service, __QVProgress* progress, QList<QVExploreFolder*>& out) {
   (void)progress;

@@ -1,6 +1,5 @@
-// The backup of the user's data into one archive, its restore (a placeholder so far: it answers
-// "not supported" (1025) and counts its calls), and the catalogued folders gone from disk: found,
-// pointed at their new place, or taken out of the catalogue.
+// The backup of the user's data into one archive, its restore with a rollback that never loses
+// the library, and the catalogued folders gone from disk: found, re-pointed or taken out.
 #pragma once
 
 #include <QDateTime>
@@ -17,9 +16,36 @@ struct __QVProgress;
 
 class HMRestore {
  public:
+  // ---- the restore (HMRestoreRestore.cpp) ----
+  // The command: the restore dialog over parent (on the last archive written while it exists),
+  // then under a progress window the archive's checks (room on the product data folder's volume
+  // for three times its size: else 1079; a zip that reads; both databases sane) and its unpacking
+  // into a private folder beside the library; any failure there says why ("Restoring Data Error")
+  // and changes nothing: the program goes on. Then the services stop (the stopper the main window
+  // gave), the catalogue, settings database, cloud settings, extras and common folders are
+  // swapped for the restored ones, each current one set aside first; a failure puts every one
+  // back. The box says "Restore successful. Please restart %1." or "Restore failed. Your library
+  // is as it was. Please restart %1." and the program quits. 0, 1007 dismissed, or the code.
   static int restore(QWidget* parent);
-  // How often restore was called (tests).
   static int restoreCount();
+  // How the services are stopped before the swap (the main window's ordered shutdown), and how the
+  // program quits after it; set once at start-up (tests set their own).
+  static void setServiceStopper(std::function<void()> stop, std::function<void()> quit);
+  // The checks and the unpacking (no file of the library changes): the restored files in folder,
+  // as the archive lays them out. Entries named absolutely, with "..", a backslash or a NUL, links,
+  // and those past the 100,000th are left out; the bytes stop at each entry's declared size and, in
+  // all, at 64 times the archive's size (at least 1 GiB) or short of a full disk (1079). 0 or the
+  // code, the reason in reason.
+  static int unpackBackup(const QString& archive, const QString& folder, QString& reason);
+  // The swap of the library for the unpacked one in folder (services stopped): 0, or the failure
+  // after every folder set aside came back (the restore's "rollback" trace names each).
+  static int swapLibrary(const QString& folder, QString& reason);
+  // Tests: answers the restore dialog (the archive in and out; true: Restore).
+  using RestoreAsker = std::function<bool(QString& archive)>;
+  static void setRestoreAskerForTesting(RestoreAsker asker);
+  // The restore's limits.
+  static constexpr int kMaxEntries = 100000;
+
   // ---- the backup (HMRestoreBackup.cpp) ----
   // The archive's extension, without its full stop.
   static const QString kBackupExtension;

@@ -61,9 +61,7 @@ void HMApplication::clearSettings() {
         resetApp();
       break;
     case QMessageBox::Apply:
-      // Until backups can be restored the choice says so instead of doing nothing.
-      if (HMRestore::restore(fMainWindow) == kQVResultUnsupported)
-        ZarvoMessageBox::information(fMainWindow, product, tr("Restoring a backup is not available yet"));
+      HMRestore::restore(fMainWindow);
       break;
     case QMessageBox::No:
       HMSettings::sharedInstance()->reset();

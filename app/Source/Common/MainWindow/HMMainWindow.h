@@ -541,6 +541,8 @@ class HMMainWindow : public ZarvoMainWindow, public KTZHost, public HMModuleHost
   int initializeTileStore();
   // The parts of the window the ordered shutdown stops.
   void provideShutdownSources();
+  // Gives the restore the stop of the services and the quit it runs around its swap.
+  void provideRestoreStopper();
   // ---- settings-and-presets and cloud start-ups ----
  public:
   // The manager of the presets shared between editions, running from the settings-and-presets

@@ -143,12 +143,8 @@ void HMMainWindow::setBrowseServices(KTZBrowseServices* services) {
 
 bool HMMainWindow::isPathWriteable(const QString& folder) { return HMUtils::isPathWriteable(folder); }
 
-// Until the user data can be restored, the command says so instead of doing nothing.
-void HMMainWindow::restoreData() {
-  if (HMRestore::restore(this) == kQVResultUnsupported)
-    ZarvoMessageBox::information(this, HMHostConfig::sharedInstance()->productName(),
-                                 tr("Restoring a backup is not available yet"));
-}
+// The restore tells its own outcome, and quits after it changed the library.
+void HMMainWindow::restoreData() { HMRestore::restore(this); }
 
 // The backup tells its own failures ("Backup Error").
 void HMMainWindow::backupData() { HMRestore::backupGUI(this); }

@@ -4,7 +4,20 @@
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
 #include "HMPerCameraDefaultsListener.h"
+#include "HMRestore.h"
 #include "HMShutdownCmd.h"
+
+#include <QCoreApplication>
+
+void HMMainWindow::provideRestoreStopper() {
+  // A restore swaps the library only once the services stopped as at a quit; the program quits after.
+  HMRestore::setServiceStopper(
+      [this] {
+        provideShutdownSources();
+        HMShutdownCmd::shutdown();
+      },
+      [] { QCoreApplication::quit(); });
+}
 
 void HMMainWindow::provideShutdownSources() {
   HMShutdownCmd::setSourceProvider([this] {

@@ -326,6 +326,7 @@ int HMMainWindow::initializeServices() {
     mFileOpDelegate = new HMServicesBridgeFileOpServiceDelegate();
   }
   if (!mFileOpDelegateShared) mFileOpDelegateShared = new HMFileOpServiceDelegateShared();
+  provideRestoreStopper();
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegate);
   HMFileOpService::sharedInstance()->addDelegate(mFileOpDelegateShared);
   BRDetailViewCache::sharedInstance()->setLimit(int64_t(budgets.detailViewCacheLimit));  // D23

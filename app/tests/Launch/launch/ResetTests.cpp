@@ -66,7 +66,7 @@ struct ScriptedResponder {
 };
 
 // Both resets also forget the stored sign-in; Cancel and Restore Backup keep it. Restore Backup
-// says that it cannot restore yet.
+// opens the restore's choice of archive (dismissed here: nothing is restored, nothing more asked).
 TEST_F(Reset, TheBoxAndItsFourWaysOut) {
   Argv args({"Vintrel"});
   HMApplication app(args.argc, args.argv());
@@ -82,11 +82,16 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
   const Case cases[] = {
       {{"Cancel"}, false, 0, all, 1},
       {{""}, false, 0, all, 1},  // closed as with Escape
-      {{"Restore Backup", "OK"}, false, 1, all, 2},
+      {{"Restore Backup"}, false, 1, all, 1},
       {{"Delete Settings"}, true, 0, all, 1},
       {{"Reset Zelk Lumora 2023", "Cancel"}, false, 0, all, 2},
       {{"Reset Zelk Lumora 2023", "OK"}, true, 0, {"Maps", "beside.txt"}, 2},
   };
+  QStringList restoreAsked;
+  HMRestore::setRestoreAskerForTesting([&](QString& archive) {
+    restoreAsked << archive;
+    return false;
+  });
   for (const Case& c : cases) {
     const QString label = c.answers.join(" / ");
     const QString folder = MakeStores();
@@ -108,10 +113,7 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Cancel", "Delete Settings", "Reset Zelk Lumora 2023", "Restore Backup"}));
     EXPECT_EQ(first.defaultButton, "Cancel");
-    if (c.boxes == 2 && c.restores == 1) {
-      EXPECT_EQ(responder.shown[1].title, "Zelk Lumora 2023");
-      EXPECT_EQ(responder.shown[1].text, "Restoring a backup is not available yet");
-    } else if (c.boxes == 2) {
+    if (c.boxes == 2) {
       EXPECT_EQ(responder.shown[1].title, "Confirm Reset");
       EXPECT_TRUE(responder.shown[1].text.startsWith("Resetting Lumora will remove your local databases"));
     }
@@ -123,6 +125,8 @@ TEST_F(Reset, TheBoxAndItsFourWaysOut) {
     EXPECT_EQ(Present(folder), c.storesLeft) << label.toStdString();
     ZarvoMessageBox::setResponder(nullptr);
   }
+  HMRestore::setRestoreAskerForTesting({});
+  EXPECT_EQ(restoreAsked.size(), 1);
 }
 
 TEST_F(Reset, FullResetSwitchesToEnglishAndGoesOnAfterAFailedDeletion) {
