@@ -5,7 +5,7 @@
 # Tiling switched on and its tile width typed as 4 in ("… tiles, 4.00 × …"); Gallery Wrap
 # switched on warns once that the preview leaves out the wings (answered OK); Edit > Undo takes
 # the wrap back off and Edit > Redo on again. Settings > Save Settings as Preset… keeps "Poster
-# 200"; Edit > Copy Settings, the other two photos added to the filmstrip's selection and Edit >
+# 200", Settings > Export Preset writes it as a file (0600); Edit > Copy Settings, the other two photos added to the filmstrip's selection and Edit >
 # Paste Settings paste into both, then Apply: `qvresize info` shows 2400 px, Orbanel, tiles and
 # the wrap on all three. Opened again, a width of 600 px, then Settings > Apply Preset > Poster 200
 # brings back 2400 px in one step that Edit > Undo takes back. File > Quick Export proposes
@@ -90,6 +90,27 @@ xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 20 "Poster 200" || fail "xdotool type"
 xdotool key Return || fail "xdotool key"
 wait_trace_after "$MARK" "resize: preset saved " 30
+
+# Shared as a file: Settings > Export Preset > Poster 200.
+n=$(count_lines "resize: menu item Export Preset|Poster 200 ")
+module_menu_title resize Settings
+xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+wait_trace "resize: menu item Settings|Export Preset " 30
+set -- $(last_line "resize: menu item Settings|Export Preset " | sed "s/.*resize: menu item Settings|Export Preset //")
+xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" || fail "xdotool"
+wait_more "$n" "resize: menu item Export Preset|Poster 200 " 30
+set -- $(last_line "resize: menu item Export Preset|Poster 200 " | sed "s/.*resize: menu item Export Preset|Poster 200 //")
+trace_mark
+xdotool mousemove "$(($1 + $3 / 2))" "$(($2 + $4 / 2))" click 1 || fail "xdotool"
+dialog=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Preset$') || fail "no Export Preset dialog"
+sleep 0.5
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+a || fail "xdotool key"
+xdotool type --delay 5 "$OUT/Poster 200.qvr" || fail "xdotool type"
+xdotool key Return || fail "xdotool key"
+wait_trace_after "$MARK" "resize: preset exported $OUT/Poster 200.qvr" 30
+[ "$(stat -c %a "$OUT/Poster 200.qvr")" = 600 ] || fail "the preset file is $(stat -c %a "$OUT/Poster 200.qvr")"
+grep -q '"name": "Poster 200"' "$OUT/Poster 200.qvr" || fail "the preset file names $(head -c 300 "$OUT/Poster 200.qvr")"
 
 # Copied, the two other photos added to the filmstrip's selection, pasted.
 trace_mark
@@ -187,7 +208,7 @@ shot 07_exported >/dev/null
 [ "$(identify -format '%m' "$OUT/p1-Resize R0C0.tif")" = "TIFF" ] || fail "the tile is not a TIFF"
 exiftool -s -s -s -ICC_Profile:ProfileDescription "$OUT/p1-Resize R0C0.tif" | grep -q . || fail "the tile carries no colour profile"
 ls "$OUT" >"$T/tiles"
-[ "$(wc -l <"$T/tiles")" -ge 2 ] || fail "tiles: $(cat "$T/tiles")"
+[ "$(grep -c ' R[0-9]*C[0-9]*\.tif$' "$T/tiles")" -ge 2 ] || fail "tiles: $(cat "$T/tiles")"
 
 # Tiling and the wrap off: one file at the output's size.
 for pane in Tiling "Gallery Wrap"; do

@@ -11,6 +11,10 @@
 #include "QVKeySequence.h"
 
 namespace {
+// The submenus listing the resize presets, each entry one preset.
+const int kPresetMenus[] = {GDMenuView::kApplyPresetMenu, GDMenuView::kUpdatePresetMenu, GDMenuView::kRenamePresetMenu,
+                            GDMenuView::kDeletePresetMenu, GDMenuView::kExportPresetMenu};
+
 void GDMenuViewTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
 }
@@ -64,11 +68,12 @@ int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
   add(settings, kSettingsSavePreset, tr("Save Settings as Preset..."));
   QMenu* update = make(kUpdatePresetMenu, tr("Update Preset"));
   settings->addMenu(update);
-  QMenu* remove = make(kDeletePresetMenu, tr("Delete Preset"));
-  settings->addMenu(remove);
+  settings->addMenu(make(kRenamePresetMenu, tr("Rename Preset")));
+  settings->addMenu(make(kDeletePresetMenu, tr("Delete Preset")));
   settings->addSeparator();
   add(settings, kSettingsImportPresets, tr("Import Presets..."));
-  for (int key : {int(kApplyPresetMenu), int(kUpdatePresetMenu), int(kDeletePresetMenu)})
+  settings->addMenu(make(kExportPresetMenu, tr("Export Preset")));
+  for (int key : kPresetMenus)
     connect(fMenus.value(key), &QMenu::aboutToShow, this, [this, key] { fillPresets(key); });
 
   QMenu* view = make(kViewMenu, tr("View"));
@@ -140,7 +145,7 @@ void GDMenuView::validate() {
   check(kViewBackgroundGrey, state.background == 1);
   check(kViewBackgroundWhite, state.background == 2);
   check(kWindowFilmstrip, state.filmstripShown);
-  for (int key : {int(kApplyPresetMenu), int(kUpdatePresetMenu), int(kDeletePresetMenu)})
+  for (int key : kPresetMenus)
     if (QMenu* m = fMenus.value(key)) m->setEnabled(enabledFor(kSettingsPresetEntry, state));
 }
 

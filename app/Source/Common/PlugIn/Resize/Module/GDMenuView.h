@@ -31,6 +31,8 @@ class GDMenuView : public QObject {
     kUpdatePresetMenu,
     kDeletePresetMenu,
     kBackgroundMenu,
+    kRenamePresetMenu,
+    kExportPresetMenu,
   };
   enum ActionKey : int {
     kFileApply = 38,

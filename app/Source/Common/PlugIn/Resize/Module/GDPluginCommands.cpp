@@ -1,6 +1,7 @@
 // The resize module's commands: its menu bar and what each entry does, the host's settings
 // commands (copy, paste, sync, reset), and Quick Export of the photo shown with its settings.
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QSlider>
@@ -27,6 +28,9 @@
 #include "QVExploreService.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
+#include "QVNDPresetCategory.h"
+#include "QVNDPresetFile.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
@@ -115,6 +119,35 @@ void GDPlugin::setupMenus() {
     if (ZarvoMessageBox::question(window, tr("Resize"), tr("Delete this preset?")) != QMessageBox::Yes) return;
     if (int err = QVNDService::sharedInstance()->deletePreset(id, true, GDController::presetCategory()))
       ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be deleted (%1).").arg(err));
+  });
+  view->setPresetHandler(GDMenuView::kRenamePresetMenu, [window](const QString& id) {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(window, tr("Rename Preset"), tr("Preset name:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.trimmed().isEmpty()) return;
+    if (int err = QVNDService::sharedInstance()->renamePreset(id, name.trimmed()))
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be renamed (%1).").arg(err));
+  });
+  view->setPresetHandler(GDMenuView::kExportPresetMenu, [window](const QString& id) {
+    // A preset file to share (0600, replaced whole).
+    QVNDPresetWrapper* preset = nullptr;
+    QVNDService* service = QVNDService::sharedInstance();
+    if (service->getPresetCopy(id, preset) != 0 || !preset) return;
+    QVRef<QVNDPresetWrapper> held(preset);
+    const QString extension = QVNDService::kRawResizePresetExtension;
+    QString path = QFileDialog::getSaveFileName(window, tr("Export Preset"), held->name() + extension,
+                                                tr("Zelk Photo Resize Preset (*%1)").arg(extension));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(extension)) path += extension;
+    QVNDPresetCategory* category = nullptr;
+    service->getCategoryCopy(QVNDPresetCategory::kUsagePreset, GDController::presetCategory(),
+                             HMConstants::kQVKTZPluginIDResize, category);
+    QVRef<QVNDPresetCategory> heldCategory(category);
+    // The preset file another store imports: the preset with its name and the module's category.
+    if (int err = QVNDPresetFile::write(held.get(), path, category, {}))
+      ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be written to %1 (%2).").arg(path).arg(err));
+    else
+      GDPluginCommandsTrace(QStringLiteral("resize: preset exported %1").arg(path));
   });
   view->setHandler(GDMenuView::kSettingsImportPresets, [window] { HMImportPresetCmd::runForMode(window, 1); });
   view->setHandler(GDMenuView::kWindowFilmstrip, [this] {
