@@ -49,6 +49,7 @@ class FindSimilarResolve : public apptest::CatalogueSuite {
     HMFileOpService::sharedInstance()->dropHistory();
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       boxes << record.title + ": " + record.text;
+      details << record.informativeText;
       return answer;
     });
   }
@@ -142,7 +143,7 @@ class FindSimilarResolve : public apptest::CatalogueSuite {
   int Shown(int index) const { return int(window->shownPhotos(Group(index), false).size()); }
 
   QString home, shoot;
-  QStringList boxes;
+  QStringList boxes, details;
   QString answer = QStringLiteral("Yes");
   QVRef<BRFindSimilarResults> results;
   std::vector<QVRef<BRFindSimilarResultsGroup>> made;
@@ -375,6 +376,25 @@ TEST_F(FindSimilarResolve, AFolderThatCannotBeWrittenRefusesTheTrashAndTheMove) 
     EXPECT_EQ(box, "Folder is not writeable: The folder " + shoot + " is not writeable.");
   EXPECT_TRUE(QFile::exists(shoot + "/b.jpg"));
   EXPECT_EQ(window->undoStack()->count(), 0);
+}
+
+// A photo another program took away meanwhile: the question names it, the others go, its cell stays.
+TEST_F(FindSimilarResolve, APhotoGoneFromDiskIsNamedAndLeftShown) {
+  Photo("a.jpg", Qt::red);
+  Photo("b.jpg", Qt::green);
+  Photo("c.jpg", Qt::blue);
+  Catalogue();
+  Show({{"a.jpg", "b.jpg", "c.jpg"}}, {"b.jpg", "c.jpg"});
+  ASSERT_TRUE(QFile::remove(shoot + "/b.jpg"));
+  window->setRejectMode(BRFindSimilarParams::kDelete);
+  window->resolvePhotos(Group(0), true);
+  ASSERT_EQ(details.size(), 1);
+  EXPECT_TRUE(details[0].contains("No longer on disk, left as they are: b.jpg")) << details[0].toStdString();
+  EXPECT_TRUE(details[0].startsWith("1 photo(s)")) << details[0].toStdString();
+  EXPECT_FALSE(QFile::exists(shoot + "/c.jpg"));
+  EXPECT_EQ(Trashed("c.jpg").size(), 1);
+  // a and b are left: the group stays with both.
+  EXPECT_EQ(Shown(0), 2);
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ BRFindSimilarMoveCmd::~BRFindSimilarMoveCmd() = default;
 QString BRFindSimilarMoveCmd::destination() const { return fFolder + QLatin1Char('/') + fName; }
 
 bool BRFindSimilarMoveCmd::preflight(bool shift) {
-  if (!BRFindSimilarResolvePaths::collect(fWindow, &fKeys, &fPaths)) return false;
+  QStringList gone;
+  if (!BRFindSimilarResolvePaths::collect(fWindow, &fKeys, &fPaths, &gone)) return false;
+  if (!gone.isEmpty())
+    ZarvoMessageBox::information(fWindow, MoveText("Move to Sub-Folder"), BRFindSimilarResolvePaths::goneText(gone));
   fFolder = QFileInfo(fPaths.first()).absolutePath();
   // A move goes into one folder only: photos of other folders are never carried off into it.
   for (const QString& path : std::as_const(fPaths))

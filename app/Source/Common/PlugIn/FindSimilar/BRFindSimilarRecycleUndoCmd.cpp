@@ -28,18 +28,21 @@ BRFindSimilarRecycleUndoCmd::BRFindSimilarRecycleUndoCmd(BRFindSimilarDlg* windo
 BRFindSimilarRecycleUndoCmd::~BRFindSimilarRecycleUndoCmd() = default;
 
 bool BRFindSimilarRecycleUndoCmd::preflight(bool shift) {
-  if (!BRFindSimilarResolvePaths::collect(fWindow, &fKeys, &fPaths)) return false;
+  QStringList gone;
+  if (!BRFindSimilarResolvePaths::collect(fWindow, &fKeys, &fPaths, &gone)) return false;
   fTrashable = HMFileOpService::canTrashAll(fPaths);
-  // No silent road to a permanent delete: Shift skips only the Trash's question.
-  if (shift && fTrashable) return true;
+  // No silent road to a permanent delete: Shift skips only the Trash's question (and one that
+  // has photos gone from disk to tell).
+  if (shift && fTrashable && gone.isEmpty()) return true;
   ZarvoMessageBox box(RecycleText("Delete Photos"),
                       fTrashable ? RecycleText("Are you sure you want to delete these photos?")
                                  : RecycleText("Are you sure you want to delete these photos? This is not undoable."),
                       fWindow);
-  box.setInformativeText(fTrashable ? RecycleText("%n photo(s) and the files that go with them move to the Trash.", fPaths.size())
-                                     : RecycleText("%n photo(s) and the files that go with them are deleted for good: their "
-                                                   "volume has no Trash.",
-                                                   fPaths.size()));
+  const QString what = fTrashable ? RecycleText("%n photo(s) and the files that go with them move to the Trash.", fPaths.size())
+                                  : RecycleText("%n photo(s) and the files that go with them are deleted for good: their "
+                                                "volume has no Trash.",
+                                                fPaths.size());
+  box.setInformativeText(gone.isEmpty() ? what : what + QStringLiteral("\n") + BRFindSimilarResolvePaths::goneText(gone));
   box.setIcon(fTrashable ? QMessageBox::Question : QMessageBox::Warning);
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(fTrashable ? QMessageBox::Yes : QMessageBox::No);

@@ -14,7 +14,14 @@
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
 
-bool BRFindSimilarResolvePaths::collect(BRFindSimilarDlg* window, QList<QVExploreKey>* keys, QStringList* paths) {
+QString BRFindSimilarResolvePaths::goneText(const QStringList& gone) {
+  if (gone.isEmpty()) return QString();
+  return QCoreApplication::translate("BRFindSimilarResolvePaths", "No longer on disk, left as they are: %1")
+      .arg(gone.join(QStringLiteral(", ")));
+}
+
+bool BRFindSimilarResolvePaths::collect(BRFindSimilarDlg* window, QList<QVExploreKey>* keys, QStringList* paths,
+                                        QStringList* gone) {
   QVExploreService* service = QVExploreService::sharedInstance();
   QList<QVExploreKey> kept;
   paths->clear();
@@ -28,6 +35,7 @@ bool BRFindSimilarResolvePaths::collect(BRFindSimilarDlg* window, QList<QVExplor
     }
     if (rc != 0 || path.isEmpty() || !HMFileUtils::taken(path.path())) {
       QVLogUTF8("Vized Uzodeziv: a photo is no longer on disk (%d), it is left where it is.\n", rc != 0 ? rc : 1016);
+      if (gone) gone->append(path.isEmpty() ? QCoreApplication::translate("BRFindSimilarResolvePaths", "a photo") : path.filename());
       continue;
     }
     kept.append(keys->at(index));

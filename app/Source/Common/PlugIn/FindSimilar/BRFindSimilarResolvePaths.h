@@ -15,7 +15,10 @@ class BRFindSimilarResolvePaths {
   // line each). False, with nothing to do, when the first photo cannot be read from the catalogue
   // (a log line), when none is left, or when the first photo's folder cannot be written ("Folder
   // is not writeable", shown over window).
-  static bool collect(BRFindSimilarDlg* window, QList<QVExploreKey>* keys, QStringList* paths);
+  // The names of the photos left out go to *gone when given.
+  static bool collect(BRFindSimilarDlg* window, QList<QVExploreKey>* keys, QStringList* paths, QStringList* gone = nullptr);
+  // What the user is told of them ("" for none).
+  static QString goneText(const QStringList& gone);
   // The photos whose paths are empty now.
   static QList<QVExploreKey> gone(const QList<QVExploreKey>& keys, const QStringList& paths);
   // The photos back at their paths, each under the catalogue's key for it now, which also takes
