@@ -36,7 +36,7 @@ TEST(FindSimilarWizard, FindWaitsForAModeAndEachModeWritesItsSettings) {
     int algorithm;
     int matchLevel;
     int timeGap;
-  } cases[] = {{"mDuplicate", 1, 0, 1}, {"mSimilar", 2, 2, 60}, {"mSameTime", 3, 0, 60}, {"mSamePlace", 4, 0, 1}};
+  } cases[] = {{"mDuplicate", 1, 3, 1}, {"mSimilar", 2, 2, 60}, {"mSameTime", 3, 0, 60}, {"mSamePlace", 4, 0, 1}};
   for (const auto& c : cases) {
     BRFindSimilarWizardDlg dialog;
     QPushButton* find = Child<QPushButton>(dialog, "mOK");
@@ -49,6 +49,26 @@ TEST(FindSimilarWizard, FindWaitsForAModeAndEachModeWritesItsSettings) {
     EXPECT_EQ(params.match_level, c.matchLevel) << c.button;
     EXPECT_EQ(params.time_gap, c.timeGap) << c.button;
     EXPECT_EQ(params.source_type, BRFindSimilarParams::kSourcePhotos) << c.button;
+  }
+}
+
+// Duplicates need a name mode: a record of another method (or none) gets "Similar Names", an earlier
+// duplicates search keeps its own.
+TEST(FindSimilarWizard, DuplicatesAlwaysSearchWithANameMode) {
+  const struct {
+    int algorithm;
+    int level;
+    int expected;
+  } cases[] = {{-1, 0, 3}, {2, 2, 3}, {4, 0, 3}, {1, 2, 2}, {1, 1, 1}, {1, 9, 3}};
+  for (const auto& c : cases) {
+    BRFindSimilarWizardDlg dialog;
+    QTest::mouseClick(Child<QPushButton>(dialog, "mDuplicate"), Qt::LeftButton);
+    BRFindSimilarParams params;
+    params.algorithm = BRFindSimilarParams::FindAlgorithm(c.algorithm);
+    params.match_level = c.level;
+    dialog.getParams(params);
+    EXPECT_EQ(params.algorithm, BRFindSimilarParams::kDuplicates);
+    EXPECT_EQ(params.match_level, c.expected) << c.algorithm << " " << c.level;
   }
 }
 

@@ -99,7 +99,11 @@ void BRFindSimilarWizardDlg::updateFind() {
 
 void BRFindSimilarWizardDlg::getParams(BRFindSimilarParams& params) const {
   if (mDuplicate->isChecked()) {
+    // The name mode of an earlier duplicates search stays; another method's level is no name mode
+    // (0 would find nothing): the options pane's "Similar Names" then.
+    const bool kept = params.algorithm == BRFindSimilarParams::kDuplicates && params.match_level >= 1 && params.match_level <= 3;
     params.algorithm = BRFindSimilarParams::kDuplicates;
+    if (!kept) params.match_level = 3;
   } else if (mSimilar->isChecked()) {
     params.algorithm = BRFindSimilarParams::kSimilar;
     params.match_level = 2;
