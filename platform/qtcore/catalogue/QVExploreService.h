@@ -119,6 +119,9 @@ class QVExploreService : public CBaseCore {
   // catalogue does not hold gets a row of type 4 (file) or a folder row, marked not catalogued.
   // 0, or 1005 for an empty or over-long path or a null out-parameter.
   int keyFromPath(const QVQtPath& path, QVExploreKey* outKey);
+  // The key of a path the catalogue holds a row for (catalogued or only known by its path); no row
+  // is made: an invalid key and 0 when there is none. 1005 as keyFromPath.
+  int heldKeyFromPath(const QVQtPath& path, QVExploreKey* outKey);
   // The path of a key (also of a key whose file is gone) and its item type: 0, 1016 for a key
   // that names nothing here, 1005 for a null out-parameter.
   int pathFromKey(const QVExploreKey& key, QVQtPath* outPath, int32_t* outType = nullptr);
@@ -316,6 +319,9 @@ class QVExploreService : public CBaseCore {
   // known by it alone or removed, gives its place up, as the file system's move replaced it).
   int updatePath(const QVQtPath& oldPath, const QVQtPath& newPath, const QString& source);
   int updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source);
+  // The same inside a session (a write session's transaction, each move a savepoint of its own, so
+  // many renames commit once; null: as above).
+  int updatePath(const QVExploreKey& key, const QVQtPath& newPath, void* session, const QString& source);
 
   // ---- change messages ----
   class IListener : public CBaseCore {

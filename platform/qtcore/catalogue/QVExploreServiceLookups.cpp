@@ -84,6 +84,22 @@ int QVExploreService::keyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
   return 0;
 }
 
+int QVExploreService::heldKeyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
+  if (!outKey || path.isEmpty() || !ExploreUsablePath(path.path())) return kQVResultBadParam;
+  *outKey = QVExploreKey();
+  std::shared_ptr<QVCatalogStore> store = ExploreStore();
+  if (!store) return 1063;
+  const QString text = path.path();
+  int64_t id = 0;
+  const int rc = store->read([&](sqlite3* db) {
+    return path.isFolder() ? QVCatalogTables::findFolder(db, text, &id) : QVCatalogTables::findFile(db, text, &id);
+  });
+  if (rc == SQLITE_NOTFOUND) return 0;
+  if (rc != SQLITE_OK) return ExploreCode(rc);
+  *outKey = QVExploreKey(kKeyOrigin, id);
+  return 0;
+}
+
 int QVExploreService::pathFromKey(const QVExploreKey& key, QVQtPath* outPath, int32_t* outType) {
   if (!outPath) return 1005;
   QVCatalogRow row;

@@ -603,6 +603,11 @@ int QVExploreService::updatePath(const QVQtPath& oldPath, const QVQtPath& newPat
 }
 
 int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPath, const QString& source) {
+  return updatePath(key, newPath, nullptr, source);
+}
+
+int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPath, void* session,
+                                 const QString& source) {
   if (key.origin() != kKeyOrigin || key.identifier() <= 0 || newPath.isEmpty()) return 1005;
   const QString target = newPath.path();
   if (!target.startsWith(QLatin1Char('/')) || !ExploreTextFits(target, kMaxPathBytes) ||
@@ -612,7 +617,7 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
   if (!store) return 1063;
   const int64_t id = key.identifier();
   bool taken = false;
-  const int rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes& changes) {
+  const int rc = ExploreWrite(store, session, [&](sqlite3* db, QVCatalogWriter::Changes& changes) {
     QVCatalogRow old;
     int result = QVCatalogTables::readRow(db, id, false, &old);
     if (result != SQLITE_OK) return result;

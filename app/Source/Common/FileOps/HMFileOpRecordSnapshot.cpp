@@ -23,10 +23,11 @@ const QString kSnapshotSource = QStringLiteral("HMFileOp");
 QVExploreKey HMFileOpRecordSnapshot::keyOf(const QString& path, bool folder) {
   QVExploreService* service = SnapshotCatalogue();
   if (!service) return QVExploreKey();
-  // A path the catalogue only knows by its name (a row marked not catalogued) holds no record.
+  // A path the catalogue only knows by its name (a row marked not catalogued) holds no record; one
+  // it does not know at all gets no row for the asking (a rename checks thousands of new names).
   QVExploreKey key;
   int32_t type = 0;
-  if (service->keyFromPath(QVQtPath(path, folder), &key) != 0 || !key.isValid() ||
+  if (service->heldKeyFromPath(QVQtPath(path, folder), &key) != 0 || !key.isValid() ||
       service->typeFromKey(key, &type) != 0)
     return QVExploreKey();
   const bool held = folder ? QVExploreService::isKeyFolderType(type) : QVExploreService::isKeyPhotoType(type);

@@ -14,6 +14,7 @@
 #include "HMFileUtils.h"
 #include "HMFileOpService.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVLog.h"
 #include "QVQtPath.h"
 
@@ -104,13 +105,25 @@ int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
     }
     step.at = 2;
   }
+  // The catalogue's rows follow in one transaction: a commit a file would make thousands of
+  // renames wait on the disk far longer than the renames themselves.
+  QVRef<QVExploreSession> session(catalogue && steps.size() > 1 ? catalogue->makeSession(true) : nullptr);
   for (RenameStep& step : steps) {
     HMFileOpItem& item = *step.item;
     if (catalogue && item.exploreKey.isValid()) {
-      const int rc = catalogue->updatePath(item.exploreKey, QVQtPath(item.finalPath, item.folder), QStringLiteral("HMFileOp"));
+      const int rc = catalogue->updatePath(item.exploreKey, QVQtPath(item.finalPath, item.folder), session.get(),
+                                           QStringLiteral("HMFileOp"));
       if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
     }
     item.finalKey = item.exploreKey;
+  }
+  if (session && session->commit() != 0) {
+    // Nothing of the transaction stands: the rows follow one by one, as the files already did.
+    QVLogEvent(1003, __FILE__, __LINE__);
+    for (RenameStep& step : steps)
+      if (step.item->exploreKey.isValid())
+        catalogue->updatePath(step.item->exploreKey, QVQtPath(step.item->finalPath, step.item->folder),
+                              QStringLiteral("HMFileOp"));
   }
   return 0;
 }

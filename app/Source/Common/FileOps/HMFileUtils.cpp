@@ -32,18 +32,26 @@ QString UtilsExtension(const QString& path) {
   return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-// The names of folder's files (hidden ones too) in the folder's order of listing, listed once per
-// folder for the calls that share listings.
-const QStringList& UtilsNames(const QString& folder, QHash<QString, QStringList>* listings, QStringList* own) {
-  if (listings) {
-    auto it = listings->find(folder);
-    if (it == listings->end())
-      it = listings->insert(
-          folder, QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name));
-    return *it;
+// The names of folder's files (hidden ones too) whose stem is stem, in the folder's order of
+// listing. With listings the folder is listed once for the calls that share them and its names are
+// kept by stem (under folder + NUL + stem; the folder's own key marks it listed), so that each call
+// takes only the few names of its group however many files the folder holds.
+QStringList UtilsNames(const QString& folder, const QString& stem, QHash<QString, QStringList>* listings) {
+  const auto list = [&folder] {
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  if (!listings) {
+    QStringList names;
+    for (const QString& name : list())
+      if (HMFileUtils::stemOf(name) == stem) names << name;
+    return names;
   }
-  *own = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-  return *own;
+  const QString prefix = folder + QChar(0);
+  if (!listings->contains(folder)) {
+    listings->insert(folder, QStringList());
+    for (const QString& name : list()) (*listings)[prefix + HMFileUtils::stemOf(name)] << name;
+  }
+  return listings->value(prefix + stem);
 }
 
 // The core's URL of the item at path (a folder's as a folder; a link is never followed).
@@ -112,8 +120,7 @@ QStringList HMFileUtils::groupOf(const QString& given, bool forTrash, QHash<QStr
   if (info.isSymLink() || info.isDir()) return group;
   const QString folder = info.absolutePath();
   const QString stem = stemOf(info.fileName());
-  QStringList own;
-  const QStringList& names = UtilsNames(folder, listings, &own);
+  const QStringList names = UtilsNames(folder, stem, listings);
   const bool raw = isRaw(path);
   if (raw) {
     for (const QString& twin : namedBeside(names, folder, stem, {QStringLiteral("jpg"), QStringLiteral("jpeg")}))

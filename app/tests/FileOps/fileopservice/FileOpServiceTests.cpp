@@ -194,11 +194,14 @@ TEST_F(FileOpService, APhotoGoesWithItsCompanions) {
       {"link.jpg", false, {"link.jpg"}},
       {"", false, {""}},
   };
+  QHash<QString, QStringList> listings;
   for (const auto& row : rows) {
     QStringList expected;
     for (const QString& name : row.group) expected << (name.isEmpty() ? fShoot : fShoot + "/" + name);
     const QString path = *row.path ? fShoot + "/" + row.path : fShoot;
     EXPECT_EQ(HMFileUtils::groupOf(path, row.forTrash), expected) << row.path << " trash " << row.forTrash;
+    // The same with the folder's listing shared by all the groups of an operation.
+    EXPECT_EQ(HMFileUtils::groupOf(path, row.forTrash, &listings), expected) << row.path << " shared listing";
   }
 }
 

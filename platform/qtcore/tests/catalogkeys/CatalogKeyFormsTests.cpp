@@ -164,6 +164,28 @@ TEST_F(CatalogLookups, KeysPathsGuidsAndTypes) {
   EXPECT_EQ(service->pathFromKey(QVExploreKey(), &path), 1016);
   EXPECT_EQ(service->keyFromPath(QVQtPath("relative.jpg"), &again), 1005);
 
+  // Asking for a held key makes no row: a path never asked for has none, one asked for its own.
+  const struct {
+    const char* what;
+    QVQtPath path;
+    QVExploreKey key;
+  } held[] = {
+      {"photo", QVQtPath(dir.path() + "/photos/a.jpg"), photoKey},
+      {"folder", QVQtPath(dir.path() + "/photos", true), folderKey},
+      {"file known by its path", QVQtPath(dir.path() + "/photos/new.tif"), fileKey},
+      {"path never asked for", QVQtPath(dir.path() + "/photos/other.jpg"), QVExploreKey()},
+      {"folder never asked for", QVQtPath(dir.path() + "/elsewhere", true), QVExploreKey()},
+  };
+  for (const auto& h : held) {
+    QVExploreKey found(1, 77);
+    EXPECT_EQ(service->heldKeyFromPath(h.path, &found), 0) << h.what;
+    EXPECT_EQ(found, h.key) << h.what;
+  }
+  QVExploreKey none2;
+  EXPECT_EQ(service->heldKeyFromPath(QVQtPath(dir.path() + "/photos/other.jpg"), &none2), 0);
+  EXPECT_FALSE(none2.isValid());  // asked twice: still no row
+  EXPECT_EQ(service->heldKeyFromPath(QVQtPath("relative.jpg"), &none2), 1005);
+
   // Keys outlive the run: the same ids after a restart, and the GUID of the catalogue in the form.
   const QByteArray form = StreamForm(photoKey);
   photo->Release();

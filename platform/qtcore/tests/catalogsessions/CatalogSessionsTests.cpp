@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -153,6 +154,27 @@ TEST_F(CatalogSessions, AWriteSessionsCommitStoresAndAnnouncesItsWrites) {
   EXPECT_EQ(Count(4), 2);
   service->removeListener(recorder);
   recorder->Release();
+}
+
+TEST_F(CatalogSessions, RenamesInAWriteSessionCommitTogether) {
+  const QVExploreKey b = Add("b.jpg", 2);
+  QVExploreSession* session = service->makeSession(true);
+  ASSERT_NE(session, nullptr);
+  // A swap through a free name, as a two-phase rename does it, and a move onto a taken name.
+  EXPECT_EQ(service->updatePath(key, QVQtPath(dir.path() + "/p/t.jpg"), session, "test"), 0);
+  EXPECT_EQ(service->updatePath(b, QVQtPath(dir.path() + "/p/a.jpg"), session, "test"), 0);
+  EXPECT_EQ(service->updatePath(key, QVQtPath(dir.path() + "/p/a.jpg"), session, "test"), EEXIST);
+  EXPECT_EQ(service->updatePath(key, QVQtPath(dir.path() + "/p/b.jpg"), session, "test"), 0);
+  QVQtPath path;
+  ASSERT_EQ(service->pathFromKey(key, &path), 0);
+  EXPECT_EQ(path.path(), dir.path() + "/p/a.jpg");  // nothing seen before the commit
+  EXPECT_EQ(session->commit(), 0);
+  session->Release();
+  ASSERT_EQ(service->pathFromKey(key, &path), 0);
+  EXPECT_EQ(path.path(), dir.path() + "/p/b.jpg");
+  ASSERT_EQ(service->pathFromKey(b, &path), 0);
+  EXPECT_EQ(path.path(), dir.path() + "/p/a.jpg");
+  EXPECT_EQ(Rating(), 1);  // the record went with its key
 }
 
 // Searches on a reader thread until the writer thread is done (and at least ten rounds): a read
