@@ -155,10 +155,11 @@ int BRFindSimilarDuplicatesAlgorithm::compute(const BRFindSimilarParams& params,
       if (b == a) continue;
       const Photo& pb = photos[size_t(b)];
       if (!sizeMatch(params.dimensions, pa, pb)) continue;
+      // The times first: comparing two numbers costs nothing beside the similar-names rules.
+      const bool timed = pa.captureMs != 0 && pb.captureMs != 0;
+      if (timed && std::llabs(pa.captureMs - pb.captureMs) > kTimeToleranceMs) continue;
       if (!nameMatch(mode, pa.path, pb.path)) continue;
-      if (pa.captureMs != 0 && pb.captureMs != 0) {
-        if (std::llabs(pa.captureMs - pb.captureMs) > kTimeToleranceMs) continue;
-      } else {
+      if (!timed) {
         // A name alone does not make a copy: without both capture times the bytes must agree.
         if (pa.fileSize < 0 || pa.fileSize != pb.fileSize) continue;
         const QByteArray da = digestOf(a);
