@@ -145,8 +145,15 @@ struct Job {
 
 float Luma(const float* p) { return (p[0] + p[1] + p[2]) * (1.0f / 3.0f); }
 
+// A worker's buffers, kept from one tile to the next: the pieces of neighbouring tiles are of the
+// same size or near it, and every sample of each is written before it is read, so a tile does
+// not pay for fresh pages and their zeroing every time.
+struct TileScratch {
+  std::vector<float> S, H, U, D, R, V;
+};
+
 // One destination tile [dx0, dx1) x [dy0, dy1).
-void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
+void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1, TileScratch& scratch) {
   const int C = job.channels;
   const int M = STEnlarger::kMargin;
   const int sx0 = int(std::floor(dx0 / job.sx)) - M, sx1 = int(std::ceil(dx1 / job.sx)) + M;
@@ -158,7 +165,8 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
   const int mx = ex1 - ex0, my = ey1 - ey0;
 
   // The source piece, mirrored beyond the image, as samples of 0 to 1.
-  std::vector<float> S(static_cast<size_t>(nx) * ny * C);
+  std::vector<float>& S = scratch.S;
+  S.resize(static_cast<size_t>(nx) * ny * C);
   const float full = job.bytes == 1 ? 255.0f : 65535.0f, inv = 1.0f / full;
   for (int y = 0; y < ny; ++y) {
     const uint8_t* row = job.source + job.sourceRowBytes * STEnlarger::mirror(sy0 + y, job.sh);
@@ -172,7 +180,10 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
   }
 
   const Table upX = LanczosTable(sx0, nx, ex0, mx, job.sx), upY = LanczosTable(sy0, ny, ey0, my, job.sy);
-  std::vector<float> H(size_t(ny) * mx * C), U(size_t(my) * mx * C);
+  std::vector<float>& H = scratch.H;
+  std::vector<float>& U = scratch.U;
+  H.resize(size_t(ny) * mx * C);
+  U.resize(size_t(my) * mx * C);
   ApplyX(upX, S.data(), nx, ny, H.data(), mx, C);
   ApplyY(upY, H.data(), mx, U.data(), my, C);
 
@@ -181,7 +192,10 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
   const int corrected = C == 4 ? 3 : C;  // alpha is resampled only
   if (s.rounds > 0 && s.strength > 0.0f) {
     const Table downX = AreaTable(ex0, mx, sx0, nx, job.sx), downY = AreaTable(ey0, my, sy0, ny, job.sy);
-    std::vector<float> D(size_t(my) * nx * C), R(size_t(ny) * nx * C);
+    std::vector<float>& D = scratch.D;
+    std::vector<float>& R = scratch.R;
+    D.resize(size_t(my) * nx * C);
+    R.resize(size_t(ny) * nx * C);
     const float edge2 = std::max(1e-6f, s.edge * s.edge);
     for (int round = 0; round < s.rounds; ++round) {
       ApplyX(downX, U.data(), mx, my, D.data(), nx, C);
@@ -233,7 +247,8 @@ void Tile(const Job& job, int dx0, int dy0, int dx1, int dy1) {
   }
   if (s.smoothing > 0.0f) {
     // A 3 x 3 binomial over the tile's inner pixels (the margin absorbs the border).
-    std::vector<float> V(U);
+    std::vector<float>& V = scratch.V;
+    V.assign(U.begin(), U.end());
     const float a = std::min(1.0f, s.smoothing);
     for (int y = 1; y + 1 < my; ++y)
       for (int x = 1; x + 1 < mx; ++x)
@@ -305,13 +320,14 @@ int STEnlarger::run(const void* source, int64_t sourceRowBytes, int sw, int sh, 
   std::atomic<int> next{0};
   std::atomic<bool> cancelled{false};
   auto work = [&] {
+    TileScratch scratch;
     for (int t = next++; t < tiles && !cancelled; t = next++) {
       if (settings.cancel && settings.cancel(settings.cancelContext)) {
         cancelled = true;
         break;
       }
       const int x0 = (t % across) * kTile, y0 = (t / across) * kTile;
-      Tile(job, x0, y0, std::min(dw, x0 + kTile), std::min(dh, y0 + kTile));
+      Tile(job, x0, y0, std::min(dw, x0 + kTile), std::min(dh, y0 + kTile), scratch);
     }
   };
   int threads = settings.threads > 0 ? settings.threads : int(std::thread::hardware_concurrency());
