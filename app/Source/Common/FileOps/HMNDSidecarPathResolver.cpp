@@ -1,6 +1,8 @@
 // The settings service's sidecar paths from the catalogue, remembered to tell a move.
 #include "HMNDSidecarPathResolver.h"
 
+#include <QFileInfo>
+
 #include "HMFileUtils.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreService.h"
@@ -87,6 +89,9 @@ int HMNDSidecarPathResolver::getSidecarPath(const QString& guid, QVQtPath& outPa
     if (rc != kResolverOriginalGone) ResolverLogged(rc, __FILE__, __LINE__);
     return rc;
   }
+  // No sidecar beside a photo that is not there: the record may still give the place a file
+  // operation (a rename taken back) has just left, and a sidecar written there would name nothing.
+  if (!photoPath.isEmpty() && !QFileInfo(photoPath).isFile()) return 0;
   const QVQtPath resolved = photoPath.isEmpty() ? QVQtPath() : QVQtPath(sidecarPathFor(photoPath));
   outChanged = !known || resolved != cached;
   outPath = resolved;

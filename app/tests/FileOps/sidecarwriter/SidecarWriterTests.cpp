@@ -262,6 +262,14 @@ TEST_F(Sidecars, TheResolverNamesTheSidecarBesideThePhotoAndTellsAMove) {
   EXPECT_EQ(file.path(), fShoot + "/Day 2/IMG_1.jpg");
   EXPECT_EQ(fResolver->getSidecarPath(QString(), path, changed), 1005);
   EXPECT_TRUE(path.isEmpty());
+  // The file gone from the place the record gives (taken elsewhere before the record follows): no
+  // sidecar there, and none is written.
+  QFile::remove(fShoot + "/Day 2/IMG_1.zelk");
+  ASSERT_TRUE(QFile::rename(fShoot + "/Day 2/IMG_1.jpg", fShoot + "/IMG_9.jpg"));
+  ASSERT_EQ(fResolver->getSidecarPath(guid, path, changed), 0);
+  EXPECT_TRUE(path.isEmpty());
+  EXPECT_EQ(QVNDService::sharedInstance()->writeSidecar(guid), 0);
+  EXPECT_FALSE(QFileInfo::exists(fShoot + "/Day 2/IMG_1.zelk"));
 
   // A folder has no sidecar.
   QString folderGuid;
