@@ -423,6 +423,23 @@ TEST_F(FileOpService, RenameWithSidecarsAndTheNamesItRefuses) {
   EXPECT_FALSE(QFile::exists(fShoot + "/harbour.zelk"));
   EXPECT_EQ(keyOf(fShoot + "/a.jpg"), key);
 
+  // A settings sidecar written beside the renamed photo after the rename goes back with it; one
+  // written after a move likewise.
+  ASSERT_FALSE(QFile::exists(fShoot + "/c.zelk"));
+  ASSERT_EQ(service->renameItems({fShoot + "/c.jpg"}, "quay.jpg"), 0) << service->lastReport.toStdString();
+  ASSERT_TRUE(WriteAll(fShoot + "/quay.zelk", "written after"));
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/c.zelk"), "written after");
+  EXPECT_FALSE(QFile::exists(fShoot + "/quay.zelk"));
+  ASSERT_TRUE(QFile::remove(fShoot + "/c.zelk"));
+  ASSERT_TRUE(QDir().mkpath(fShoot + "/Sub"));
+  QString reason;
+  ASSERT_EQ(service->moveSelection({fShoot + "/c.jpg"}, fShoot + "/Sub", &reason), 0) << reason.toStdString();
+  ASSERT_TRUE(WriteAll(fShoot + "/Sub/c.zelk", "written there"));
+  ASSERT_EQ(service->undo(), 0);
+  EXPECT_EQ(ReadAll(fShoot + "/c.zelk"), "written there");
+  EXPECT_FALSE(QFile::exists(fShoot + "/Sub/c.zelk"));
+
   for (const char* name : {"r.NEF", "r.jpg", "r.xmp"}) ASSERT_TRUE(WriteAll(fShoot + "/" + name, name));
   ASSERT_EQ(service->renameItems({fShoot + "/r.NEF"}, "boat"), 0) << service->lastReport.toStdString();
   for (const char* name : {"boat.NEF", "boat.jpg", "boat.xmp"})
