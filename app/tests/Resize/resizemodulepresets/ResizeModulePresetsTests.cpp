@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "GDPaneTiling.h"
+#include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDUndoCmdPaste.h"
@@ -109,6 +110,21 @@ TEST_F(ResizeModulePresets, APasteToTheOpenPhotoAndThreeOthersIsOneStepUndoneByt
   EXPECT_TRUE(Stored(d).isEmpty());
   undo->redo();
   EXPECT_TRUE(StoredStack(c)->tilingBundle()->enabled());
+}
+
+TEST_F(ResizeModulePresets, APasteReplacesWhatAPhotoHeldUnappliedHere) {
+  const QString a = Photo("a"), b = Photo("b");
+  Open(120, 80, b);
+  pane->setValue(0, 60);  // b's unapplied edit
+  Open(120, 80, a);
+  const QByteArray pasted = Edited();
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(pasted));
+  ASSERT_EQ(controller.pasteSettings("Paste Settings", data.get(), false, {b}, nullptr), 0);
+  ASSERT_EQ(controller.apply(), 0);
+  // Apply stored a's settings and left b's pasted ones as they were.
+  QVRef<GDStackCtrlr> stored = StoredStack(b);
+  EXPECT_TRUE(stored->tilingBundle()->enabled());
+  EXPECT_DOUBLE_EQ(stored->documentSizeBundle()->documentSize().resizeData().width, 2400.0);
 }
 
 TEST_F(ResizeModulePresets, PhotosNoLongerInTheCatalogueAreSkippedAndCounted) {

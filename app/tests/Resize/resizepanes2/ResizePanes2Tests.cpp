@@ -1,6 +1,6 @@
 // The resize module's Sharpening and Film Grain panes over the resize stack's bundles: the effect
 // panes' controls without a delete button, an edit one undo step, and the reduced form an image
-// editor's host gets.
+// editor's host gets; and the column's panes opened or closed as they were left.
 #include <gtest/gtest.h>
 
 #include "GDPaneFilmGrain.h"
@@ -9,6 +9,7 @@
 #include "GDStackBundleSharpening.h"
 #include "ResizeModuleSupport.h"
 #include "ZarvoHSliderEditWidgetBase.h"
+#include "ZarvoPane.h"
 #include "ZarvoSteppedHSliderDoubleEditWidgetBase.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST_F(ResizePanes2, AnImageEditorsHostGetsTheReducedPanes) {
   EXPECT_EQ(halo->value(), 2.0);
   for (const char* name : {"filmGrainComboBox", "filmLabel", "sizeSlider"}) EXPECT_FALSE(Shown(grain, name)) << name;
   EXPECT_TRUE(Shown(grain, "amountSlider"));
+}
+
+TEST_F(ResizePanes2, EachPaneOpensAsThePersonLeftIt) {
+  Open(1200, 800);
+  ASSERT_EQ(view->frames().size(), 6);
+  EXPECT_TRUE(view->frames()[0]->isOpen());   // Document Size
+  EXPECT_FALSE(view->frames()[2]->isOpen());  // Sharpening, closed at first
+  view->frames()[2]->setOpen(true);
+  view->frames()[4]->setOpen(false);  // Tiling
+  // The column made again, as at the next start.
+  GDPaneDocumentSize* again = new GDPaneDocumentSize(&controller);
+  GDSubView next(&controller, again);
+  EXPECT_TRUE(next.frames()[2]->isOpen());
+  EXPECT_FALSE(next.frames()[4]->isOpen());
+  EXPECT_TRUE(next.frames()[0]->isOpen());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "GDStackCtrlr.h"
 #include "HMConstants.h"
 #include "HMUtils.h"
+#include "YBPrefsEx.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
 
@@ -39,12 +40,12 @@ GDSubView::GDSubView(GDController* controller, QWidget* documentSize, QWidget* p
   fSharpening->setHeaderName(tr("Sharpening"));
   fFilmGrain->setHeaderName(tr("Film Grain"));
   documentSize->setWindowTitle(tr("Document Size"));
-  frame(documentSize, true);
-  frame(fAlgorithm, true);
-  frame(fSharpening, false);
-  frame(fFilmGrain, false);
-  frame(fTiling, true);
-  frame(fWrap, true);
+  frame(documentSize, "DocumentSize", true);
+  frame(fAlgorithm, "AlgorithmControl", true);
+  frame(fSharpening, "Sharpening", false);
+  frame(fFilmGrain, "FilmGrain", false);
+  frame(fTiling, "Tiling", true);
+  frame(fWrap, "GalleryWrap", true);
   fColumn->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleTrace(); });
   connect(fController, &GDController::stackReplaced, this, &GDSubView::bind);
@@ -56,12 +57,19 @@ GDSubView::~GDSubView() {
   for (QVCoreStackPane* pane : fStackPanes) pane->shutdown();
 }
 
-ZarvoPane* GDSubView::frame(QWidget* controls, bool open) {
+QString GDSubView::expandedKey(const char* name) {
+  return QStringLiteral("ResizePaneExpanded%1").arg(QString::fromLatin1(name));
+}
+
+ZarvoPane* GDSubView::frame(QWidget* controls, const char* name, bool open) {
   auto* pane = new ZarvoPane(fColumn);
   pane->setObjectName(QStringLiteral("resizePane%1").arg(fFrames.size()));
   pane->setSelectable(false);
   pane->setControlsWidget(controls);
+  // Opened or closed as the person left it.
+  YBPrefsEx().getBool(expandedKey(name), open, open);
   pane->setOpen(open);
+  controls->setProperty("resizeExpandedKey", expandedKey(name));
   fColumn->addPane(pane);
   fFrames.append(pane);
   pane->installEventFilter(this);
@@ -106,6 +114,10 @@ void GDSubView::configureForPhotoshop() {
 
 bool GDSubView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A pane opened or closed by its frame (its controls shown or hidden within it, not with the window).
+  if (type == QEvent::ShowToParent || type == QEvent::HideToParent)
+    if (auto* controls = qobject_cast<QWidget*>(watched); controls && controls->property("resizeExpandedKey").isValid())
+      YBPrefsEx().putBool(controls->property("resizeExpandedKey").toString(), type == QEvent::ShowToParent);
   if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide ||
       type == QEvent::LayoutRequest)
     scheduleTrace();

@@ -1,6 +1,7 @@
 // The resize module's pane column: the six panes in the order of the resize group (Document
-// Size, Algorithm, Sharpening, Film Grain, Tiling, Gallery Wrap), each in its titled frame, bound
-// to the bundles of the photo shown and shown again after every step, undo and redo.
+// Size, Algorithm, Sharpening, Film Grain, Tiling, Gallery Wrap), each in its titled frame opened
+// or closed as the person left it, bound to the bundles of the photo shown and shown again after
+// every step, undo and redo.
 #pragma once
 
 #include <QList>
@@ -42,7 +43,9 @@ class GDSubView : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ZarvoPane* frame(QWidget* controls, bool open);
+  // The controls in a frame, open as the setting under name says (open when it was never set).
+  ZarvoPane* frame(QWidget* controls, const char* name, bool open);
+  static QString expandedKey(const char* name);
   void scheduleTrace();
   // "resize: pane TITLE X Y W H on|off" and "resize: field NAME X Y W H" (test tooling).
   void trace();
