@@ -1,12 +1,14 @@
-// Placeholder for the simple batch manager until batch processing lands: applies preset data to
-// copies of queued files by writing each through the edit-stack saver where the host wants it
-// (the settings are kept, not applied), and records its calls.
+// The simple batch: one preset (the edit module's settings or the resize module's) applied to
+// each file a host handed over, each file a job of its own on the manager's workers, under a
+// progress titled "Processing" with Cancel when a window is given; the files written are
+// listed in the host's order, a file that fails is logged and left out.
 #pragma once
 
 #include <CoreFoundation/CFData.h>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -20,23 +22,27 @@ class QWidget;
 
 class HMSimpleBatchMgr {
  public:
-  // How the wizard writes a result: the photo's controller, the file read, the write path's text
-  // (empty: back over the file), the HDR output path, the host's file options and the host; the
-  // path written. 0 or the failing code.
+  // How a result is written: the photo's controller, the file read, the write path's text
+  // (empty: back over the file, a raw's result beside it), the HDR output path, the host's file
+  // options and the host; the path written. 0 or the failing code.
   using ResultWriter = std::function<int(QVCoreStackDocCtrlr* controller, const QVQtPath& readPath,
                                          const QString& writePathText, const QVQtPath& hdrOutputPath,
                                          const HMConduitFileOptions& options, KTZHost* host, QVQtPath& outWritten)>;
   explicit HMSimpleBatchMgr(ResultWriter write) : fWrite(std::move(write)) {}
 
-  // Prepares the manager with a parent window (may be null). 0, or the result a test set.
+  // Prepares the manager with the progress window's parent (may be null: no window). 0, or the
+  // result a test set.
   int initialize(QWidget* parent);
-  // One copy per queued file, written as the wizard writes a result (a refused write path or a
-  // file that does not open is logged and skipped); the written paths go into the result (made
-  // when null; the caller releases it). 0, or the result a test set.
-  int applyPresetCopy(HMPluginWizardFileDescs& files, const QString& personality, CFDataRef presetData,
+  // Every file rendered with the preset and written (files side by side under the window, one
+  // after another without one):
+  // the written paths go into the result (made when null; the caller releases it). 0; 1007 when
+  // cancelled (what was written stays listed); the result a test set.
+  int applyPresetCopy(HMPluginWizardFileDescs& files, const QString& presetType, CFDataRef presetData,
                       HMConduitFileOptions& fileOptions, HMSimpleBatchResult*& result);
+  // Stops a run: files not begun are not processed (any thread).
+  void externalCancel() { fCancel.store(true); }
 
-  // Tests: the calls ("initialize", "applyPresetCopy <files> <personality> <preset bytes>") and
+  // Tests: the calls ("initialize", "applyPresetCopy <files> <preset type> <preset bytes>") and
   // forced answers.
   static inline QStringList sCalls;
   static inline int sInitializeResult = 0;
@@ -44,4 +50,6 @@ class HMSimpleBatchMgr {
 
  private:
   ResultWriter fWrite;
+  QWidget* fParent = nullptr;
+  std::atomic<bool> fCancel{false};
 };

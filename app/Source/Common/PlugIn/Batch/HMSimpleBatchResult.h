@@ -1,5 +1,5 @@
-// Placeholder for the simple batch's result until batch processing lands: the files a batch
-// wrote, in order. Reference counted.
+// What a simple batch made: the files it wrote in the order they finished, and its code.
+// Reference counted.
 #pragma once
 
 #include <QList>
@@ -12,10 +12,15 @@ class HMSimpleBatchResult : public CBaseCore {
   HMSimpleBatchResult() = default;
   const QList<QVQtPath>& outputFiles() const { return fOutputFiles; }
   void addOutputFile(const QVQtPath& path) { fOutputFiles.append(path); }
+  // Appends every path of the list.
+  void setOutputFiles(const QList<QVQtPath>& paths) { fOutputFiles.append(paths); }
+  int error() const { return fError; }
+  void setError(int error) { fError = error; }
 
  protected:
   ~HMSimpleBatchResult() override = default;
 
  private:
   QList<QVQtPath> fOutputFiles;
+  int fError = 0;
 };
