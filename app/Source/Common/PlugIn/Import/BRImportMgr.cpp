@@ -139,6 +139,9 @@ bool BRImportMgr::openImportDialog(BRController* controller, int mode, BRImportP
   outParams = nullptr;
   if (mode != 0) return false;  // the tethered download options come with the tethered pane
   TrackFeature(kQVAnalyticsImportActionOpen);
+  // Test tooling: the moment the dialog begins to be made (its first "import: presets" line follows
+  // once it is shown), for the benchmark of its opening.
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("import: dialog opening"));
   BRImportDlg dialog(controller, controller ? controller->hostWindow() : QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return false;
   TrackFeature(kQVAnalyticsImportActionImport);
