@@ -26,6 +26,8 @@ void HMFileListPersister::save(QByteArray& bytes) const {
 }
 
 int HMFileListPersister::load(const QByteArray& bytes) {
+  // Nothing stored yet is an empty list, not a damaged one.
+  if (bytes.isEmpty()) return 0;
   CFPropertyListRef list = QVQtCF::createPropertyList(bytes, kMaxBytes);
   QVQtCF::Ref<CFPropertyListRef> holder(list);
   if (!list || CFGetTypeID(list) != CFArrayGetTypeID()) return -1;

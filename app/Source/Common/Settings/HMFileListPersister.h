@@ -27,7 +27,8 @@ class HMFileListPersister {
 
   // Entries marked removed are not saved.
   void save(QByteArray& bytes) const;
-  // 0, or -1 with the list unchanged when the bytes do not parse as an array. Appends a
+  // 0 (also for empty bytes: nothing stored), or -1 with the list unchanged when the bytes do not
+  // parse as an array. Appends a
   // bookmark for each usable dictionary while the limit is -1 or its index is below it.
   int load(const QByteArray& bytes);
 
