@@ -4,7 +4,8 @@
 # click ▸ "Rename 5 Items…": the dialog shows the file's own name as the template and an example;
 # typing "{date_ISO}-{seq_nnn}" with the first number 7 and Return names every photo by its own
 # capture date with 007, 008 … (the raw and its twin one number), the sidecars with them, the
-# catalogue at the new names; Ctrl+Z puts every old name back byte for byte. Edit > Rename... again
+# catalogue at the new names, each photo's settings sidecar written again where it landed; Ctrl+Z
+# puts every old name back byte for byte, the settings sidecars with them. Edit > Rename... again
 # with "../{filename}" is refused with "Cannot rename" and nothing moves. A screenshot after each step:
 # <build>/screenshots/browse_batch_rename/*.png.
 . "$(dirname "$0")/lib.sh"
@@ -65,11 +66,16 @@ wait_trace "rename: example 2026-03-11-007.jpg" 30
 sleep 0.3
 screenshot browse_batch_rename/2_template >/dev/null
 n=$(count_lines "fileop: done rename ")
+trace_mark
 xdotool key Return
 wait_more "$n" "fileop: done rename " 30
 last_line "fileop: done rename " | grep -q "fileop: done rename 0 " || fail "the rename failed: $(last_line 'fileop: done rename ')"
+# The settings service writes each renamed photo's settings sidecar where it landed.
+for stem in 2026-03-11-007 2026-03-12-008 2026-03-13-009 2026-03-20-010; do
+  wait_trace_after "$MARK" "sidecar: write $P0/$stem.zelk" 30
+done
 after=$(cd "$P0" && ls | sort | tr '\n' ' ')
-want="2026-03-11-007.jpg 2026-03-11-007.xmp 2026-03-12-008.jpg 2026-03-12-008.xmp 2026-03-13-009.jpg 2026-03-13-009.xmp 2026-03-20-010.dng 2026-03-20-010.jpg "
+want="2026-03-11-007.jpg 2026-03-11-007.xmp 2026-03-11-007.zelk 2026-03-12-008.jpg 2026-03-12-008.xmp 2026-03-12-008.zelk 2026-03-13-009.jpg 2026-03-13-009.xmp 2026-03-13-009.zelk 2026-03-20-010.dng 2026-03-20-010.jpg 2026-03-20-010.zelk "
 [ "$after" = "$want" ] || fail "the folder holds $after, not $want"
 cmp -s "$P0/2026-03-11-007.jpg" "$T/before/p1.jpg" || fail "p1 did not keep its bytes"
 "$QC" list "$P0" >"$T/list" || fail "qvcatalog list"
@@ -80,12 +86,20 @@ wait_trace "/2026-03-13-009.jpg" 30
 sleep 1
 screenshot browse_batch_rename/3_renamed >/dev/null
 
-# Ctrl+Z: every old name back, byte for byte.
+# Ctrl+Z: every old name back, byte for byte; the settings sidecars go back with their photos (none
+# is left under a new name) and are written again there.
 n=$(count_lines "fileop: undo rename ")
+trace_mark
 xdotool key --clearmodifiers ctrl+z
 wait_more "$n" "fileop: undo rename " 30
 last_line "fileop: undo rename " | grep -q "fileop: undo rename 0\$" || fail "the undo failed: $(last_line 'fileop: undo rename ')"
-[ "$(cd "$P0" && ls | sort | tr '\n' ' ')" = "$before" ] || fail "the old names are not back: $(ls "$P0")"
+for stem in p1 p2 p3 q; do
+  wait_trace_after "$MARK" "sidecar: write $P0/$stem.zelk" 30
+done
+back=$(cd "$P0" && ls | grep -v '\.zelk$' | sort | tr '\n' ' ')
+[ "$back" = "$before" ] || fail "the old names are not back: $(ls "$P0")"
+[ "$(cd "$P0" && ls | grep '\.zelk$' | sort | tr '\n' ' ')" = "p1.zelk p2.zelk p3.zelk q.zelk " ] ||
+  fail "the settings sidecars are not at the old names alone: $(ls "$P0")"
 for f in "$T/before"/*; do cmp -s "$f" "$P0/$(basename "$f")" || fail "$(basename "$f") is not back byte for byte"; done
 "$QC" get "$P0/p1.jpg" | grep -q '"rating":4' || fail "p1.jpg came back without its rating"
 wait_trace "/p3.jpg" 30
@@ -109,7 +123,9 @@ wait_trace "rename: refused unsafe ../" 30
 wait_window 30 --onlyvisible --pid "$P" --name 'Cannot rename' >/dev/null || fail "no Cannot rename message"
 sleep 0.3
 screenshot browse_batch_rename/5_refused >/dev/null
-[ "$(cd "$P0" && ls | sort | tr '\n' ' ')" = "$before" ] || fail "a refused template moved files: $(ls "$P0")"
+[ "$(cd "$P0" && ls | grep -v '\.zelk$' | sort | tr '\n' ' ')" = "$before" ] &&
+  [ "$(cd "$P0" && ls | grep '\.zelk$' | sort | tr '\n' ' ')" = "p1.zelk p2.zelk p3.zelk q.zelk " ] ||
+  fail "a refused template moved files: $(ls "$P0")"
 [ ! -e "$ZELK_HOME/p1.jpg" ] || fail "p1.jpg went out of its folder"
 xdotool key Return
 sleep 0.3

@@ -191,10 +191,17 @@ TEST_F(BatchRename, OneStepWithCompanionsAndOneUndo) {
   EXPECT_EQ(ReadBytes(at("trip-008.nef")), before.value("r.NEF"));
   EXPECT_EQ(keyOf(at("trip-007.jpg")), keyA) << "the catalogue's row follows its photo";
   EXPECT_EQ(keyOf(at("trip-008.nef")), keyRaw);
+  // The settings service writes the renamed photos' sidecars again where they landed; the undo
+  // takes them back with their photos, none is left under a name no photo has.
+  ASSERT_TRUE(WriteBytes(at("trip-008.zelk"), "written since, raw"));
+  ASSERT_TRUE(WriteBytes(at("trip-009.zelk"), "written since, b"));
 
   ASSERT_EQ(service->undo(), 0);
   QStringList back = QDir(fShoot).entryList(QDir::Files);
-  EXPECT_EQ(back.size(), before.size());
+  EXPECT_EQ(back.size(), before.size() + 2) << back.join(' ').toStdString();
+  EXPECT_TRUE(back.filter(QStringLiteral("trip-")).isEmpty()) << back.join(' ').toStdString();
+  EXPECT_EQ(ReadBytes(at("r.zelk")), "written since, raw");
+  EXPECT_EQ(ReadBytes(at("b.zelk")), "written since, b");
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(ReadBytes(at(it.key())), it.value()) << it.key().toStdString();
   EXPECT_EQ(keyOf(at("a.jpg")), keyA);
