@@ -614,6 +614,10 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
   const QVCatalogFileRecord record = given ? QVCatalogFileReader::fromMetadata(path.path(), *given)
                                      : found.type == kExploreItemPhoto ? QVCatalogFileReader::read(path.path())
                                                                        : QVCatalogFileRecord();
+  // As an update says it: a record over the limit is not stored (the photo is, without it).
+  if (given && record.props.size() > QVExploreService::kMaxMetadataBytes)
+    QVLogUTF8("A metadata record of %lld bytes was not stored (the limit is %d)\n",
+              static_cast<long long>(record.props.size()), QVExploreService::kMaxMetadataBytes);
   int64_t id = 0;
   const int rc = store->writer().run(
       [&](sqlite3* db, QVCatalogWriter::Changes& changes) {

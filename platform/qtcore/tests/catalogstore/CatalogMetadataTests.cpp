@@ -22,6 +22,7 @@
 #include "QVExploreResultView.h"
 #include "QVExploreSearchNode.h"
 #include "QVExploreService.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(CatalogMetadata, FilesAreReadWhileCatalogued) {
 // after that one write, what cataloguing it and then updating its record left: the same record,
 // capture date and marks; its keywords are the record's (an update of the record alone leaves
 // the file's). The file is not touched. A file the cataloguer cannot read takes the record all
-// the same, and a path that is no photo is refused.
+// the same, a path that is no photo is refused, and a record over the limit is left out, said.
 TEST(CatalogMetadata, APhotoDiscoveredWithItsRecordHoldsWhatAnUpdateWouldHaveWritten) {
   QTemporaryDir dir;
   const QString root = dir.path() + "/photos";
@@ -247,6 +248,26 @@ TEST(CatalogMetadata, APhotoDiscoveredWithItsRecordHoldsWhatAnUpdateWouldHaveWri
     EXPECT_EQ(photo->rating(), 4);
   }
   EXPECT_EQ(service->discoverPhoto(QVQtPath(dir.path() + "/video.mov"), record, &found, &added), 1020);
+  // A record over the catalogue's limit is not stored, said once; the photo and its marks are.
+  ASSERT_TRUE(QFile::copy(root + "/one.jpg", root + "/three.jpg"));
+  QJsonObject huge = record;
+  huge.insert("description", QString(QVExploreService::kMaxMetadataBytes + 16, QLatin1Char('d')));
+  {
+    zelktest::LogCapture log;
+    ASSERT_EQ(service->discoverPhoto(QVQtPath(root + "/three.jpg"), huge, &found, &added), 0);
+    EXPECT_NE(log.All().find("was not stored (the limit is"), std::string::npos) << log.All();
+  }
+  {
+    QVRef<QVExploreBaseItem> held(found);
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(service->readCopy(found->key(), QVExploreService::kReadMetadata, &item), 0);
+    QVRef<QVExploreBaseItem> read(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    ASSERT_NE(photo, nullptr);
+    QVExploreItemLocker lock(photo);
+    EXPECT_FALSE(photo->metadata().contains("description"));
+    EXPECT_EQ(photo->rating(), 4);
+  }
   QVExploreService::shutdown();
 }
 
