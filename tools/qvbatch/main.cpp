@@ -25,6 +25,7 @@
 
 #include "BRPortraitBatchJob.h"
 #include "BRPortraitBatchMgr.h"
+#include "HMBatchDialog.h"
 #include "HMBatchJob.h"
 #include "HMBatchMgr.h"
 #include "HMBatchNameRule.h"
@@ -136,17 +137,18 @@ QByteArray DevelopPresetData(const QString& which, QString* name, QString* why) 
     *name = QFileInfo(which.mid(1)).completeBaseName();
     return bytes;
   }
-  QList<QVNDPresetWrapper*> presets;
-  if (QVNDService* service = QVNDService::sharedInstance())
-    service->getPresetsCopy(HMConstants::currentNDESettingsKey(), presets);
   QByteArray found;
-  for (QVNDPresetWrapper* preset : presets) {
-    if (found.isEmpty() && (preset->uuid() == which || preset->name() == which)) {
-      found = preset->data();
-      *name = preset->name();
-    }
-    preset->Release();
+  QVNDService* service = QVNDService::sharedInstance();
+  // By its identifier, or by the name the Batch dialog shows ("Category / Name") or its last part.
+  QString id = which;
+  for (const auto& offered : HMBatchDialog::developPresets())
+    if (offered.first == which || offered.first.section(QStringLiteral(" / "), -1) == which) id = offered.second;
+  QVNDPresetWrapper* byID = nullptr;
+  if (service && service->getPresetCopy(id, byID) == 0 && byID && !byID->data().isEmpty()) {
+    found = byID->data();
+    *name = byID->name();
   }
+  if (byID) byID->Release();
   if (found.isEmpty()) *why = QStringLiteral("no develop preset ") + which;
   return found;
 }

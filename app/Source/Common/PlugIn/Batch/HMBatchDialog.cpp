@@ -127,38 +127,7 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
   auto* stepsForm = new QFormLayout(steps);
   fPreset = new QComboBox(steps);
   fPreset->addItem(tr("None"), QString());
-  // The user's develop presets as the Apply Preset menu lists them: by category in the tree's
-  // order ("Category / Name"), then those the service holds outside the categories.
-  {
-    QVAssetModelCategory tree;
-    tree.preloadCategories();
-    QVAssetModelPreset list;
-    QStringList listed;
-    std::function<void(const QModelIndex&, const QString&)> addCategory = [&](const QModelIndex& parent,
-                                                                              const QString& path) {
-      for (int row = 0; row < tree.rowCount(parent); ++row) {
-        const QModelIndex at = tree.index(row, 0, parent);
-        const QString name =
-            path.isEmpty() ? at.data().toString() : path + QStringLiteral(" / ") + at.data().toString();
-        list.initPresets(tree.uuid(at));
-        for (int i = 0; i < list.rowCount(); ++i) {
-          const QModelIndex preset = list.index(i, 0);
-          fPreset->addItem(name + QStringLiteral(" / ") + preset.data().toString(), list.uuid(preset));
-          listed << list.uuid(preset);
-        }
-        addCategory(at, name);
-      }
-    };
-    addCategory(QModelIndex(), QString());
-    QList<QVNDPresetWrapper*> presets;
-    if (QVNDService* service = QVNDService::sharedInstance())
-      service->getPresetsCopy(HMConstants::currentNDESettingsKey(), presets);
-    for (QVNDPresetWrapper* preset : presets) {
-      if (!listed.contains(preset->uuid()) && !preset->data().isEmpty())
-        fPreset->addItem(preset->name().isEmpty() ? preset->uuid() : preset->name(), preset->uuid());
-      preset->Release();
-    }
-  }
+  for (const auto& preset : developPresets()) fPreset->addItem(preset.first, preset.second);
   stepsForm->addRow(tr("Develop Preset:"), fPreset);
   auto* sizeRow = new QHBoxLayout();
   fResize = new QCheckBox(tr("Resize to Long Edge"), steps);
@@ -279,6 +248,40 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
 }
 
 HMBatchDialog::~HMBatchDialog() = default;
+
+QList<QPair<QString, QString>> HMBatchDialog::developPresets() {
+  QList<QPair<QString, QString>> out;
+  // The user's develop presets as the Apply Preset menu lists them: by category in the tree's
+  // order ("Category / Name"), then those the service holds outside the categories.
+  QVAssetModelCategory tree;
+  tree.preloadCategories();
+  QVAssetModelPreset list;
+  QStringList listed;
+  std::function<void(const QModelIndex&, const QString&)> addCategory = [&](const QModelIndex& parent,
+                                                                            const QString& path) {
+    for (int row = 0; row < tree.rowCount(parent); ++row) {
+      const QModelIndex at = tree.index(row, 0, parent);
+      const QString name = path.isEmpty() ? at.data().toString() : path + QStringLiteral(" / ") + at.data().toString();
+      list.initPresets(tree.uuid(at));
+      for (int i = 0; i < list.rowCount(); ++i) {
+        const QModelIndex preset = list.index(i, 0);
+        out.append({name + QStringLiteral(" / ") + preset.data().toString(), list.uuid(preset)});
+        listed << list.uuid(preset);
+      }
+      addCategory(at, name);
+    }
+  };
+  addCategory(QModelIndex(), QString());
+  QList<QVNDPresetWrapper*> presets;
+  if (QVNDService* service = QVNDService::sharedInstance())
+    service->getPresetsCopy(HMConstants::currentNDESettingsKey(), presets);
+  for (QVNDPresetWrapper* preset : presets) {
+    if (!listed.contains(preset->uuid()) && !preset->data().isEmpty())
+      out.append({preset->name().isEmpty() ? preset->uuid() : preset->name(), preset->uuid()});
+    preset->Release();
+  }
+  return out;
+}
 
 void HMBatchDialog::fillSaved() {
   fSaved->clear();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -28,6 +30,8 @@ class HMBatchDialog : public QDialog {
   // The parameters the controls make (one reference for the caller); why not, when they make
   // none that can run (a folder that is not there, a preset that is gone).
   HMBatchParams* makeParams(QString* why) const;
+  // The develop presets offered: the name shown ("Category / Name") and the preset's identifier.
+  static QList<QPair<QString, QString>> developPresets();
   // Tests: the folder a Choose button takes in place of the folder dialog's answer.
   static inline std::function<QString(const QString& title)> sChooseFolderHook;
 
