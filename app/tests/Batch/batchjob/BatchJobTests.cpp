@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "DevelopPresetSupport.h"
+#include "HMBatchFolderProcessor.h"
 #include "HMBatchJob.h"
 #include "HMBatchMgr.h"
 #include "HMBatchNameRule.h"
@@ -285,6 +286,31 @@ TEST_F(BatchJob, ABusyManagerRefusesAndAnEmptyFolderDoesNothing) {
   EXPECT_EQ(result->found, 0);
   EXPECT_TRUE(FilesUnder(fOut).isEmpty());
   EXPECT_FALSE(HMBatchMgr::sharedInstance()->isRunning());
+}
+
+TEST_F(BatchJob, ACancelStopsAfterTheFileInHandAndWhatWasWrittenStays) {
+  QDir().rmdir(fSource + "/day2");
+  for (int i = 0; i < 6; ++i) Photo(QStringLiteral("p%1.jpg").arg(i), 200, 150);
+  QVRef<HMBatchParams> params = Params();
+  HMBatchFolderProcessor processor;
+  processor.setThreads(1);
+  HMBatchEntry* root = nullptr;
+  int count = 0;
+  ASSERT_EQ(processor.prepare(params.get(), root, count), 0);
+  QVRef<HMBatchEntry> held(root);
+  ASSERT_EQ(count, 6);
+  QVProgressRef progress = QVProgressCreate();
+  // The person presses Cancel while the second file is written.
+  int done = 0;
+  processor.setFileDoneFunc([&](HMBatchEntry*, const HMBatchFolderProcessor::FileOutcome& outcome) {
+    if (outcome.code == 0 && ++done == 2) QVProgressSetCancel(progress, true);
+  });
+  EXPECT_EQ(processor.processFolder(params.get(), root, params->makeDestPath(), progress), 1007);
+  QVProgressRelease(progress);
+  EXPECT_EQ(processor.completed(), 2);
+  EXPECT_EQ(processor.notProcessed(), 4);
+  EXPECT_EQ(processor.failed(), 0);
+  EXPECT_EQ(FilesUnder(fOut), (QStringList{"p0.jpg", "p1.jpg"}));
 }
 
 }  // namespace
