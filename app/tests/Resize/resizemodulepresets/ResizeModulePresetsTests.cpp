@@ -13,10 +13,12 @@
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDUndoCmdPaste.h"
+#include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "PhotoServicesSupport.h"
 #include "QVExploreBaseItem.h"
 #include "ResizeModuleSupport.h"
+#include "QVNDUndoCmdSaveSettings.h"
 #include "ZarvoDoubleLineEditBase.h"
 
 namespace {
@@ -205,6 +207,29 @@ TEST_F(ResizeModulePresets, PresetsSavedListedAppliedInOneStepAndUpdated) {
   Edited();
   ASSERT_EQ(controller.applyPreset(id), 0);
   EXPECT_EQ(Archive(), before);
+}
+
+TEST_F(ResizeModulePresets, APresetThatIsNotResizeSettingsIsRefusedAndChangesNothing) {
+  Open(120, 80);
+  const QByteArray before = Archive();
+  const QByteArray entity =
+      "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY big \"0123456789\">]><plist version=\"1.0\"><dict>"
+      "<key>bundle_document_size_resize</key><string>&big;</string></dict></plist>";
+  const QByteArray edit = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Exposure</key><real>1</real>"
+                          "</dict></plist>";
+  const QByteArray large = QByteArray(2 << 20, ' ') + before;
+  const QString category = GDController::presetCategory();
+  ASSERT_FALSE(category.isEmpty());
+  for (const QByteArray& data : {entity, edit, large}) {
+    QVNDUndoCmdSaveSettings save(QStringLiteral("Hostile"), {HMConstants::kQVKTZPluginIDResize}, category, data,
+                                 QString());
+    save.redo();
+    ASSERT_EQ(save.result(), 0);
+    const int steps = controller.undoStack()->index();
+    EXPECT_EQ(controller.applyPreset(save.presetID()), 1016) << data.left(60).toStdString();
+    EXPECT_EQ(controller.undoStack()->index(), steps);
+    EXPECT_EQ(Archive(), before);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 // The submenus listing the resize presets, each entry one preset.
-const int kPresetMenus[] = {GDMenuView::kApplyPresetMenu, GDMenuView::kUpdatePresetMenu, GDMenuView::kRenamePresetMenu,
+const int kGDMenuViewPresetMenus[] = {GDMenuView::kApplyPresetMenu, GDMenuView::kUpdatePresetMenu, GDMenuView::kRenamePresetMenu,
                             GDMenuView::kDeletePresetMenu, GDMenuView::kExportPresetMenu};
 
 void GDMenuViewTrace(const QString& line) {
@@ -73,7 +73,7 @@ int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
   settings->addSeparator();
   add(settings, kSettingsImportPresets, tr("Import Presets..."));
   settings->addMenu(make(kExportPresetMenu, tr("Export Preset")));
-  for (int key : kPresetMenus)
+  for (int key : kGDMenuViewPresetMenus)
     connect(fMenus.value(key), &QMenu::aboutToShow, this, [this, key] { fillPresets(key); });
 
   QMenu* view = make(kViewMenu, tr("View"));
@@ -145,7 +145,7 @@ void GDMenuView::validate() {
   check(kViewBackgroundGrey, state.background == 1);
   check(kViewBackgroundWhite, state.background == 2);
   check(kWindowFilmstrip, state.filmstripShown);
-  for (int key : kPresetMenus)
+  for (int key : kGDMenuViewPresetMenus)
     if (QMenu* m = fMenus.value(key)) m->setEnabled(enabledFor(kSettingsPresetEntry, state));
 }
 
