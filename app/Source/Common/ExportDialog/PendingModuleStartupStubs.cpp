@@ -1,4 +1,4 @@
-// Stand-ins of the camera manager and the user-data migration.
+// Stand-in of the camera manager.
 #include "PendingModuleStartupStubs.h"
 
 #include "QVStandInJournal.h"
@@ -10,10 +10,4 @@ HMCameraMgr* HMCameraMgr::sharedInstance() {
 
 int HMCameraMgr::initialize(KTZHost*) {
   return QVStandInJournal::started(QStringLiteral("HMCameraMgr"), QStringLiteral("HMCameraMgr::initialize"));
-}
-
-int HMMigrateUserData::migrateData() {
-  (void)fProgress;
-  return QVStandInJournal::started(QStringLiteral("HMMigrateUserData"),
-                                   QStringLiteral("HMMigrateUserData::migrateData"));
 }

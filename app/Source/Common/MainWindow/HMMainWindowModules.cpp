@@ -11,6 +11,7 @@
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "HMSoftProof.h"
+#include "HMMigrateUserData.h"
 #include "PendingModuleStartupStubs.h"
 #include "QVColorProfile.h"
 #include "QVLog.h"
