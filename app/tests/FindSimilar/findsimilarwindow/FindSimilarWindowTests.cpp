@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -272,6 +273,43 @@ TEST(FindSimilarPictureLoader, PicturesComeBackScaledOnceEachAndAMissingFileAsNo
     BRFindSimilarPictureLoader busy;
     for (int side = 10; side < 60; ++side) busy.request(path, side);
   }
+}
+
+// Resolving hides cells and headers in place: no cell is made again, and a group left with one
+// photo leaves the grid; undone, the same cells come back.
+TEST(FindSimilarWindow, ResolvedPhotosLeaveTheGridInPlace) {
+  BRFindSimilarDlg window(nullptr, BRFindSimilarParams());
+  QVRef<BRFindSimilarResults> results = FiveGroups();
+  window.setResults(results.get());
+  QList<QFrame*> cells;
+  for (QFrame* frame : window.findChildren<QFrame*>())
+    if (frame->property("cell").isValid()) cells << frame;
+  ASSERT_EQ(cells.size(), 12);
+  const auto cellOf = [&](int index) {
+    for (QFrame* frame : cells)
+      if (frame->property("cell").toInt() == index) return frame;
+    return static_cast<QFrame*>(nullptr);
+  };
+  BRFindSimilarResultsGroup* first = results->groups()[0].get();
+  BRFindSimilarResultsGroup* third = results->groups()[2].get();
+  window.setPhotosResolved({first->photos()[0], third->photos()[0]}, true);
+  EXPECT_TRUE(cellOf(0)->isHidden());
+  EXPECT_TRUE(cellOf(1)->isHidden()) << "a group left with one photo is resolved";
+  EXPECT_TRUE(window.shownPhotos(first, false).isEmpty());
+  EXPECT_EQ(window.shownPhotos(third, false).size(), 3);
+  QList<QFrame*> after;
+  for (QFrame* frame : window.findChildren<QFrame*>())
+    if (frame->property("cell").isValid()) after << frame;
+  EXPECT_EQ(after, cells) << "the same cells, none made again";
+  // A mark set in a group (the rules) shows on its cell.
+  third->setChecked(third->photos()[2], true);
+  window.setPhotosResolved({}, true);
+  const auto checks = cellOf(6)->findChildren<QCheckBox*>();
+  ASSERT_EQ(checks.size(), 1);
+  EXPECT_TRUE(checks[0]->isChecked());
+  window.setPhotosResolved({first->photos()[0], third->photos()[0]}, false);
+  EXPECT_FALSE(cellOf(0)->isHidden());
+  EXPECT_FALSE(cellOf(1)->isHidden());
 }
 
 }  // namespace

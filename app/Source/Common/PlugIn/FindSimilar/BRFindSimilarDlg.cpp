@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QThread>
@@ -220,11 +219,11 @@ BRFindSimilarDlg::BRFindSimilarDlg(IBRController* controller, const BRFindSimila
   shortcut(Qt::Key_Space, [this] { toggleSelected(); });
   shortcut(Qt::Key_Right, [this] {
     if (mViewMode == 3) walkGroups(1);
-    else if (mSelected + 1 < int(mCells.size())) selectCell(mSelected + 1);
+    else if (const int next = nextShownCell(mSelected, 1); next >= 0) selectCell(next);
   });
   shortcut(Qt::Key_Left, [this] {
     if (mViewMode == 3) walkGroups(-1);
-    else if (mSelected > 0) selectCell(mSelected - 1);
+    else if (const int previous = nextShownCell(mSelected, -1); previous >= 0) selectCell(previous);
   });
   // Stars, colour labels and rotation act on the selected photo through the browse, as there.
   const QList<std::pair<QKeySequence, int>> stars{{QVKeySequence::kClearStars(), 0}, {QVKeySequence::kStars1(), 1},
@@ -389,11 +388,8 @@ void BRFindSimilarDlg::buildGrid() {
   int groupIndex = 0;
   if (mResults)
     for (const auto& group : mResults->groups()) {
-      const QList<QVExploreKey> shown = shownPhotos(group.get(), false);
-      if (shown.isEmpty()) {
-        ++groupIndex;
-        continue;
-      }
+      // Every photo gets its cell; what is resolved or skipped is hidden (refreshGrid).
+      const QList<QVExploreKey> shown = group->photos();
       auto* header = new QWidget(mGrid);
       auto* headerLayout = new QHBoxLayout(header);
       headerLayout->setContentsMargins(0, 6, 0, 0);
@@ -404,9 +400,8 @@ void BRFindSimilarDlg::buildGrid() {
       header->setProperty("photos", int(shown.size()));
       header->setProperty("name", group->name());
       rows->addWidget(header);
-      mHeaders.push_back(Header{groupIndex + 1, group.get(), header});
       auto* cells = new QGridLayout();
-      int column = 0, row = 0;
+      mHeaders.push_back(Header{groupIndex + 1, group.get(), header, cells, {}});
       for (const QVExploreKey& key : shown) {
         QVQtPath path;
         if (service) service->pathFromKey(key, &path);
@@ -424,9 +419,11 @@ void BRFindSimilarDlg::buildGrid() {
         cellLayout->addWidget(check);
         const int index = int(mCells.size());
         mCells.push_back(Cell{groupIndex, key, path.path(), frame, check});
+        mHeaders.back().members.push_back(index);
         BRFindSimilarResultsGroup* held = group.get();
-        connect(check, &QCheckBox::toggled, this, [this, held, key, index](bool on) {
-          held->setChecked(key, on);
+        // The cell's key now (a photo put back from the Trash has a new one).
+        connect(check, &QCheckBox::toggled, this, [this, held, index](bool on) {
+          held->setChecked(mCells[size_t(index)].key, on);
           updateResolveControls();
           FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
                                .arg(index)
@@ -435,26 +432,19 @@ void BRFindSimilarDlg::buildGrid() {
                                .arg(FindSimilarRect(mCells[size_t(index)].frame)));
         });
         frame->setProperty("cell", index);
-        cells->addWidget(frame, row, column);
-        if (++column == columns) {
-          column = 0;
-          ++row;
-        }
       }
       cells->setColumnStretch(columns, 1);
       rows->addLayout(cells);
       ++groupIndex;
     }
-  if (mHeaders.empty()) {
-    const bool resolved = mResults && mResults->groupCount() > 0;
-    auto* done = new QLabel(resolved ? tr("Every group is resolved or skipped. Undo brings a step back; Search looks again.")
-                                     : tr("No similar photos to show. Choose what to look for under Search Options and press "
-                                          "Search."),
-                            mGrid);
-    done->setObjectName(QStringLiteral("mAllResolved"));
-    done->setAlignment(Qt::AlignCenter);
-    rows->addWidget(done);
-  }
+  const bool searched = mResults && mResults->groupCount() > 0;
+  mEmptyGrid = new QLabel(searched ? tr("Every group is resolved or skipped. Undo brings a step back; Search looks again.")
+                                   : tr("No similar photos to show. Choose what to look for under Search Options and press "
+                                        "Search."),
+                          mGrid);
+  mEmptyGrid->setObjectName(QStringLiteral("mAllResolved"));
+  mEmptyGrid->setAlignment(Qt::AlignCenter);
+  rows->addWidget(mEmptyGrid);
   rows->addStretch();
   mGridArea->setWidget(mGrid);
   // A click on a cell selects it (the check box still toggles on its own).
@@ -467,8 +457,48 @@ void BRFindSimilarDlg::buildGrid() {
     button->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     connect(button, &QPushButton::clicked, this, [this, index] { selectCell(int(index)); });
   }
-  if (!mCells.empty()) selectCell(0);
+  refreshGrid();
+  if (!mCells.empty()) selectCell(nextShownCell(-1, 1));
   updateResolveControls();
+}
+
+void BRFindSimilarDlg::refreshGrid() {
+  const int columns = std::clamp(mParams.grid_columns, 1, 5);
+  bool any = false;
+  // Only the cells are placed again; no widget is made or destroyed.
+  for (Header& header : mHeaders) {
+    const QList<QVExploreKey> shown = shownPhotos(header.group, false);
+    header.row->setVisible(!shown.isEmpty());
+    header.row->setProperty("photos", int(shown.size()));
+    any = any || !shown.isEmpty();
+    int place = 0;
+    for (int index : header.members) {
+      Cell& cell = mCells[size_t(index)];
+      cell.shown = shown.contains(cell.key);
+      // The marks as the group holds them (the rules may have set them).
+      if (cell.check->isChecked() != header.group->isChecked(cell.key)) {
+        const QSignalBlocker blocker(cell.check);
+        cell.check->setChecked(header.group->isChecked(cell.key));
+      }
+      header.cells->removeWidget(cell.frame);
+      cell.frame->setVisible(cell.shown);
+      if (!cell.shown) continue;
+      header.cells->addWidget(cell.frame, place / columns, place % columns);
+      ++place;
+    }
+  }
+  mEmptyGrid->setVisible(!any);
+  // A selected photo that left the grid hands the selection on.
+  if (mSelected >= 0 && mSelected < int(mCells.size()) && !mCells[size_t(mSelected)].shown) {
+    const int next = nextShownCell(mSelected, 1);
+    selectCell(next >= 0 ? next : nextShownCell(mSelected, -1));
+  }
+}
+
+int BRFindSimilarDlg::nextShownCell(int from, int step) const {
+  for (int index = from + step; index >= 0 && index < int(mCells.size()); index += step)
+    if (mCells[size_t(index)].shown) return index;
+  return -1;
 }
 
 QWidget* BRFindSimilarDlg::makeResolveButtons(BRFindSimilarResultsGroup* group, QWidget* parent, const QString& prefix,
@@ -536,7 +566,7 @@ QList<QVExploreKey> BRFindSimilarDlg::markedPhotos() const {
 bool BRFindSimilarDlg::markedInOneFolder(const BRFindSimilarResultsGroup* group) const {
   QString folder;
   for (const Cell& cell : mCells) {
-    if (!cell.check->isChecked() || !group->contains(cell.key)) continue;
+    if (!cell.shown || !cell.check->isChecked() || !group->contains(cell.key)) continue;
     const QString at = QFileInfo(cell.path).absolutePath();
     if (folder.isEmpty()) folder = at;
     else if (folder != at) return false;
@@ -669,17 +699,14 @@ void BRFindSimilarDlg::replaceKeys(const QHash<QVExploreKey, QVExploreKey>& rena
     }
     if (changed) group->setPhotoOrder(order);
   }
+  for (Cell& cell : mCells)
+    if (const auto found = renamed.constFind(cell.key); found != renamed.constEnd() && found.value().isValid())
+      cell.key = found.value();
 }
 
 void BRFindSimilarDlg::layOut() {
-  // The selected photo and the scroll position stay where they were as far as they can.
-  const int scrolled = mGridArea->verticalScrollBar() ? mGridArea->verticalScrollBar()->value() : 0;
-  const QVExploreKey selected = selectedKey();
-  buildGrid();
-  mGridArea->widget()->adjustSize();
-  if (mGridArea->verticalScrollBar()) mGridArea->verticalScrollBar()->setValue(scrolled);
-  for (size_t index = 0; index < mCells.size(); ++index)
-    if (mCells[index].key == selected) selectCell(int(index));
+  refreshGrid();
+  updateResolveControls();
   const bool any = !shownGroups().empty();
   mCompareButton->setEnabled(any);
   if (!any && mViewMode == 3) setViewMode(0);
@@ -776,7 +803,7 @@ void BRFindSimilarDlg::buildCompare() {
   static_cast<QHBoxLayout*>(buttons)->addStretch();
   int marked = 0;
   for (const Cell& cell : mCells) {
-    if (cell.group != mCompareGroup) continue;
+    if (cell.group != mCompareGroup || !cell.shown) continue;
     if (cell.check->isChecked()) ++marked;
     auto* tile = new QWidget(mCompareRow);
     auto* tileLayout = new QVBoxLayout(tile);
@@ -832,6 +859,7 @@ void BRFindSimilarDlg::traceLayout() const {
     return;
   }
   for (const Header& header : mHeaders) {
+    if (header.row->isHidden()) continue;
     FindSimilarTrace(QStringLiteral("group %1 %2 %3 %4")
                          .arg(header.number)
                          .arg(header.row->property("name").toString())
@@ -840,7 +868,8 @@ void BRFindSimilarDlg::traceLayout() const {
     TraceResolveButtons(header.row, QStringLiteral("header %1").arg(header.number));
   }
   for (size_t index = 0; index < mCells.size(); ++index)
-    FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
+    if (mCells[index].shown)
+      FindSimilarTrace(QStringLiteral("cell %1 %2 %3 %4")
                          .arg(index)
                          .arg(mCells[index].path)
                          .arg(mCells[index].check->isChecked() ? "checked" : "unchecked")

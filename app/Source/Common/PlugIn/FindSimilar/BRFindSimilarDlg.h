@@ -22,6 +22,7 @@ class IBRController;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QUndoCommand;
 class QUndoStack;
 class QLabel;
@@ -128,8 +129,14 @@ class BRFindSimilarDlg : public QDialog {
     QString path;
     QFrame* frame = nullptr;
     QCheckBox* check = nullptr;
+    // Not resolved, nor in a group set aside.
+    bool shown = true;
   };
   void buildGrid();
+  // Shows and places the cells and headers of what is still shown, the selection handed on.
+  void refreshGrid();
+  // The next cell shown after from (step 1) or before it (-1); -1 when there is none.
+  int nextShownCell(int from, int step) const;
   void layOut();
   // The rules as stored, or the defaults.
   static std::vector<HMAutoMarkRule> storedRules();
@@ -174,11 +181,14 @@ class BRFindSimilarDlg : public QDialog {
   QComboBox* mRejectMode = nullptr;
   QPushButton* mDeleteAllButton = nullptr;
   QWidget* mCompareButtons = nullptr;
+  QLabel* mEmptyGrid = nullptr;
   std::vector<Cell> mCells;
   struct Header {
     int number = 0;
     BRFindSimilarResultsGroup* group = nullptr;
     QWidget* row = nullptr;
+    QGridLayout* cells = nullptr;
+    std::vector<int> members;  // the group's cells, in order
   };
   std::vector<Header> mHeaders;
   QSet<QVExploreKey> mResolved;
