@@ -349,11 +349,17 @@ int GDPlugin::quickExport() {
   // The photo at full size with the settings shown, the document the saver writes.
   QVQtCF::Ref<CFDataRef> archive(fController->createArchive());
   QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(fPath)));
-  QVDocRef doc = nullptr;
-  int err = QVImageFormatCreateDocFromFile(url.get(), nullptr, nullptr, &doc);
+  // Read and built on a thread of the pool: a large photo keeps the window answering meanwhile.
   GDStackDocCtrlr* resize = nullptr;
-  if (err == 0) err = GDStackDocBuilder::makeDocCtrlr(doc, archive.get(), &resize, -1, true);
-  if (doc) QVDocRelease(doc);
+  CFDataRef settings = archive.get();
+  CFURLRef file = url.get();
+  int err = GDTilingQuickExport::runUnderProgress(window, tr("Loading Document"), false, [&](QVProgressRef) {
+    QVDocRef doc = nullptr;
+    int code = QVImageFormatCreateDocFromFile(file, nullptr, nullptr, &doc);
+    if (code == 0) code = GDStackDocBuilder::makeDocCtrlr(doc, settings, &resize, -1, true);
+    if (doc) QVDocRelease(doc);
+    return code;
+  });
   if (err == 0 && resize) {
     resize->setPath(fPath);
     GDTilingQuickExport saver;

@@ -128,15 +128,13 @@ QVColorProfileRef GDTilingQuickExport::createExportColorProfile(GDStackDocCtrlr*
   return made;
 }
 
-namespace {
-// Work on a thread of the pool while the "Saving" progress window's modal loop runs here; its
-// Cancel marks the progress object the work polls.
-int GDTilingQuickExportUnderProgress(QWidget* parent, const std::function<int(QVProgressRef)>& work) {
+int GDTilingQuickExport::runUnderProgress(QWidget* parent, const QString& saving, bool cancel,
+                                          const std::function<int(QVProgressRef)>& work) {
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
-  const QString saving = QCoreApplication::translate("GDTilingQuickExport", "Saving");
   progress->setTitle(saving);
   const int handle = progress->beginProgress(parent, 0);
-  progress->setCancelVisible(true);
+  progress->setCancelEnabled(cancel);
+  progress->setCancelVisible(cancel);
   QVProgressRef run = progress->copyCurrentProgress();
   if (run) {
     QVQtCF::Ref<CFStringRef> title(QVQtCF::createString(saving));
@@ -154,6 +152,14 @@ int GDTilingQuickExportUnderProgress(QWidget* parent, const std::function<int(QV
   const int err = result.get();
   if (run) QVProgressRelease(run);
   return err;
+}
+
+namespace {
+// Work on a thread of the pool under the "Saving" progress, whose Cancel marks the progress
+// object the work polls.
+int GDTilingQuickExportUnderProgress(QWidget* parent, const std::function<int(QVProgressRef)>& work) {
+  return GDTilingQuickExport::runUnderProgress(
+      parent, QCoreApplication::translate("GDTilingQuickExport", "Saving"), true, work);
 }
 
 // A free name beside path ("name 1.tif", "name 2.tif" …) when path is taken and replacing was not asked.

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "HMQuickExport.h"
 #include "QVProgress.h"
 
@@ -32,6 +34,10 @@ class GDTilingQuickExport : public HMQuickExport {
   // the photo's own colour space (its metadata's, else the catalogue photo's: Adobe RGB (1998),
   // ProPhoto or sRGB), else the profile of the edit-a-copy options; any other document its own.
   static __QVColorProfile* createExportColorProfile(GDStackDocCtrlr* doc);
+  // work on a thread of the pool while the progress window titled title runs its modal loop here
+  // (its Cancel, when cancel is set, marks the progress object work is given): work's code.
+  static int runUnderProgress(QWidget* parent, const QString& title, bool cancel,
+                              const std::function<int(QVProgressRef)>& work);
   static __QVColorProfile* createColorProfileForKey(const QVExploreKey& key);
 
  protected:
