@@ -492,6 +492,9 @@ void BRFindSimilarDlg::refreshGrid() {
   if (mSelected >= 0 && mSelected < int(mCells.size()) && !mCells[size_t(mSelected)].shown) {
     const int next = nextShownCell(mSelected, 1);
     selectCell(next >= 0 ? next : nextShownCell(mSelected, -1));
+  } else if (mSelected < 0 && any) {
+    // Photos back in an emptied grid: the first of them selected again.
+    selectCell(nextShownCell(-1, 1));
   }
 }
 
