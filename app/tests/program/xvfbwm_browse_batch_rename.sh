@@ -26,9 +26,6 @@ done
 exiftool -q -overwrite_original "-DateTimeOriginal=2026:03:20 10:00:00" "$P0/q.jpg" "$P0/q.dng" || fail "exiftool q"
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --rating 4 "$P0/p1.jpg" >/dev/null || fail "qvcatalog set p1"
-# The sidecars here are stand-in files the rename must carry byte for byte: the program's own
-# settings-sidecar writing, which would add and rewrite ".zelk" files after each step, is off.
-"$QS" set WriteNonDestructiveSidecars false --as bool >/dev/null || fail "qvsettings WriteNonDestructiveSidecars"
 mkdir -p "$T/before" && cp -p "$P0"/* "$T/before/" || fail "cannot keep the originals"
 before=$(cd "$P0" && ls | sort | tr '\n' ' ')
 start

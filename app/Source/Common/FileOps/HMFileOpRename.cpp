@@ -38,29 +38,6 @@ void RenameBack(QList<RenameStep>& steps) {
   }
 }
 
-// A photo's settings sidecar written at its place after its group was made (the settings service
-// writes it again where a renamed photo lands) goes with the photo, so that an undo leaves none
-// behind under a name no photo has any more.
-void RenameTakeSidecars(QList<HMFileOpItemGroup>& groups) {
-  QSet<QString> sources;
-  for (const HMFileOpItemGroup& group : groups)
-    for (const HMFileOpItem& item : group.items) sources.insert(item.sourcePath);
-  for (HMFileOpItemGroup& group : groups) {
-    if (group.items.isEmpty() || group.items.first().role != 1 || group.items.first().folder) continue;
-    const HMFileOpItem& photo = group.items.first();
-    const QString sidecar = HMFileOpZelkTools::sidecarOf(photo.sourcePath);
-    if (sidecar.isEmpty() || sources.contains(sidecar)) continue;
-    const QFileInfo landing(photo.finalPath);
-    HMFileOpItem item;
-    item.role = 2;
-    item.sourcePath = sidecar;
-    item.finalPath = landing.absolutePath() + QLatin1Char('/') + HMFileUtils::stemOf(landing.fileName()) +
-                     QStringLiteral(".zelk");
-    sources.insert(sidecar);
-    group.items.append(item);
-  }
-}
-
 }  // namespace
 
 void HMFileOpRename::flip(QList<HMFileOpItemGroup>& groups) {
@@ -72,7 +49,7 @@ void HMFileOpRename::flip(QList<HMFileOpItemGroup>& groups) {
 }
 
 int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
-  RenameTakeSidecars(groups);
+  HMFileOpZelkTools::takeAlong(groups, false);
   QSet<QString> sources, targets;
   for (const HMFileOpItemGroup& group : groups)
     for (const HMFileOpItem& item : group.items) sources.insert(item.sourcePath);

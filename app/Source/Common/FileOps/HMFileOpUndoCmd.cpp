@@ -63,31 +63,6 @@ int UndoCmdTransfer(HMFileOpItemGroup& group, bool back, bool copy, QStringList*
   return 0;
 }
 
-// The settings sidecar the settings service wrote beside a group's photo at its new place after
-// the step (the photo's marks and edits, written there once it had arrived) goes back with the
-// group: taken into the group as a companion, bound for the sidecar's name at the photo's old
-// place, unless a file lies there now. Without it the turn back would leave it beside nothing.
-void UndoCmdTakeNewSidecars(QList<HMFileOpItemGroup>& groups) {
-  for (HMFileOpItemGroup& group : groups) {
-    const HMFileOpItem* photo = group.primary();
-    if (!photo || photo->folder || photo->finalPath.isEmpty() || photo->sourcePath.isEmpty()) continue;
-    const QString now = HMFileOpZelkTools::sidecarOf(photo->finalPath);
-    if (now.isEmpty()) continue;
-    bool carried = false;
-    for (const HMFileOpItem& item : std::as_const(group.items)) carried = carried || item.finalPath == now;
-    if (carried) continue;
-    const QFileInfo source(photo->sourcePath);
-    const QString back = source.absolutePath() + QLatin1Char('/') + HMFileUtils::stemOf(source.fileName()) +
-                         QFileInfo(now).fileName().mid(HMFileUtils::stemOf(QFileInfo(now).fileName()).size());
-    if (QFileInfo(back).exists() || QFileInfo(back).isSymLink()) continue;
-    HMFileOpItem sidecar;
-    sidecar.role = 2;
-    sidecar.sourcePath = back;
-    sidecar.finalPath = now;
-    group.items.append(sidecar);
-  }
-}
-
 // Each group in turn, stopping at the first that fails: its code (0 when all went).
 template <class Step>
 int UndoCmdEachGroup(QList<HMFileOpItemGroup>& groups, Step step) {
@@ -99,7 +74,6 @@ int UndoCmdEachGroup(QList<HMFileOpItemGroup>& groups, Step step) {
 // A rename turned round: each item to the name it came from (an undo, or a redo of the undo); a
 // failure leaves the message as it was.
 int UndoCmdRenameBack(QList<HMFileOpItemGroup>& groups, QString* reason) {
-  UndoCmdTakeNewSidecars(groups);
   HMFileOpRename::flip(groups);
   const int rc = HMFileOpRename::run(groups, reason);
   if (rc != 0) HMFileOpRename::flip(groups);
@@ -191,7 +165,7 @@ int HMFileOpUndoCmd::undo(QString* reason, QStringList* notes) {
     case 6:
       return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) { return UndoCmdUnmakeFolder(group, reason); });
     case 2:
-      UndoCmdTakeNewSidecars(fMsg.groups);
+      HMFileOpZelkTools::takeAlong(fMsg.groups, true);
       return UndoCmdEachGroup(fMsg.groups, [&](HMFileOpItemGroup& group) {
         const int err = UndoCmdTransfer(group, true, false, notes, reason);
         return err != 0 ? err : UndoCmdPutBackReplaced(group, notes, reason);
