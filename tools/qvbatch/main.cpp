@@ -5,7 +5,7 @@
 // listed has none. Prints one JSON line per photo and the summary; exit 0, 2 for a usage error,
 // 1 when the services do not start.
 //
-// qvbatch folder SRC --dest DIR [--subfolders] [--mirror] [--step develop=UUID|NAME|@ARCHIVE]
+// qvbatch folder SRC --dest DIR [--subfolders] [--mirror] [--step develop=UUID|NAME|@ARCHIVE] [--step watermark=@PLIST]
 //   [--long-edge PX] [--name current|text:T|serial:DIGITS|date:OPTION]... [--format jpg|tif|png|psd]
 //   [--quality Q] [--existing keep|skip|replace] [--threads N]: the folder batch without its
 // window, as File > "Batch Process..." runs it (@ARCHIVE: a settings archive file as qvstack
@@ -34,6 +34,7 @@
 #include "HMBatchStep.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMWatermark.h"
 #include "KTZPreset.h"
 #include "QVCoreStackGroupPortrait.h"
 #include "QVExploreService.h"
@@ -52,7 +53,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: qvbatch portrait --faces FILE.json [--format jpg|tif|png|psd] [--settings yes|no] PATH...\n"
-    "       qvbatch folder SRC --dest DIR [--subfolders] [--mirror] [--step develop=UUID|NAME|@ARCHIVE]\n"
+    "       qvbatch folder SRC --dest DIR [--subfolders] [--mirror] [--step develop=UUID|NAME|@ARCHIVE] [--step "
+    "watermark=@PLIST]\n"
     "               [--long-edge PX] [--name current|text:T|serial:DIGITS|date:OPTION]... [--format jpg|tif|png|psd]\n"
     "               [--quality Q] [--existing keep|skip|replace] [--threads N]\n";
 
@@ -173,8 +175,23 @@ int FolderCommand(QStringList args) {
       params->setDestPath(QVQtPath(Absolute(args.takeFirst()), true));
     } else if (word == QLatin1String("--step")) {
       const QString step = args.takeFirst();
-      if (!step.startsWith(QLatin1String("develop="))) return Usage(QStringLiteral("--step takes develop=PRESET"));
-      develop = step.mid(8);
+      if (step.startsWith(QLatin1String("develop="))) {
+        develop = step.mid(8);
+      } else if (step.startsWith(QLatin1String("watermark=@"))) {
+        // The older watermark module's preset: its property list's bytes.
+        QByteArray plist;
+        if (QVQtRegularFile::read(step.mid(11), HMWatermark::kMaxPresetBytes, &plist) != 0 || plist.isEmpty())
+          return Usage(QStringLiteral("cannot read ") + step.mid(11));
+        QVRef<KTZPreset> stamp(new KTZPreset());
+        QVQtCF::Ref<CFDataRef> bytes(QVQtCF::createData(plist));
+        stamp->setInfo(bytes.get());
+        QVRef<HMBatchStep> watermark(new HMBatchStep());
+        watermark->setPluginID(HMConstants::kQVKTZPluginIDDovraWatermark);
+        watermark->setPreset(stamp.get());
+        params->addStep(watermark.get());
+      } else {
+        return Usage(QStringLiteral("--step takes develop=PRESET or watermark=@PLIST"));
+      }
     } else if (word == QLatin1String("--long-edge") || word == QLatin1String("--quality") ||
                word == QLatin1String("--threads")) {
       bool ok = false;

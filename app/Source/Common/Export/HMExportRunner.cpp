@@ -658,8 +658,9 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
       HMExportResult::Times* times = &result.times;
       QElapsedTimer saving;
       int64_t stepBegan = -1, stepEnded = -1;
+      const std::function<int(QVDocRef&)> callerStep = shared.documentStep;
       saver.setExportDocStep([params, steps, reference, metadata, expand, cache, edit, destination, progress, times,
-                              &saving, &stepBegan, &stepEnded](QVDocRef& flat) {
+                              callerStep, &saving, &stepBegan, &stepEnded](QVDocRef& flat) {
         stepBegan = saving.elapsed();
         // (The step's end is taken however it returns.)
         struct Ended {
@@ -669,6 +670,8 @@ int HMExportRunner::writeOutput(HMExportParams2* params, HMExportPhoto* photo, S
         } ended{saving, stepEnded};
         if (steps)
           if (int err = RunnerStepDocument(params, flat, expand, cache, *times)) return err;
+        if (callerStep)
+          if (int err = callerStep(flat)) return err;
         if (edit) {
           QVCoreDocExportParams dng;
           dng.formatType = 9;

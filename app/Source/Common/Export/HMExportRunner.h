@@ -41,6 +41,9 @@ class HMExportRunner {
     // A size sample's box the photo is developed to fit into in place of the preset's (0 x 0: the
     // preset's), so that it is reduced without a pixel step of its own.
     _QVSize sampleBox{0, 0};
+    // A step of the caller's over each flat document before its metadata and write (a batch's
+    // older watermark module); empty: none. Called on the run's threads, side by side.
+    std::function<int(QVDocRef& flat)> documentStep;
     // What the export has logged once: a watermark field left as typed, a watermark font not installed.
     std::atomic<bool> loggedWatermarkField{false};
     std::atomic<bool> loggedWatermarkFont{false};

@@ -288,6 +288,35 @@ TEST_F(BatchJob, ABusyManagerRefusesAndAnEmptyFolderDoesNothing) {
   EXPECT_FALSE(HMBatchMgr::sharedInstance()->isRunning());
 }
 
+TEST_F(BatchJob, TheOlderWatermarkModulesLogoIsStampedOnEachFile) {
+  QDir().rmdir(fSource + "/day2");
+  Photo("a.jpg", 400, 300, QColor(40, 40, 40));
+  QImage logo(100, 100, QImage::Format_ARGB32);
+  logo.fill(Qt::white);
+  ASSERT_TRUE(logo.save(fDir.path() + "/logo.png"));
+  // Half the photo's width, in the middle (place 4), fully opaque.
+  const QByteArray plist =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+      "<key>size</key><integer>50</integer><key>inset</key><integer>0</integer>"
+      "<key>opacity</key><integer>100</integer><key>location</key><integer>4</integer>"
+      "<key>file_bookmark</key><dict><key>v</key><integer>1</integer><key>path</key><string>" +
+      (fDir.path() + "/logo.png").toUtf8() + "</string><key>folder</key><false/></dict></dict></plist>";
+  QVRef<KTZPreset> preset(new KTZPreset());
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(plist));
+  preset->setInfo(data.get());
+  QVRef<HMBatchStep> step(new HMBatchStep());
+  step->setPluginID(HMConstants::kQVKTZPluginIDDovraWatermark);
+  step->setPreset(preset.get());
+  QVRef<HMBatchParams> params = Params();
+  params->addStep(step.get());
+  QVRef<HMBatchResult> result = Run(params.get());
+  ASSERT_EQ(result->completed, 1) << (result->failures.isEmpty() ? 0 : result->failures.first().second);
+  const QImage out(fOut + "/a.jpg");
+  ASSERT_EQ(out.size(), QSize(400, 300));
+  EXPECT_GT(qGray(out.pixel(200, 150)), 200) << "the logo in the middle";
+  EXPECT_LT(qGray(out.pixel(10, 10)), 80) << "the photo around it";
+}
+
 TEST_F(BatchJob, ACancelStopsAfterTheFileInHandAndWhatWasWrittenStays) {
   QDir().rmdir(fSource + "/day2");
   for (int i = 0; i < 6; ++i) Photo(QStringLiteral("p%1.jpg").arg(i), 200, 150);

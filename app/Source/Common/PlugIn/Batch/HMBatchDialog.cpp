@@ -35,6 +35,7 @@
 #include "HMRenameEngine.h"
 #include "HMRenameFileRuleContainer.h"
 #include "HMUtils.h"
+#include "HMWatermark.h"
 #include "KTZPreset.h"
 #include "QVAssetModelCategory.h"
 #include "QVAssetModelPreset.h"
@@ -42,8 +43,11 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVPresetManager.h"
+#include "QVProduct.h"
+#include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "QVQtRegularFile.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -129,6 +133,10 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
   fPreset->addItem(tr("None"), QString());
   for (const auto& preset : developPresets()) fPreset->addItem(preset.first, preset.second);
   stepsForm->addRow(tr("Develop Preset:"), fPreset);
+  fWatermark = new QComboBox(steps);
+  fWatermark->addItem(tr("None"), QString());
+  for (const auto& preset : watermarkPresets()) fWatermark->addItem(preset.first, preset.second);
+  stepsForm->addRow(tr("Watermark:"), fWatermark);
   auto* sizeRow = new QHBoxLayout();
   fResize = new QCheckBox(tr("Resize to Long Edge"), steps);
   fLongEdge = new QSpinBox(steps);
@@ -249,6 +257,22 @@ HMBatchDialog::HMBatchDialog(QWidget* parent, const QString& sourceFolder) : QDi
 
 HMBatchDialog::~HMBatchDialog() = default;
 
+QList<QPair<QString, QString>> HMBatchDialog::watermarkPresets() {
+  QList<QPair<QString, QString>> out;
+  QVProductRef product = QVProductGetProduct(kQVProductDovraWatermark, nullptr);
+  if (!product) return out;
+  QVPresetManager presets(product, true);
+  const QVString favorites(kQVProductFavorites);
+  if (!presets.categoryExists(favorites)) return out;
+  for (const QVString& name : presets.getPresets(favorites)) {
+    CFURLRef url = presets.copyPresetURL(favorites, name);
+    if (!url) continue;
+    out.append({QVQtCF::toQString(name.toCFString()), QVQtPathUtils::pathFromURL(url)});
+    CFRelease(url);
+  }
+  return out;
+}
+
 QList<QPair<QString, QString>> HMBatchDialog::developPresets() {
   QList<QPair<QString, QString>> out;
   // The user's develop presets as the Apply Preset menu lists them: by category in the tree's
@@ -325,6 +349,14 @@ int HMBatchDialog::savePreset(const QString& name) {
     step->setPreset(preset.get());
     params->addStep(step.get());
   }
+  if (fWatermark->currentIndex() > 0) {
+    QVRef<KTZPreset> preset(new KTZPreset());
+    preset->setName(fWatermark->currentText());
+    QVRef<HMBatchStep> step(new HMBatchStep());
+    step->setPluginID(HMConstants::kQVKTZPluginIDDovraWatermark);
+    step->setPreset(preset.get());
+    params->addStep(step.get());
+  }
   QVQtCF::Ref<CFMutableDictionaryRef> info(
       CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   params->save(info.get());
@@ -395,6 +427,16 @@ void HMBatchDialog::applyParams(HMBatchParams* params, QString* why) {
       *why = tr("The develop preset \"%1\" of this batch is no longer there; the step shows None.")
                  .arg(step->preset()->name());
   }
+  fWatermark->setCurrentIndex(0);
+  if (HMBatchStep* step = params->getStep(HMConstants::kQVKTZPluginIDDovraWatermark); step && step->preset()) {
+    const int found = fWatermark->findText(step->preset()->name());
+    if (found > 0)
+      fWatermark->setCurrentIndex(found);
+    else
+      *why += (why->isEmpty() ? QString() : QStringLiteral("\n")) +
+              tr("The watermark preset \"%1\" of this batch is no longer there; the step shows None.")
+                  .arg(step->preset()->name());
+  }
   updateEnabled();
 }
 
@@ -426,6 +468,7 @@ void HMBatchDialog::traceControls() const {
   BatchDialogTrace("field", "Source", fSource);
   BatchDialogTrace("field", "Include_Subfolders", fSubfolders);
   BatchDialogTrace("field", "Develop_Preset", fPreset);
+  BatchDialogTrace("field", "Watermark", fWatermark);
   BatchDialogTrace("field", "Resize", fResize);
   BatchDialogTrace("field", "Long_Edge", fLongEdge);
   BatchDialogTrace("field", "Save_In", fDestinationKind);
@@ -509,6 +552,21 @@ HMBatchParams* HMBatchDialog::makeParams(QString* why) const {
     develop->setPluginID(HMConstants::kQVKTZPluginIDProcess);
     develop->setPreset(step.get());
     params->addStep(develop.get());
+  }
+  if (const QString file = fWatermark->currentData().toString(); !file.isEmpty()) {
+    QByteArray plist;
+    if (QVQtRegularFile::read(file, HMWatermark::kMaxPresetBytes, &plist) != 0 || plist.isEmpty()) {
+      *why = tr("The watermark preset \"%1\" cannot be read.").arg(fWatermark->currentText());
+      return nullptr;
+    }
+    QVRef<KTZPreset> stamp(new KTZPreset());
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(plist));
+    stamp->setInfo(data.get());
+    stamp->setName(fWatermark->currentText());
+    QVRef<HMBatchStep> watermark(new HMBatchStep());
+    watermark->setPluginID(HMConstants::kQVKTZPluginIDDovraWatermark);
+    watermark->setPreset(stamp.get());
+    params->addStep(watermark.get());
   }
   params->AddRef();
   return params.get();

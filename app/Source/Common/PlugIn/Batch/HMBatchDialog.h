@@ -32,6 +32,9 @@ class HMBatchDialog : public QDialog {
   HMBatchParams* makeParams(QString* why) const;
   // The develop presets offered: the name shown ("Category / Name") and the preset's identifier.
   static QList<QPair<QString, QString>> developPresets();
+  // The older watermark module's presets offered (its favourites): name and preset file.
+  static QList<QPair<QString, QString>> watermarkPresets();
+  QComboBox* watermarkCombo() const { return fWatermark; }
   // Tests: the folder a Choose button takes in place of the folder dialog's answer.
   static inline std::function<QString(const QString& title)> sChooseFolderHook;
 
@@ -73,6 +76,7 @@ class HMBatchDialog : public QDialog {
   QLineEdit* fSource = nullptr;
   QCheckBox* fSubfolders = nullptr;
   QComboBox* fPreset = nullptr;
+  QComboBox* fWatermark = nullptr;
   QCheckBox* fResize = nullptr;
   QSpinBox* fLongEdge = nullptr;
   QComboBox* fDestinationKind = nullptr;

@@ -17,6 +17,7 @@
 #include "HMBatchStep.h"
 #include "HMConstants.h"
 #include "HMUtils.h"
+#include "KTZPreset.h"
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVQtCF.h"
@@ -133,6 +134,12 @@ int HMBatchFolderProcessor::processFolder(HMBatchParams* params, HMBatchEntry* f
   }
   QList<Task> tasks;
   if (int err = planFolder(params, folder, destination.path(), tasks)) return err;
+  // The older watermark module's step: its logo stamped on each flat render before the write.
+  if (HMBatchStep* watermark = params->getStep(HMConstants::kQVKTZPluginIDDovraWatermark);
+      watermark && watermark->preset() && !watermark->preset()->info().isEmpty()) {
+    QVRef<KTZPreset> preset = QVRef<KTZPreset>::Retain(watermark->preset());
+    fRunner.documentStep = [preset](QVDocRef& flat) { return stampWatermark(preset.get(), flat); };
+  }
   if (fTotal <= 0) fTotal = int(tasks.size());
   if (progress) {
     QVQtCF::Ref<CFStringRef> stage(QVQtCF::createString(FolderProcessorTr("Processing")));

@@ -12,11 +12,13 @@
 
 #include "HMBatchEntry.h"
 #include "HMExportRunner.h"
+#include "QVDoc.h"
 #include "QVProgress.h"
 #include "QVQtPath.h"
 
 class HMBatchParams;
 class HMBatchStep;
+class KTZPreset;
 
 class HMBatchFolderProcessor {
  public:
@@ -75,6 +77,9 @@ class HMBatchFolderProcessor {
   // rules' first number plus turn): renders and saves it (HMBatchFolderProcessorSave.cpp).
   FileOutcome processFile(HMBatchParams* params, HMBatchEntry* file, const QString& folder, int turn,
                           QVProgressRef progress);
+  // The older watermark module's preset stamped on a flat document, which becomes the stamped
+  // composite (its profile and metadata kept): 0 or the module's code (HMBatchFolderProcessorSave.cpp).
+  static int stampWatermark(KTZPreset* preset, QVDocRef& flat);
   // The base name the rules give the file at that turn, made legal; empty when none is left.
   static QString createName(HMBatchParams* params, HMBatchEntry* file, int turn);
 

@@ -10,12 +10,15 @@
 #include "HMBatchParams.h"
 #include "HMBatchStep.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMExportParams2.h"
 #include "HMExportPhoto.h"
 #include "HMExportResizeParams.h"
 #include "HMRenameEngine.h"
+#include "HMWatermark.h"
 #include "KTZPreset.h"
 #include "PCScratchDoc.h"
+#include "QVCoreDocExporter.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -73,6 +76,28 @@ int BatchSaveSettingsWithPreset(const QString& guid, const QByteArray& preset, Q
 }
 
 }  // namespace
+
+int HMBatchFolderProcessor::stampWatermark(KTZPreset* preset, QVDocRef& flat) {
+  if (!preset || !flat) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVRef<HMDoc> doc(new HMDoc());
+  if (int err = doc->loadNativeDoc(flat, kHMDocLoadNew, -1, kKTZPreviewerNone, false)) return err;
+  if (int err = HMWatermark::create(doc.get(), preset, nullptr)) return err;
+  QVImageRef composite = nullptr;
+  if (int err = doc->CreateCompositeImage(nullptr, composite)) return err;
+  QVDocRef stamped = nullptr;
+  const int err =
+      QVCoreDocExporter::createQVDoc(composite, QVDocGetColorProfile(flat), QVDocGetMetaData(flat), stamped);
+  QVImageRelease(composite);
+  if (err) return err;
+  QVDocSetDensityX(stamped, QVDocGetDensityX(flat));
+  QVDocSetDensityY(stamped, QVDocGetDensityY(flat));
+  QVDocRelease(flat);
+  flat = stamped;
+  return 0;
+}
 
 QString HMBatchFolderProcessor::createName(HMBatchParams* params, HMBatchEntry* file, int turn) {
   QList<QVRef<HMBatchNameRule>> copies;
