@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 
 #include <functional>
 
 #include "GDFilterGalleryWrap.h"
+#include "HMImageDataProvider.h"
 #include "HMSelfTestRender.h"
 #include "QVConfig.h"
 #include "QVCoreImage.h"
@@ -27,6 +29,7 @@
 #include "QVNDService.h"
 #include "QVProcess.h"
 #include "QVQtPath.h"
+#include "ZarvoImageUnavailable.h"
 
 namespace {
 const QString kConfigCoreStack = QStringLiteral("core_stack");
@@ -100,6 +103,32 @@ PCStackTester::~PCStackTester() {
 
 void PCStackTester::test() {
   if (QVConfig* config = QVConfig::sharedInstance()) (void)config->valueBool(kConfigCoreStack, kConfigPresetLeakTest);
+}
+
+int PCStackTester::loadTestImage() {
+  QVImageRef image = HMImageDataProvider::createImageFromPicture(ZarvoImageUnavailable::image(QSize(256, 256)));
+  setTestImage(image);
+  if (image) QVImageRelease(image);
+  return 0;
+}
+
+void PCStackTester::setTestImage(QVImageRef image) {
+  QVDocRef doc = nullptr;
+  if (image) {
+    doc = QVDocCreate();
+    if (doc) QVDocSetCompositeImage(doc, image);
+  }
+  if (fTestDoc) QVDocRelease(fTestDoc);
+  fTestDoc = doc;
+}
+
+void PCStackTester::run() {
+  if (!fRenderBugPhoto.isEmpty()) renderBug(fRenderBugPhoto);
+}
+
+void PCStackTester::runThreaded() {
+  start(QThread::InheritPriority);
+  wait();
 }
 
 int PCStackTester::loadTestImage2(const QString& path) {

@@ -10,6 +10,7 @@
 
 #include "QVDoc.h"
 #include "QVExploreKey.h"
+#include "QVImage.h"
 
 class QVCoreImage;
 class QVNDPresetWrapper;
@@ -23,9 +24,16 @@ class PCStackTester : public QThread {
   // nothing more (start-up behaves the same whichever way it is set).
   void test();
 
-  // The photo the presets are rendered on (a JPEG or any file a reader serves): 0 or the read's
-  // code (logged).
+  // The photo the presets are rendered on: the picture of a photo that cannot be shown (0), a
+  // JPEG or any file a reader serves (0 or the read's code, logged), or an image of the caller's
+  // (retained; null forgets the test photo).
+  int loadTestImage();
   int loadTestImage2(const QString& path);
+  void setTestImage(QVImageRef image);
+  // The thread's work: the render reproduction of the photo set with setRenderBugPhoto (nothing
+  // without one). runThreaded runs it on the tester's own thread and returns once it has ended.
+  void setRenderBugPhoto(const QString& path) { fRenderBugPhoto = path; }
+  void runThreaded();
   // The leak check of one preset's settings archive of a usage: a document controller over the
   // test photo, the archive loaded, one render ("Test Leaks"), everything released, and the
   // number of live render images compared with the one before. A check that leaves none alive
@@ -78,8 +86,12 @@ class PCStackTester : public QThread {
   int presetsTested() const { return fTested; }
   int presetsPassed() const { return fPassed; }
 
+ protected:
+  void run() override;
+
  private:
   QVDocRef fTestDoc = nullptr;
+  QString fRenderBugPhoto;
   int fPassed = 0;
   int fTested = 0;
 };

@@ -128,6 +128,16 @@ TEST(EditStackTester, LiveRenderImagesBeforeAndAfter) {
   EXPECT_EQ(tester.presetsPassed(), 1);
   EXPECT_EQ(tester.testLeaks(), 0);
   EXPECT_NE(tester.loadTestImage2(dir.filePath("missing.jpg")), 0);
+  // The picture of a photo that cannot be shown, rendered through the stack, leaves nothing alive;
+  // forgotten, nothing is rendered.
+  EXPECT_EQ(tester.loadTestImage(), 0);
+  EXPECT_EQ(tester.testPreset(nullptr, 0, "unavailable picture", "id-2"), 0);
+  EXPECT_EQ(tester.presetsPassed(), 2);
+  tester.setTestImage(nullptr);
+  EXPECT_EQ(tester.testPreset(nullptr, 0, "none", "id"), 1005);
+  // The thread's work without a photo to reproduce: it starts, ends and is waited for.
+  tester.runThreaded();
+  EXPECT_TRUE(tester.isFinished());
 }
 
 class EditStackTesterCatalogue : public apptest::CatalogueSuite {
