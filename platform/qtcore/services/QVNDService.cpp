@@ -90,8 +90,16 @@ void QVNDService::postMessage(int kind, const QString& guid, const QString& key,
   bus->Release();
 }
 
-int QVNDService::getSettingForPhotoCopy(const QString& guid, const QString& key, bool /*readSidecar*/,
+int QVNDService::getSettingForPhotoCopy(const QString& guid, const QString& key, bool readSidecar,
                                         QVNDPresetWrapper*& outRecord) {
+  int rc = getStoredSettingCopy(guid, key, outRecord);
+  if (rc != 0 || outRecord || !readSidecar) return rc;
+  // None stored: the photo's sidecar may hold what this store lost or never had.
+  if (takeInSidecar(guid)) rc = getStoredSettingCopy(guid, key, outRecord);
+  return rc;
+}
+
+int QVNDService::getStoredSettingCopy(const QString& guid, const QString& key, QVNDPresetWrapper*& outRecord) {
   outRecord = nullptr;
   if (guid.isEmpty() || key.isEmpty()) {
     QV_LOG_EVENT(kQVResultBadParam);
@@ -158,6 +166,11 @@ int QVNDService::removeSettingForPhoto(const QString& guid, const QString& key, 
   bool removed = false;
   if (const int err = held->remove(guid, key, &removed)) return err;
   if (!removed) return 0;
+  {
+    // Removed here: its sidecar, until written again, must not bring it back.
+    QMutexLocker hold(&fLock);
+    fSidecarTried.insert(guid);
+  }
   tellPhotoSettingsObserver(guid, key, QByteArray());
   postMessage(208, guid, key, context);
   return 0;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -113,8 +114,10 @@ class QVNDService : public CBaseCore {
   // ---- settings records (any thread) ----
   // A copy of the photo's record under the settings key (one reference for the caller), or
   // null: 0 with or without one; 1005 for an empty identifier or key; the store's code. With
-  // readSidecar a photo without a record would also be looked for in its sidecar (sidecars are
-  // not read yet: the store alone answers).
+  // readSidecar a photo without any record takes in the records of its sidecar first (once a
+  // run), when the sidecar reads and is one brought from elsewhere (it names another photo) or
+  // this store was found damaged at its start and set aside; never for a photo whose record was
+  // removed in this run, nor from a sidecar that does not read.
   int getSettingForPhotoCopy(const QString& guid, const QString& key, bool readSidecar, QVNDPresetWrapper*& outRecord);
   // Stores the record as the photo's settings under the key (its data, usage, uuid, name and
   // plug-in ids), on the store's thread; returns once a read on any thread sees it. With notify
@@ -133,6 +136,9 @@ class QVNDService : public CBaseCore {
   // the sidecar's path. 0, also with nothing to write (no resolver, an item without a sidecar);
   // 1005 for an empty identifier; the resolver's, the store's or the file's code.
   int writeSidecar(const QString& guid, QString* outPath = nullptr);
+  // Takes in the records of the photo's sidecar as readSidecar does (see getSettingForPhotoCopy):
+  // whether any was taken.
+  bool takeInSidecar(const QString& guid);
   // Removes the sidecar at path (a plain file only): 0 also when there is none.
   int pruneSidecar(const QString& path);
   // Reads the sidecar at path within its bounds (QVNDSidecarFile::read).
@@ -301,6 +307,8 @@ class QVNDService : public CBaseCore {
 
   mutable QMutex fLock;
   QMutex fSidecarLock;  // one sidecar write at a time
+  QSet<QString> fSidecarTried;  // guarded by fLock: photos whose sidecar is not to be taken in (again)
+  int getStoredSettingCopy(const QString& guid, const QString& key, QVNDPresetWrapper*& outRecord);
   PhotoSettingsObserver fPhotoSettingsObserver;  // guarded by fLock
   // The observer, told outside the lock.
   void tellPhotoSettingsObserver(const QString& guid, const QString& key, const QByteArray& data);

@@ -130,3 +130,39 @@ int QVNDService::updateFromSidecar(const QString& guid, const QString& path, con
   }
   return 0;
 }
+
+bool QVNDService::takeInSidecar(const QString& guid) {
+  if (guid.isEmpty()) return false;
+  QVRef<QVNDServiceParams> params;
+  {
+    QMutexLocker hold(&fLock);
+    if (fSidecarTried.contains(guid)) return false;
+    fSidecarTried.insert(guid);
+    params = fParams;
+  }
+  IQVNDSidecarPathResolver* resolver = params ? params->sidecarPathResolver() : nullptr;
+  if (!resolver) return false;
+  QStringList keys;
+  if (getSettingTypesForPhoto(guid, keys) != 0 || !keys.isEmpty()) return false;
+  QVRef<QVExploreService> catalogue(QVExploreService::sharedInstanceAddRef());
+  // A version's sidecar is its original's: it holds the original's records.
+  if (SidecarOwner(catalogue.get(), guid) != guid) return false;
+  QVQtPath path;
+  bool changed = false;
+  if (resolver->getSidecarPath(guid, path, changed) != 0 || path.isEmpty()) return false;
+  QVNDSidecarFile::Contents contents;
+  if (QVNDSidecarFile::read(path.path(), contents) != 0 || contents.settings.isEmpty()) return false;
+  // Our own sidecar of this photo is taken only where this store lost what it wrote.
+  if (contents.guid == guid && !wasDatabaseRestored()) return false;
+  bool taken = false;
+  for (const QVNDSidecarFile::Record& entry : contents.settings) {
+    QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(entry.data, guid));
+    record->setUsage(entry.usage);
+    record->setUuid(entry.uuid);
+    record->setName(entry.name);
+    record->setPluginIDs(entry.pluginIDs);
+    if (setSettingForPhoto(guid, entry.key, record.get(), true, false, QStringLiteral("sidecar")) == 0) taken = true;
+  }
+  if (taken) QVLogUTF8("QVNDService: the settings of %s were taken from its sidecar\n", qUtf8Printable(path.path()));
+  return taken;
+}

@@ -3,7 +3,8 @@
 // pipe or past its bound; written whole (0600, no part left, a link at its name left alone, a file
 // there that is no sidecar kept aside); the
 // resolver's paths and their changes; and the two listeners writing a photo's sidecar when its
-// rating, keywords or develop settings change, and not for the cloud sync's changes.
+// rating, keywords or develop settings change, and not for the cloud sync's changes; a sidecar
+// brought from elsewhere taken in for a photo without settings, never our own stale one.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -326,6 +327,37 @@ TEST_F(Sidecars, ARatingAKeywordAndADevelopChangeEachWriteThePhotosSidecar) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->data(), QByteArray("exposure +1"));
   read->Release();
+}
+
+TEST_F(Sidecars, ASidecarBroughtFromElsewhereIsTakenInOurOwnStaleOneNever) {
+  const QString brought = photo("IMG_20.jpg"), own = photo("IMG_21.jpg"), damaged = photo("IMG_22.jpg");
+  catalogue();
+  const auto sidecarOf = [](const QString& guid, const QByteArray& data) {
+    QVNDSidecarFile::Contents contents;
+    contents.guid = guid;
+    contents.settings.append({QStringLiteral("develop"), data, 1, QStringLiteral("u"), QString(), {}});
+    return QVNDSidecarFile::encode(contents);
+  };
+  ASSERT_TRUE(WriteBytes(fShoot + "/IMG_20.zelk", sidecarOf(QStringLiteral("ANOTHER-CATALOGUE"), "exposure +2")));
+  ASSERT_TRUE(WriteBytes(fShoot + "/IMG_21.zelk", sidecarOf(guidOf(own), "stale")));
+  ASSERT_TRUE(WriteBytes(fShoot + "/IMG_22.zelk", "{\"format\": 1, \"settings\": [{\"key\": \"develop\", \"data\": \"!\"}]}"));
+  QVNDService* settings = QVNDService::sharedInstance();
+  const auto read = [&](const QString& path, bool readSidecar) {
+    QVNDPresetWrapper* record = nullptr;
+    EXPECT_EQ(settings->getSettingForPhotoCopy(guidOf(path), QStringLiteral("develop"), readSidecar, record), 0);
+    QByteArray data = record ? record->data() : QByteArray("none");
+    if (record) record->Release();
+    return data;
+  };
+  EXPECT_EQ(read(brought, false), QByteArray("none"));
+  EXPECT_EQ(read(brought, true), QByteArray("exposure +2"));
+  EXPECT_EQ(read(brought, false), QByteArray("exposure +2"));  // taken in: every reader sees it
+  ASSERT_FALSE(settings->wasDatabaseRestored());
+  EXPECT_EQ(read(own, true), QByteArray("none"));  // ours, of a store that lost nothing
+  EXPECT_EQ(read(damaged, true), QByteArray("none"));
+  // Removed in this run: the sidecar, not yet written again, does not bring it back.
+  ASSERT_EQ(settings->removeSettingForPhoto(guidOf(brought), QStringLiteral("develop"), QStringLiteral("test")), 0);
+  EXPECT_EQ(read(brought, true), QByteArray("none"));
 }
 
 TEST_F(Sidecars, TheSwitchOffOrTheCloudSyncsChangesWriteNothing) {
