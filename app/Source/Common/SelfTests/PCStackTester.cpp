@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QSize>
 
+#include <algorithm>
 #include <functional>
 
 #include "GDFilterGalleryWrap.h"
 #include "HMImageDataProvider.h"
+#include "HMPresetProcessor.h"
 #include "HMSelfTestRender.h"
 #include "QVConfig.h"
 #include "QVCoreImage.h"
@@ -93,6 +95,36 @@ int QVPhotoLeakTestCreateFastPreviewDoc(const QString& path, QVDocRef* outDoc) {
     QVImageFormatOptionsSetPreviewTypes(options, 0x204);
     QVImageFormatOptionsSetRequestedPreviewSize(options, _QVSize{800, 800});
   });
+}
+
+int QVPhotoApplySettings(const QString& path, const QVNDPresetWrapper* first, const QVNDPresetWrapper* second,
+                         QVImageRef* outImage) {
+  if (outImage) *outImage = nullptr;
+  QVDocRef doc = nullptr;
+  if (int err = QVPhotoLeakTestCreate100DocGPU(path, &doc)) return err;
+  QVNDApplyParams params;
+  params.sourceImage = QVDocGetCompositeOrFirstLayerImage(doc);
+  if (first) params.photoSettings = first->data();
+  if (second) {
+    params.preset = second->data();
+    params.presetUsage = second->usage();
+  }
+  if (params.sourceImage)
+    params.maxEdge = std::min<int>(HMPresetProcessor::kMaxEdge, std::max(QVImageGetWidth(params.sourceImage),
+                                                                         QVImageGetHeight(params.sourceImage)));
+  params.depth = 16;
+  params.threads = 8;
+  QVRef<HMPresetProcessor> processor(new HMPresetProcessor());
+  QVImageRef image = nullptr;
+  const int err = StackTesterLogged(processor->apply(&params, image));
+  QVDocRelease(doc);
+  if (image) {
+    if (outImage && err == 0)
+      *outImage = image;
+    else
+      QVImageRelease(image);
+  }
+  return err;
 }
 
 PCStackTester::PCStackTester() = default;

@@ -103,3 +103,11 @@ class PCStackTester : public QThread {
 int QVPhotoLeakTestCreate100DocPixels(const QString& path, QVDocRef* outDoc);
 int QVPhotoLeakTestCreate100DocGPU(const QString& path, QVDocRef* outDoc);
 int QVPhotoLeakTestCreateFastPreviewDoc(const QString& path, QVDocRef* outDoc);
+
+// The photo at path (read as the graphics-device reader reads it) rendered through the
+// application's preset processor as the settings service renders it: with the settings record
+// first as its own settings and second, when given, as the preset over them; at most 8 threads,
+// 16 bits, its whole size up to the processor's largest edge. 0 and the render in *outImage (one
+// reference; none asked: released), or the read's or the processor's code (logged unless 1007).
+int QVPhotoApplySettings(const QString& path, const QVNDPresetWrapper* first, const QVNDPresetWrapper* second,
+                         QVImageRef* outImage = nullptr);

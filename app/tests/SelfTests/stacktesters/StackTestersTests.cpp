@@ -20,6 +20,7 @@
 #include "QVCoreImage.h"
 #include "QVExploreService.h"
 #include "QVExploreVersion.h"
+#include "QVNDPresetWrapper.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "TLFileTest.h"
@@ -249,6 +250,30 @@ TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
     EXPECT_NE(r.read(dir.filePath("missing.jpg"), &doc), 0);
     EXPECT_EQ(doc, nullptr);
   }
+}
+
+// A photo rendered through the application's preset processor at its own size; a preset record of
+// a usage the processor does not take is refused; a missing file gives its read's code.
+TEST(EditStackTesterReaders, ThePhotoThroughThePresetProcessor) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString photo = dir.filePath("photo.jpg");
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sys; from PIL import Image; "
+                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
+                               photo}),
+            0);
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVPhotoApplySettings(photo, nullptr, nullptr, &image), 0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QVImageGetWidth(image), 120);
+  EXPECT_EQ(QVImageGetHeight(image), 80);
+  QVImageRelease(image);
+  QVRef<QVNDPresetWrapper> other(new QVNDPresetWrapper(QByteArray("settings"), QStringLiteral("guid-1")));
+  other->setUsage(7);
+  EXPECT_EQ(QVPhotoApplySettings(photo, nullptr, other.get()), 1006);
+  EXPECT_NE(QVPhotoApplySettings(dir.filePath("missing.jpg"), nullptr, nullptr), 0);
 }
 
 // The canvas wrap of a PNG: 144 pixels of wings on each side, dumped as a TIFF.
