@@ -52,7 +52,8 @@ void notAvailable(QWidget* parent, const QString& what);
 // "Photo Error", then " <name>" and " (<detail>)" for those not empty.
 QString reportErrorLogTitle(const QString& name, const QString& detail);
 // The first number of text ("-0,7 EV" -0.7; an exponent only after a fraction) into value, 0 when
-// there is none; always 0.
+// there is none; a comma before exactly three digits groups thousands ("1,600", "2,000,000");
+// always 0.
 int qStringToFloat(const QString& text, float& value);
 // ---- exposure values as the catalogue keeps them (BRUtilsExposure.cpp) ----
 // A shutter time in seconds as shown ("1/250 s", "2.5 s"); empty for none (0 or less).

@@ -175,7 +175,24 @@ int BRUtils::qStringToFloat(const QString& text, float& value) {
   value = 0;
   static const QRegularExpression number(QStringLiteral("(-?\\d+(?:[\\.,]\\d+(?:e\\d+)?)?)"));
   const QRegularExpressionMatch match = number.match(text);
-  if (match.hasMatch()) value = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toFloat();
+  if (!match.hasMatch()) return 0;
+  QString found = match.captured(1);
+  const qsizetype comma = found.indexOf(QLatin1Char(','));
+  if (comma >= 0 && found.size() - comma - 1 == 3 && !found.contains(QLatin1Char('e'))) {
+    // A comma before exactly three digits groups thousands ("1,600", "2,000,000"); any other
+    // comma is a decimal comma ("1,5").
+    static const QRegularExpression group(QStringLiteral(",\\d{3}(?!\\d)"));
+    found.remove(comma, 1);
+    qsizetype at = match.capturedEnd(1);
+    while (true) {
+      const QRegularExpressionMatch more =
+          group.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      if (!more.hasMatch()) break;
+      found += more.captured(0).mid(1);
+      at = more.capturedEnd(0);
+    }
+  }
+  value = found.replace(QLatin1Char(','), QLatin1Char('.')).toFloat();
   return 0;
 }
 

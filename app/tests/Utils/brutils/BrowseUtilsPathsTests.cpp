@@ -148,7 +148,8 @@ TEST(BrowseUtilsNames, HiddenNames) {
 TEST(BrowseUtilsNames, FirstNumberOfAText) {
   const std::pair<const char*, float> rows[] = {
       {"f/5.6", 5.6f}, {"1/250", 1.f}, {"-0,7 EV", -0.7f}, {"1.5e3", 1500.f}, {"1e5", 1.f},
-      {"none", 0.f},   {"", 0.f},      {"ISO 400", 400.f},
+      {"none", 0.f},   {"", 0.f},      {"ISO 400", 400.f}, {"1,5", 1.5f}, {"ISO 1,600", 1600.f},
+      {"2,000,000", 2000000.f}, {"1,6000", 1.6f}, {"1,60", 1.6f},
   };
   for (const auto& [text, expected] : rows) {
     float value = 99;
