@@ -1,5 +1,7 @@
-// The print controller until the print module is built.
+// The print controller's life, its printer and the print command.
 #include "QVPrintController.h"
+
+#include <QPrinter>
 
 #include "HMHostConfig.h"
 #include "ZarvoMainWindow.h"
@@ -8,6 +10,8 @@
 QVPrintController::QVPrintController(BRController* browse, QObject* parent) : QObject(parent), fBrowse(browse) {}
 
 QVPrintController::~QVPrintController() = default;
+
+void QVPrintController::setPrinter(std::unique_ptr<QPrinter> printer) { fPrinter = std::move(printer); }
 
 void QVPrintController::print() {
   ++fRequests;

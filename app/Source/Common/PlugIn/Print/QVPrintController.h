@@ -1,10 +1,19 @@
-// The print controller over the browse controller, until the print module is built: print()
-// prints what is selected, and with no printer to print on it says so ("No printers found.").
+// The print engine: the printer and its page, the print area that lays the pages out, and the
+// print command the main window calls (which says "No printers found." until the print window comes).
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <memory>
+
+#include "QVPrintLayoutInfo.h"
+#include "QVPrintSettings.h"
 
 class BRController;
+class QPrinter;
 
 class QVPrintController : public QObject {
   Q_OBJECT
@@ -18,7 +27,43 @@ class QVPrintController : public QObject {
   // Tests: the print requests so far.
   int printRequests() const { return fRequests; }
 
+  // The printer the pages are laid out for and painted on; null between print runs.
+  QPrinter* printer() const { return fPrinter.get(); }
+  void setPrinter(std::unique_ptr<QPrinter> printer);
+
+  const QVPrintAreaSettings& printAreaSettings() const { return fAreaSettings; }
+  void setPrintAreaSettings(const QVPrintAreaSettings& settings);
+
+  // Page layout. Every size comes from the printer's printable rectangle in its current
+  // orientation, so the cells a page counts are exactly the cells it places.
+  void configurePrintLayout(int itemCount, QVPrintLayoutInfo& info) const;
+  int calcNumPages(int count) const;
+  int calcNumPhotosPerPage() const;
+  static int calcNumPhotosPerPage(const QSizeF& pageSize, const QSizeF& photoSize);
+  QList<QPointF> calcPhotoPositions(QSizeF& photoSize, QSizeF& scale) const;
+  QSizeF pageSizePoints() const;
+  QSizeF photoSizePoints() const;
+  static int captionHeightPoints();
+  QSizeF pageSizeDevicePixels() const;
+  QSizeF calcDevicePixelsScale() const;
+  QSizeF calcPhotoSizeDevicePixels(QSizeF& scale) const;
+  QPointF calcCaptionPosition(const QPointF& cell, const QSizeF& photoSize, const QSizeF& scale,
+                              QSizeF& captionSize) const;
+  bool rotateToFit() const;
+  bool printPhotoPerPage() const;
+
  private:
+  struct Grid {
+    int columns = 1;
+    int rows = 1;
+  };
+  Grid layoutGrid() const;
+  double contactCellPoints() const;
+  double contactGutterPoints() const;
+  int contactColumns() const;
+
   BRController* fBrowse = nullptr;
   int fRequests = 0;
+  QVPrintAreaSettings fAreaSettings;
+  std::unique_ptr<QPrinter> fPrinter;
 };

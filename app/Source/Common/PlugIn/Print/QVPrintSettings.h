@@ -21,12 +21,40 @@ enum QVPrintPageSizeUnit : int32_t {
   kQVPrintPageSizeUnitDidot = 4,
   kQVPrintPageSizeUnitCicero = 5
 };
-// Codes of the print dialog, stored as plain integers.
-enum QVPrintIntent : int32_t { kQVPrintIntentDefault = 0 };
-enum QVPrintAreaMode : int32_t { kQVPrintAreaModeDefault = 0 };
-enum QVPrintAreaSizeType : int32_t { kQVPrintAreaSizeTypeDefault = 5 };
-enum QVPrintAreaUnit : int32_t { kQVPrintAreaUnitDefault = 0 };
-enum QVPrintAreaFittingType : int32_t { kQVPrintAreaFittingTypeDefault = 0 };
+// Codes of the print dialog, stored as plain integers: the numbers are those of the store.
+enum QVPrintIntent : int32_t {
+  kQVPrintIntentPerceptual = 0,
+  kQVPrintIntentRelativeColorimetric = 1,
+  kQVPrintIntentDefault = kQVPrintIntentPerceptual
+};
+// One photo size repeated (or one photo per page), or a contact sheet of columns with captions.
+enum QVPrintAreaMode : int32_t {
+  kQVPrintAreaModeSingle = 0,
+  kQVPrintAreaModeContactSheet = 1,
+  kQVPrintAreaModeDefault = kQVPrintAreaModeSingle
+};
+// The photo sizes the print area offers; "Custom" takes the area's own size.
+enum QVPrintAreaSizeType : int32_t {
+  kQVPrintAreaSizeType8x10 = 0,
+  kQVPrintAreaSizeType5x7 = 1,
+  kQVPrintAreaSizeType4x5 = 2,
+  kQVPrintAreaSizeType3_5x5 = 3,
+  kQVPrintAreaSizeType2_5x3_5 = 4,
+  kQVPrintAreaSizeTypeCustom = 5,
+  kQVPrintAreaSizeTypeDefault = kQVPrintAreaSizeTypeCustom
+};
+// The unit of the area's photo size; the layout knows inches and centimetres only.
+enum QVPrintAreaUnit : int32_t {
+  kQVPrintAreaUnitInches = 0,
+  kQVPrintAreaUnitCentimeters = 1,
+  kQVPrintAreaUnitDefault = kQVPrintAreaUnitInches
+};
+// A photo lies inside its cell (fit) or covers it, cropped (fill).
+enum QVPrintAreaFittingType : int32_t {
+  kQVPrintAreaFittingTypeFit = 0,
+  kQVPrintAreaFittingTypeFill = 1,
+  kQVPrintAreaFittingTypeDefault = kQVPrintAreaFittingTypeFit
+};
 
 Q_DECLARE_METATYPE(QVPrintPageSizeUnit)
 Q_DECLARE_METATYPE(QVPrintIntent)
