@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -83,6 +84,16 @@ class HMRestore {
   // The catalogued folders whose paths no longer exist, appended to out (one reference each, the
   // caller releases them): 0 or the catalogue's code. Any thread.
   static int findMissing(QVExploreService* service, __QVProgress* progress, QList<QVExploreFolder*>& out);
+  // Looks for each missing catalogued root folder on this computer (HMRestoreFilesystem over
+  // roots; empty: its search roots) and re-points the catalogue at the best match ("remap: OLD ->
+  // NEW" traced); those found nowhere are appended to outMissing ("remap: OLD missing"). 0 or the
+  // catalogue's code.
+  static int remapFilesystem(QVExploreService* service, const QStringList& roots, QStringList* outMissing);
+  // At the first start after a restore (the restore leaves a mark in the product data folder):
+  // the remap above, once. Whether it ran.
+  static bool remapAfterRestore();
+  // The mark's path.
+  static QString remapMarkPath();
   // The folder and everything below it now lie at path: 0 or the catalogue's code.
   static int remapFolder(QVExploreService* service, QVExploreFolder* folder, const QVQtPath& path,
                          __QVProgress* progress);

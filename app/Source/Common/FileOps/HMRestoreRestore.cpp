@@ -287,6 +287,9 @@ int HMRestore::restore(QWidget* parent) {
   rc = swapLibrary(unpacked.path(), reason);
   RestoreTrace(QStringLiteral("done %1").arg(rc));
   if (rc == 0) {
+    // The next start looks for the restored catalogue's folders that lie elsewhere on this computer.
+    QFile mark(remapMarkPath());
+    if (mark.open(QIODevice::WriteOnly)) mark.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ZarvoMessageBox::warning(window, RestoreText("Restoring Data"),
                              RestoreText("Restore successful. Please restart %1.").arg(product));
   } else {

@@ -31,6 +31,7 @@
 #include "PCStackCtrlr.h"
 #include "HMFileOpService.h"
 #include "HMFileOpServiceDelegateShared.h"
+#include "HMRestore.h"
 #include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "BRController.h"
 #include "BRPlugin.h"
@@ -262,6 +263,7 @@ int HMMainWindow::initializeServices() {
   logged(initializeMapService(settings, productKey, productID), __LINE__);
   StartupBreadcrumb(QStringLiteral("initializeExploreService"));  // D7
   if ((code = initializeExploreService(settings, productKey, productID)) != 0) return code;
+  HMRestore::remapAfterRestore();  // the first start after a restore: its moved folders found again
 
   StartupBreadcrumb(QStringLiteral("QVBackgroundTaskMgr"));  // D8
   if (!mTaskMgr) {
