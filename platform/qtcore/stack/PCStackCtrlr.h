@@ -52,6 +52,16 @@ class PCStackCtrlr : public QVCoreStackCtrlr {
   // missing.
   int makeTransformBundle(QVCoreStackBundle*& outBundle);
   int makeCurvesBundle(QVCoreStackBundle*& outBundle);
+  // The effects' bundles of one kind each, made at the end of the effects group when missing (the
+  // first of the kind when there are several): per-colour hue, saturation and brightness
+  // ("color_adjustment"), tone by range ("tone_enhancer"), black and white
+  // ("effects_black_and_white"), film grain, split tone and vignette. 0 or the maker's code.
+  int makeColorAdjustmentBundle(QVCoreStackBundle*& outBundle);
+  int makeToneEnhancerBundle(QVCoreStackBundle*& outBundle);
+  int makeBlackAndWhiteEffectsBundle(QVCoreStackBundle*& outBundle);
+  int makeFilmGrainBundle(QVCoreStackBundle*& outBundle);
+  int makeSplitToneBundle(QVCoreStackBundle*& outBundle);
+  int makeVignetteBundle(QVCoreStackBundle*& outBundle);
   // The overall-settings bundle (the master opacity and blending of the effects as a whole), made
   // with its group when missing; 0 or the maker's code.
   int makeOverallSettingsBundle(QVCoreStackBundle*& outBundle);

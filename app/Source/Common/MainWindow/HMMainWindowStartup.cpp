@@ -36,7 +36,7 @@
 #include "BRController.h"
 #include "BRPlugin.h"
 #include "HMLrMigrationCacheMgr.h"
-#include "PendingMigrationStackFactory.h"
+#include "HMMigrationStackFactory.h"
 #include "PendingPublishController.h"
 #include "PCStackTester.h"
 #include "HMExploreSvcListener.h"

@@ -126,6 +126,30 @@ int PCStackCtrlr::makeCurvesBundle(QVCoreStackBundle*& outBundle) {
   return MakeBundleIn(this, PCModel::kGroupEffects, PCModel::kBundleCurves, outBundle);
 }
 
+int PCStackCtrlr::makeColorAdjustmentBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("color_adjustment"), outBundle);
+}
+
+int PCStackCtrlr::makeToneEnhancerBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("tone_enhancer"), outBundle);
+}
+
+int PCStackCtrlr::makeBlackAndWhiteEffectsBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("effects_black_and_white"), outBundle);
+}
+
+int PCStackCtrlr::makeFilmGrainBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("film_grain"), outBundle);
+}
+
+int PCStackCtrlr::makeSplitToneBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("split_tone"), outBundle);
+}
+
+int PCStackCtrlr::makeVignetteBundle(QVCoreStackBundle*& outBundle) {
+  return MakeBundleIn(this, PCModel::kGroupEffects, QStringLiteral("vignette"), outBundle);
+}
+
 int PCStackCtrlr::makeOverallSettingsBundle(QVCoreStackBundle*& outBundle) {
   return MakeBundleIn(this, PCModel::kGroupOverallSettings, PCModel::kBundleOverallSettings, outBundle);
 }

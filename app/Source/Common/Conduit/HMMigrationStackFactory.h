@@ -1,0 +1,63 @@
+// The factory of edit stacks migrated from a host catalogue application: it turns the develop
+// settings the host handed over for one photo into the bundles of the photo's edit stack.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+
+class LRDataPayload;
+class PCStackCtrlr;
+class QVConfig;
+class QVCoreStackBundle;
+
+class HMMigrationStackFactory {
+ public:
+  // The global tone solved by matching the photo's render to the host's copy: exposure in stops,
+  // the others on the tone bundle's -1..1 scale.
+  struct ToneMatch {
+    float exposure = 0.0f;
+    float highlights = 0.0f;
+    float midtones = 0.0f;
+    float shadows = 0.0f;
+    float contrast = 0.0f;
+    float whites = 0.0f;
+    float blacks = 0.0f;
+  };
+
+  static inline const QString kConfigLrMigration = QStringLiteral("LrMigration");
+  static inline const QString kConfigLrMigrationLogging = QStringLiteral("LrMigration_LogLevel");
+
+  // Registers loadConfig with the debug configuration; 0. The main window's start-up calls it once.
+  static int init();
+  // Takes the migration's log level from the configuration (null: unchanged).
+  static void loadConfig(QVConfig* config);
+  static int logLevel() { return sLogLevel.load(std::memory_order_relaxed); }
+
+  // White balance, global colour, per-colour hue, saturation and luminance, and detail, from the
+  // host's settings (the host's tone sliders are not read: the match decides the tone). rawTier1:
+  // the photo is a raw the engine decodes with its camera's colour data (Kelvin white balance);
+  // reference: the host's rendering (may be null). 0 or a maker's code.
+  static int applyDevelop(PCStackCtrlr* stack, const LRDataPayload& payload, bool rawTier1, const QImage& reference);
+  // The solved tone into the tone and colour bundle; 0 without a match, else 0 or a maker's code.
+  static int applyRawMatch(PCStackCtrlr* stack, const ToneMatch* match);
+
+  // Maps value linearly from fromA..fromB onto toA..toB (either range may descend; values outside
+  // are extrapolated); -1 for an empty range.
+  static float remap(float value, float fromA, float fromB, float toA, float toB);
+  // The host's absolute white (Kelvin, tint on -1..1) as the relative temperature and tint of a
+  // photo without camera colour data, measured on the reference: each clamped to -1..1 and cut to
+  // three decimals. 0; 1005 for a null reference (both results 0).
+  static int relativeTempTintFromKelvinTempTint(const QImage& reference, float kelvin, float tint, float& relTemp,
+                                                float& relTint);
+  // A relative value clamped to -1..1 and cut (toward zero) to three decimals.
+  static float relativeValue(float value);
+
+  // Sets a number of the bundle's filter of the class (its first item when the class is empty),
+  // clamped into the parameter's range; false when the bundle has no such filter or key.
+  static bool setFilterFloat(QVCoreStackBundle* bundle, const QString& filterClass, const QString& key, float value);
+
+ private:
+  static inline std::atomic<int> sLogLevel{0};
+};
