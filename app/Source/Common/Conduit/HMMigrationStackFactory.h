@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <atomic>
@@ -53,6 +56,28 @@ class HMMigrationStackFactory {
                                                 float& relTint);
   // A relative value clamped to -1..1 and cut (toward zero) to three decimals.
   static float relativeValue(float value);
+
+  // --- Geometry (HMMigrationStackFactoryCrop.cpp) ---
+  // The host's crop ("isCropped", "CropLeft" ... as fractions of the photo as stored, "CropAngle"
+  // in degrees, "pixelWidth" and "pixelHeight", the XMP "orientation") as the stack's crop record:
+  // the rectangle in pixels of the photo as displayed, the straightening angle. 0 when the host
+  // did not crop or gave no usable size (nothing changed), else the stack's code.
+  static int applyCrop(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The host's crop corners (fractions of the photo as stored, size its stored pixels), turned by
+  // angle degrees about centre (fractions), as a rectangle of the photo as displayed in the
+  // orientation; kept inside the displayed photo.
+  static QRectF lrCropToZelkCrop(QSizeF size, int orientation, float left, float top, float right, float bottom,
+                                 float angle, QPointF centre);
+  // The orientation map every host position goes through: a point of the photo as stored (size
+  // its stored pixels) where the photo as displayed in an EXIF orientation shows it. Codes
+  // outside 1..8 count as 1.
+  static QPointF orientedPoint(QPointF stored, QSizeF size, int orientation);
+  // The displayed size of a stored size, and a turn of the stored photo as the displayed photo
+  // shows it (a mirrored orientation turns the other way).
+  static QSizeF orientedSize(QSizeF size, int orientation);
+  static float orientedAngle(float degrees, int orientation);
+  // The XMP orientation of the payload (1..8; anything else 1).
+  static int xmpOrientation(const LRDataPayload& payload);
 
   // Sets a number of the bundle's filter of the class (its first item when the class is empty),
   // clamped into the parameter's range; false when the bundle has no such filter or key.
