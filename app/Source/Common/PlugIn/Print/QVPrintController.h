@@ -8,9 +8,12 @@
 #include <QSizeF>
 
 #include <memory>
+#include <mutex>
 
+#include "QVExploreKey.h"
 #include "QVPrintLayoutInfo.h"
 #include "QVPrintSettings.h"
+#include "QVPrintViewItems.h"
 
 class BRController;
 class QPrinter;
@@ -52,6 +55,19 @@ class QVPrintController : public QObject {
   bool rotateToFit() const;
   bool printPhotoPerPage() const;
 
+  // Print items. The collection and its items are touched under lock().
+  // Builds the items of the keys in order (a key held already gets a new item); stops at the
+  // first key the catalogue cannot give as a photo and returns its code, the items before it
+  // kept. Photos the catalogue reports unavailable are left out.
+  int loadKeys(const QList<QVExploreKey>& keys, const QVExploreKey& mostSelectedKey);
+  bool isEnabled(const QVExploreKey& key) const;
+  void setEnabled(const QVExploreKey& key, bool enabled);
+  void setMostSelected(const QVExploreKey& key);
+  QVPrintViewItem* mostSelectedViewItem() const;
+  int printItemCount() const;
+  QVPrintViewItems& viewItems() { return fViewItems; }
+  std::recursive_mutex& lock() const { return fLock; }
+
  private:
   struct Grid {
     int columns = 1;
@@ -66,4 +82,6 @@ class QVPrintController : public QObject {
   int fRequests = 0;
   QVPrintAreaSettings fAreaSettings;
   std::unique_ptr<QPrinter> fPrinter;
+  mutable std::recursive_mutex fLock;
+  QVPrintViewItems fViewItems;
 };
