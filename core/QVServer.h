@@ -61,6 +61,8 @@ QV_EXPORT void QVServerRetain(QVServerRef server);
 QV_EXPORT void QVServerRelease(QVServerRef server);
 /* Server, factory and the process's shared broadcaster (protocol version 0). */
 QV_EXPORT int QVServerInitialize(QVServerRef server);
+/* The same for a server of another protocol version: a client's "connect" must name it. */
+QV_EXPORT int QVServerInitializeWithVersion(QVServerRef server, int32_t version);
 /* port 0 lets the system choose (see QVServerGetListeningPort). */
 QV_EXPORT int QVServerStartListening(QVServerRef server, QVServerListenAddress address, uint16_t port);
 QV_EXPORT uint16_t QVServerGetListeningPort(QVServerRef server);

@@ -43,6 +43,14 @@ int QVServerInitialize(QVServerRef server) {
   });
 }
 
+int QVServerInitializeWithVersion(QVServerRef server, int32_t version) {
+  return WithServer(server, true, [version](CServerMgr* m) {
+    int rc = m->Initialize(nullptr, nullptr, version);
+    QV_LOG_EVENT(rc);
+    return rc;
+  });
+}
+
 int QVServerStartListening(QVServerRef server, QVServerListenAddress address, uint16_t port) {
   return WithServer(server, true, [&](CServerMgr* m) {
     int rc = m->StartListening(address, port);

@@ -102,7 +102,7 @@ CServerMgr* CServerMgr::GetMgr() {
   return manager;
 }
 
-int CServerMgr::Initialize(CServerListener::Callback, void*) {
+int CServerMgr::Initialize(CServerListener::Callback, void*, int32_t version) {
   QVRef<CServerConnectionFactory> factory(new CServerConnectionFactory());
   QVLogWithParams(3, nullptr, 0, CFSTR("Server starting up"));
   delete fServer;
@@ -113,7 +113,7 @@ int CServerMgr::Initialize(CServerListener::Callback, void*) {
     QVLogWithParams(1, nullptr, rc, CFSTR("Broadcaster Initialization Failed"));
     return rc;
   }
-  rc = fServer->Initialize(broadcaster, factory.get(), 0);
+  rc = fServer->Initialize(broadcaster, factory.get(), version);
   if (rc != 0) QVLogWithParams(1, nullptr, rc, CFSTR("Server Initialization Failed"));
   return rc;
 }

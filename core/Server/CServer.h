@@ -63,8 +63,9 @@ class CServerMgr : public CBaseCore {
   ~CServerMgr() override;
   // A process-wide manager, made on the first call.
   static CServerMgr* GetMgr();
-  // Factory, server and the shared broadcaster; the two arguments are not used.
-  int Initialize(CServerListener::Callback listenerCB, void* context);
+  // Factory, server and the shared broadcaster; the two arguments are not used. The server
+  // speaks the protocol version given (0 by default).
+  int Initialize(CServerListener::Callback listenerCB, void* context, int32_t version = 0);
   int StartListening(QVServerListenAddress address, uint16_t port);
   int Shutdown();
   uint16_t GetListeningPort() const;

@@ -10,7 +10,7 @@
 
 typedef int32_t BaseMsgDest;
 
-class CBaseMsg : public CBaseRecord {
+class QV_EXPORT CBaseMsg : public CBaseRecord {
  public:
   CBaseMsg();                           // empty, destination 0
   explicit CBaseMsg(CFStringRef name);  // editable, "msg_name" set when given, destination 2
@@ -37,7 +37,7 @@ class CBaseMsg : public CBaseRecord {
   CFDataRef fRawContent = nullptr;
 };
 
-class CBaseResponse : public CBaseRecord {
+class QV_EXPORT CBaseResponse : public CBaseRecord {
  public:
   CBaseResponse();  // editable over a new empty dictionary
   CBaseResponse(CFDictionaryRef fields, bool editable);

@@ -1,0 +1,8 @@
+// The properties-changed message.
+#include "CCameraMsgPropsChanged.h"
+
+#include "CCameraProtocol.h"
+
+CCameraMsgPropsChanged::CCameraMsgPropsChanged() : CBaseMsg(CCameraProtocol::kMsgPropertiesChanged) {}
+
+CCameraMsgPropsChanged::CCameraMsgPropsChanged(CFDictionaryRef fields) : CBaseMsg(fields) {}
