@@ -63,6 +63,11 @@ class HMRestore {
   // failure's code.
   static int backupGUI(QWidget* parent);
   static int backupCount();
+  // The reminder at a quit the user asked for: the backup command when "BackupReminderDuration"
+  // (days; 0 or less: never) calendar days have passed since "LastBackup". Without any
+  // "LastBackup" the interval starts now (a new library is not asked at its first quit). 0 or
+  // the backup's code.
+  static int promptForBackup(QWidget* parent);
   // Writes the archive at path (a new file: 1026 when something lies there) on a worker thread
   // under a progress window "Creating Backup"; its reason in *outReason. 0 or the failure's code.
   static int backup(const QString& path, QWidget* parent, QString* outReason = nullptr);

@@ -323,3 +323,21 @@ int HMRestore::backupGUI(QWidget* parent) {
   settings->writeSettings();
   return 0;
 }
+
+int HMRestore::promptForBackup(QWidget* parent) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  const int days = settings->backupReminder();
+  if (days <= 0) return 0;
+  const QDateTime last = settings->lastBackup();
+  const QDateTime now = QDateTime::currentDateTime();
+  if (!last.isValid()) {
+    settings->setLastBackup(now);
+    settings->writeSettings();
+    return 0;
+  }
+  if (last.date().daysTo(now.date()) < days) return 0;
+  BackupTrace(QStringLiteral("reminder"));
+  const int rc = backupGUI(parent);
+  if (rc != 0 && rc != kBackupCancelled) QVLogEvent(rc, __FILE__, __LINE__);
+  return rc == kBackupCancelled ? 0 : rc;
+}

@@ -22,6 +22,7 @@
 #include "HMToolbox.h"
 #include "HMUtils.h"
 #include "KTZPluginInfo.h"
+#include "HMRestore.h"
 #include "PendingStartupStubs.h"
 #include "BRFullscreenPreviewController.h"
 #include "PendingWindowStubs.h"
@@ -180,6 +181,8 @@ void HMMainWindow::closeEvent(QCloseEvent* event) {
       mClosing = false;
       return;
     }
+    // The backup reminder, when its interval has passed (a quit at a signal asks nothing).
+    if (!quitAskedBySignal() && HMHostConfig::sharedInstance()->pellora()) HMRestore::promptForBackup(this);
   }
   // 4. The window's place as it is now, then the window's services, in order.
   if (mWindowSaveTimer.isActive()) {

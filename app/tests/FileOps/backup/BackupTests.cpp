@@ -1,7 +1,8 @@
 // The backup of the user's data with the real catalogue and settings service: the archive's name
 // and a second one within the minute; what the archive holds (the catalogue and a copy of the
 // settings database that read back, the empty cloud settings, the extras with their folders,
-// nothing linked, no "Core" level) written 0600 with no part left beside it; the command's
+// nothing linked, no "Core" level) written 0600 with no part left beside it; the reminder's days
+// (a table); the command's
 // settings after a backup, a dismissed dialog and a folder that cannot be written ("Backup Error",
 // nothing left, "LastBackup" unchanged).
 #include <gtest/gtest.h>
@@ -224,6 +225,34 @@ TEST_F(Backup, TheCommandRemembersWhatWasDoneAndTellsAFailure) {
   EXPECT_TRUE(QDir(locked).isEmpty());
   EXPECT_EQ(settings->lastBackup(), before);
   apptest::MakeWritable(locked);
+}
+
+TEST_F(Backup, TheReminderComesOnceItsIntervalHasPassed) {
+  HMSettings* settings = HMSettings::sharedInstance();
+  int asked = 0;
+  HMRestore::setBackupAskerForTesting([&](QString&, int&) {
+    ++asked;
+    return false;  // dismissed: the interval starts again
+  });
+  const QDateTime now = QDateTime::currentDateTime();
+  const struct {
+    int interval;
+    int daysAgo;  // -1: no backup yet
+    bool asks;
+  } cases[] = {
+      {7, 6, false}, {7, 7, true}, {7, 30, true}, {0, 30, false}, {-1, 30, false}, {1, 1, true}, {7, -1, false},
+  };
+  for (const auto& c : cases) {
+    settings->setBackupReminder(c.interval);
+    settings->setLastBackup(c.daysAgo < 0 ? QDateTime() : now.addDays(-c.daysAgo));
+    asked = 0;
+    EXPECT_EQ(HMRestore::promptForBackup(nullptr), 0);
+    EXPECT_EQ(asked, c.asks ? 1 : 0) << c.interval << " " << c.daysAgo;
+    if (c.asks || c.daysAgo < 0) {
+      // Asked and dismissed, or the first quit of a new library: the next reminder waits a whole interval.
+      EXPECT_GE(settings->lastBackup(), now.addSecs(-5)) << c.interval << " " << c.daysAgo;
+    }
+  }
 }
 
 }  // namespace
