@@ -61,6 +61,12 @@ struct QVOpenCVCalls {
   // full size, by the Navier-Stokes inpainting (method 0) or Telea's (1, and any other).
   void (*inpaint)(void* pixels, size_t rowBytes, int32_t width, int32_t height, int32_t channels, int32_t bytes,
                   const uint8_t* uncovered, int32_t method);
+  // Shifts of differently exposed pictures onto the reference's, found from their median-threshold
+  // bitmaps (independent of the exposure): planes[i] is picture i's 8-bit brightness (rows of
+  // width), shifts[i] where its content lies relative to the reference's (whole pixels, at most
+  // 2^maxBits - 1 either way; the reference's own (0, 0)). False for a bad argument or when OpenCV fails.
+  bool (*alignExposures)(int32_t count, int32_t reference, const uint8_t* const* planes, int32_t width,
+                         int32_t height, int32_t maxBits, std::vector<std::array<int32_t, 2>>& shifts);
 };
 
 // The module's one exported symbol.

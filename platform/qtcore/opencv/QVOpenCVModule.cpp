@@ -5,6 +5,6 @@ extern "C" __attribute__((visibility("default"))) const QVOpenCVCalls* zelk_open
   static const QVOpenCVCalls calls{QVOpenCVFillUncovered, QVOpenCVBlurPlane8, QVOpenCVBlurPlaneFloat,
                                    QVOpenCVWarpAffine,    QVOpenCVLineBlur,   QVOpenCVFindSky,
                                    QVOpenCVAlign,         QVOpenCVMorphPlane8, QVOpenCVGrabCutMask,
-                                   QVOpenCVMatchRing,     QVOpenCVInpaint};
+                                   QVOpenCVMatchRing,     QVOpenCVInpaint,    QVOpenCVAlignExposures};
   return &calls;
 }

@@ -25,3 +25,5 @@ int QVOpenCVGrabCutMask(const uint8_t* rgb, int32_t width, int32_t height, const
 bool QVOpenCVMatchRing(const float* plane, int32_t width, int32_t height, const float* templ, const float* mask,
                        int32_t tw, int32_t th, int32_t tx, int32_t ty, double minDistance, double maxDistance,
                        int32_t& dx, int32_t& dy);
+bool QVOpenCVAlignExposures(int32_t count, int32_t reference, const uint8_t* const* planes, int32_t width,
+                            int32_t height, int32_t maxBits, std::vector<std::array<int32_t, 2>>& shifts);
