@@ -32,7 +32,7 @@ ZarvoHSliderEditWidget* GDPaneAlgorithmSlider(QWidget* parent, const char* name,
 }
 }  // namespace
 
-GDPaneAlgorithm::GDPaneAlgorithm(QWidget* parent) : QVCoreStackPane(parent) {
+GDPaneAlgorithm::GDPaneAlgorithm(QWidget* parent) : GDStackPane(parent) {
   setWindowTitle(tr("Algorithm"));
   setHeaderName(tr("Algorithm"));
   auto* column = new QVBoxLayout(this);
@@ -131,32 +131,13 @@ int GDPaneAlgorithm::algorithmToIndex(ResizeAlgorithm algorithm) const {
   return 0;
 }
 
-void GDPaneAlgorithm::takeParent(QVCoreStackBundle* bound) {
+void GDPaneAlgorithm::bind(QVCoreStackBundle* bound, bool first) {
+  if (first) {
+    delete fPending;
+    fPending = nullptr;
+  }
   auto* child = dynamic_cast<GDStackBundleChildAlgorithm*>(bound);
   fParent = child ? child->parentBundle() : nullptr;
-}
-
-int GDPaneAlgorithm::initialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::initialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
-  delete fPending;
-  fPending = nullptr;
-  takeParent(params.bundle);
-  const int err = reload();
-  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  return err;
-}
-
-int GDPaneAlgorithm::reinitialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::reinitialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
-  if (!params.bundle) return 0;
-  takeParent(params.bundle);
-  return reload();
 }
 
 int GDPaneAlgorithm::reload() {

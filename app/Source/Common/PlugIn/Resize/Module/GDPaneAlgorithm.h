@@ -7,7 +7,7 @@
 #include <QHash>
 
 #include "GDResizeTypes.h"
-#include "QVCoreStackPane.h"
+#include "GDStackPane.h"
 #include "QVResizeAIBlitter.h"
 
 class GDBundleDocumentSize;
@@ -17,7 +17,7 @@ class QWidget;
 class ZarvoComboBox;
 class ZarvoHSliderEditWidget;
 
-class GDPaneAlgorithm : public QVCoreStackPane {
+class GDPaneAlgorithm : public GDStackPane {
   Q_OBJECT
 
  public:
@@ -34,8 +34,6 @@ class GDPaneAlgorithm : public QVCoreStackPane {
   // "Resize AI 2023 (Standard)" and its kin.
   static QString createUiResizeMethodName(QVResizeAIBlitter::EResizeMethod method);
 
-  int initialize(_QVCoreStackPaneParams& params) override;
-  int reinitialize(_QVCoreStackPaneParams& params) override;
   int reload() override;
   void shutdown() override;
   bool containsBundle(QVCoreStackBundle* bundle) override;
@@ -70,7 +68,7 @@ class GDPaneAlgorithm : public QVCoreStackPane {
   // One step over the document-size bundle: the settings before, the change, after.
   void change(const QString& text, const std::function<void(GDBundleDocumentSize&)>& edit);
   QVCoreStackCmdBundleChange* beginChange() const;
-  void takeParent(QVCoreStackBundle* bound);
+  void bind(QVCoreStackBundle* bound, bool first) override;
 
   GDStackBundleDocumentSize* fParent = nullptr;
   QHash<int, ResizeAlgorithm> fMap;

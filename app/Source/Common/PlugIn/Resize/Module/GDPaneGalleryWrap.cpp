@@ -35,7 +35,7 @@ QColor GDPaneGalleryWrapColor(const GDStackBundleGalleryWrap& wrap) {
 }
 }  // namespace
 
-GDPaneGalleryWrap::GDPaneGalleryWrap(QWidget* parent) : QVCoreStackPane(parent) {
+GDPaneGalleryWrap::GDPaneGalleryWrap(QWidget* parent) : GDStackPane(parent) {
   setWindowTitle(tr("Gallery Wrap"));
   setHeaderName(tr("Gallery Wrap"));
   auto* form = new QFormLayout(this);
@@ -98,25 +98,8 @@ int GDPaneGalleryWrap::galleryWrapUnitsToIndex(TileUnits units) {
   return units == kTileInches ? 1 : units == kTileCentimetres ? 2 : 0;
 }
 
-int GDPaneGalleryWrap::initialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::initialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
+void GDPaneGalleryWrap::bind(QVCoreStackBundle*, bool) {
   fWrap = dynamic_cast<GDStackBundleGalleryWrap*>(bundle());
-  const int err = reload();
-  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  return err;
-}
-
-int GDPaneGalleryWrap::reinitialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::reinitialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
-  if (!params.bundle) return 0;
-  fWrap = dynamic_cast<GDStackBundleGalleryWrap*>(bundle());
-  return reload();
 }
 
 int GDPaneGalleryWrap::reload() {

@@ -7,7 +7,7 @@
 #include <QColor>
 
 #include "GDUnitUtils.h"
-#include "QVCoreStackPane.h"
+#include "GDStackPane.h"
 
 class GDStackBundleGalleryWrap;
 class QToolButton;
@@ -15,14 +15,12 @@ class ZarvoComboBox;
 class ZarvoDoubleLineEditBase;
 class ZarvoHSliderEditWidget;
 
-class GDPaneGalleryWrap : public QVCoreStackPane {
+class GDPaneGalleryWrap : public GDStackPane {
   Q_OBJECT
 
  public:
   explicit GDPaneGalleryWrap(QWidget* parent = nullptr);
 
-  int initialize(_QVCoreStackPaneParams& params) override;
-  int reinitialize(_QVCoreStackPaneParams& params) override;
   int reload() override;
   void shutdown() override;
   bool hasDeleteButton() const override { return false; }
@@ -59,4 +57,6 @@ class GDPaneGalleryWrap : public QVCoreStackPane {
   ZarvoComboBox* fUnits = nullptr;
   QToolButton* fColor = nullptr;
   ZarvoHSliderEditWidget* fOpacity = nullptr;
+ protected:
+  void bind(QVCoreStackBundle* bound, bool first) override;
 };

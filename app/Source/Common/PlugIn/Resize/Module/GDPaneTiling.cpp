@@ -35,7 +35,7 @@ QString GDPaneTilingUnitText(TileUnits units) {
 }
 }  // namespace
 
-GDPaneTiling::GDPaneTiling(QWidget* parent) : QVCoreStackPane(parent) {
+GDPaneTiling::GDPaneTiling(QWidget* parent) : GDStackPane(parent) {
   setWindowTitle(tr("Tiling"));
   setHeaderName(tr("Tiling"));
   auto* form = new QFormLayout(this);
@@ -85,25 +85,8 @@ TileUnits GDPaneTiling::indexToTileUnits(int index) {
 
 int GDPaneTiling::tileUnitsToIndex(TileUnits units) { return units >= 1 && units <= 4 ? int(units) : 0; }
 
-int GDPaneTiling::initialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::initialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
+void GDPaneTiling::bind(QVCoreStackBundle*, bool) {
   fTiling = dynamic_cast<GDStackBundleTiling*>(bundle());
-  const int err = reload();
-  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
-  return err;
-}
-
-int GDPaneTiling::reinitialize(_QVCoreStackPaneParams& params) {
-  if (const int err = QVCoreStackPane::reinitialize(params)) {
-    if (err != 1007) QV_LOG_EVENT(err);
-    return err;
-  }
-  if (!params.bundle) return 0;
-  fTiling = dynamic_cast<GDStackBundleTiling*>(bundle());
-  return reload();
 }
 
 int GDPaneTiling::reload() {

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "GDUnitUtils.h"
-#include "QVCoreStackPane.h"
+#include "GDStackPane.h"
 
 class GDStackBundleTiling;
 class QLabel;
 class ZarvoComboBox;
 class ZarvoDoubleLineEditBase;
 
-class GDPaneTiling : public QVCoreStackPane {
+class GDPaneTiling : public GDStackPane {
   Q_OBJECT
 
  public:
@@ -19,8 +19,6 @@ class GDPaneTiling : public QVCoreStackPane {
 
   explicit GDPaneTiling(QWidget* parent = nullptr);
 
-  int initialize(_QVCoreStackPaneParams& params) override;
-  int reinitialize(_QVCoreStackPaneParams& params) override;
   int reload() override;
   void shutdown() override;
   bool hasDeleteButton() const override { return false; }
@@ -63,4 +61,6 @@ class GDPaneTiling : public QVCoreStackPane {
   ZarvoComboBox* fHeightUnits = nullptr;
   ZarvoComboBox* fOverlapUnits = nullptr;
   QLabel* fReadout = nullptr;
+ protected:
+  void bind(QVCoreStackBundle* bound, bool first) override;
 };
