@@ -27,6 +27,15 @@
 
 namespace {
 
+// A grey gradient photo of width x height at path, in the format its extension names.
+bool GradientPhoto(const QString& path, int width, int height) {
+  return QProcess::execute("/usr/bin/python3",
+                           {"-c",
+                            "import sys; from PIL import Image; w, h = int(sys.argv[2]), int(sys.argv[3]); "
+                            "Image.linear_gradient('L').resize((w, h)).convert('RGB').save(sys.argv[1])",
+                            path, QString::number(width), QString::number(height)}) == 0;
+}
+
 // Entry (c mod 6) of the cycle 5 9 13 17 13 9 for destination column c.
 std::vector<uint32_t> Cycle(int first, int end) {
   const uint32_t cycle[6] = {5, 9, 13, 17, 13, 9};
@@ -114,12 +123,7 @@ TEST(EditStackTester, LiveRenderImagesBeforeAndAfter) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString photo = dir.filePath("photo.jpg");
-  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
-                              {"-c",
-                               "import sys; from PIL import Image; "
-                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
-                               photo}),
-            0);
+  ASSERT_TRUE(GradientPhoto(photo, 120, 80));
   PCStackTester tester;
   tester.test();
   EXPECT_EQ(tester.testPreset(nullptr, 0, "none", "id"), 1005);  // no test photo yet
@@ -149,12 +153,7 @@ class EditStackTesterCatalogue : public apptest::CatalogueSuite {
   }
   QString Jpeg(const QString& name) const {
     const QString path = fDir.filePath(name);
-    EXPECT_EQ(QProcess::execute("/usr/bin/python3",
-                                {"-c",
-                                 "import sys; from PIL import Image; "
-                                 "Image.linear_gradient('L').resize((96, 64)).convert('RGB').save(sys.argv[1])",
-                                 path}),
-              0);
+    EXPECT_TRUE(GradientPhoto(path, 96, 64));
     return path;
   }
   QTemporaryDir fDir;
@@ -228,12 +227,7 @@ TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString photo = dir.filePath("photo.jpg");
-  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
-                              {"-c",
-                               "import sys; from PIL import Image; "
-                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
-                               photo}),
-            0);
+  ASSERT_TRUE(GradientPhoto(photo, 120, 80));
   using Reader = int (*)(const QString&, QVDocRef*);
   const struct {
     const char* name;
@@ -258,12 +252,7 @@ TEST(EditStackTesterReaders, ThePhotoThroughThePresetProcessor) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString photo = dir.filePath("photo.jpg");
-  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
-                              {"-c",
-                               "import sys; from PIL import Image; "
-                               "Image.linear_gradient('L').resize((120, 80)).convert('RGB').save(sys.argv[1])",
-                               photo}),
-            0);
+  ASSERT_TRUE(GradientPhoto(photo, 120, 80));
   QVImageRef image = nullptr;
   ASSERT_EQ(QVPhotoApplySettings(photo, nullptr, nullptr, &image), 0);
   ASSERT_NE(image, nullptr);
@@ -281,12 +270,7 @@ TEST(EditStackTesterReaders, TheCanvasWrapOfAPng) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString png = dir.filePath("photo.png");
-  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
-                              {"-c",
-                               "import sys; from PIL import Image; "
-                               "Image.linear_gradient('L').resize((200, 100)).convert('RGB').save(sys.argv[1])",
-                               png}),
-            0);
+  ASSERT_TRUE(GradientPhoto(png, 200, 100));
   ASSERT_EQ(PCStackTester::resizeTest(png, dir.path()), 0);
   QVDocRef doc = nullptr;
   ASSERT_EQ(QVPhotoLeakTestCreate100DocPixels(dir.filePath("resize_cpu.TIFF"), &doc), 0);
