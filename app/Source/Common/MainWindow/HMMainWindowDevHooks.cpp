@@ -12,7 +12,7 @@
 #include "BRTestEffectsController.h"
 #include "BRTestRawController.h"
 #include "HMMainWindow.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVCrashReport.h"
 #include "QVQtSysInfo.h"
 #include "QVTestUIButtonsDialog.h"

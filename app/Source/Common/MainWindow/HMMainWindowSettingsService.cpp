@@ -19,7 +19,7 @@
 #include "HMSettings.h"
 #include "HMThreadedProgressCmd.h"
 #include "HMPresetProcessor.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVAnalytics.h"
 #include "QVConfig.h"
 #include "QVExploreService.h"

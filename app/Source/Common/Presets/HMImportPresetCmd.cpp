@@ -12,7 +12,7 @@
 #include "HMConstants.h"
 #include "HMPresetCategoryPicker.h"
 #include "HMUtils.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVAssetModelCategory.h"
 #include "QVLog.h"
 #include "QVNDService.h"

@@ -16,7 +16,7 @@
 #include "HMAssetMgr.h"
 #include "HMPresetPkgMgr.h"
 #include "KTZAssetMessage.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVNDService.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"

@@ -20,7 +20,7 @@
 #include "HMMainWindow.h"
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVQtSysInfo.h"
 #include "QVShortcutManager.h"
 #include "QVShortcutsDlg.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "HMServerRouting.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVHttpMessage.h"
 #include "QVQtCF.h"
 #include "QVQtServer.h"

@@ -19,7 +19,7 @@
 #include "HMHostConfig.h"
 #include "HMMainWindow.h"
 #include "HMSettings.h"
-#include "PendingPresetStubs.h"
+#include "QVPresetConverter.h"
 #include "QVExploreService.h"
 #include "QVNDCommonPresetMgr.h"
 #include "QVNDService.h"

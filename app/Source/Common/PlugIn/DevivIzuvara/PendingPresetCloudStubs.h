@@ -1,6 +1,5 @@
 // Stand-ins of the later objects that the cloud start-up makes and hands to the sync service:
-// they start (journalled), keep what they are given and find nothing to act on. The
-// settings-and-presets start-up's stand-ins have their own header (PendingPresetStubs.h).
+// they start (journalled), keep what they are given and find nothing to act on.
 #pragma once
 
 #include <QObject>
