@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -60,7 +61,7 @@ namespace {
 int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvsettings paths [--store|--locale|--shadow|--lock|--config] | dump --json | get [--as uint64] KEY... |\n"
-               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes]... | put KEY VALUE |\n"
+               "       set KEY VALUE [--as int|uint|int64|uint64|bool|double|string|bytes|datetime]... | put KEY VALUE |\n"
                "       save | reset | pref NAME [VALUE] [--save] | credential status|remove NAME |\n"
                "       credential set NAME FILE\n");
   return to == stderr ? 2 : 0;
@@ -133,10 +134,16 @@ bool Typed(const QString& value, const QString& type, QVariant* out) {
   else if (type == "bool") {
     ok = value == "true" || value == "false" || value == "1" || value == "0";
     *out = value == "true" || value == "1";
-  } else if (type == "bytes")
+  } else if (type == "bytes") {
     *out = value.toUtf8();
-  else
+  } else if (type == "datetime") {
+    // ISO 8601 ("2026-03-14T09:05:00"), local time unless it names a zone.
+    const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
+    ok = when.isValid();
+    *out = when;
+  } else {
     return false;
+  }
   return ok;
 }
 

@@ -8,8 +8,9 @@
 # and leaves nothing. Three ratings changed with the keys; File ▸ "Restore Data..." on the backup
 # cut in half says "Restoring Data Error", the program goes on and the new ratings stay. File ▸
 # "Restore Data..." on the whole backup says "Restore successful. Please restart..." and the
-# program quits; started again, the three ratings are the backed-up ones. A screenshot of each
-# dialog: <build>/screenshots/backup_restore/*.png.
+# program quits; started again, the three ratings are the backed-up ones. With the last backup 8
+# days back, File ▸ Quit reminds (the Back Up Data dialog); Cancel quits and the next reminder
+# waits a week. A screenshot of each dialog: <build>/screenshots/backup_restore/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/backup_restore
@@ -178,11 +179,27 @@ wait_exit 120
 [ "$(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)" = "3 5 0" ] ||
   fail "after the restore the ratings are $(rating p1.jpg) $(rating p2.jpg) $(rating p3.jpg)"
 find "$ZELK_HOME" -name '*.save-*' | grep -q . && fail "the restore left the old library: $(find "$ZELK_HOME" -name '*.save-*')"
+# The last backup 8 days back: a quit the user asks for reminds; Cancel quits all the same.
+"$QS" set LastBackup "$(date -d '8 days ago' +%Y-%m-%dT%H:%M:%S)" --as datetime BackupReminderDuration 7 --as int >/dev/null ||
+  fail "qvsettings LastBackup"
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
+win=$(wait_window 60 --onlyvisible --pid "$P" --name '.') || fail "no visible window of the program"
 wait_trace "/p3.jpg" 60
 sleep 1
 shot 10_after_restart >/dev/null
-stop TERM
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+xdotool windowactivate --sync "$win" 2>/dev/null
+reminded=$(count_lines "backup: reminder")
+xdotool key --clearmodifiers ctrl+q || fail "xdotool ctrl+q"
+wait_more "$reminded" "backup: reminder" 30
+wait_trace "dialog: shown HMBackupDlg" 30
+bu_win=$(wait_window 30 --onlyvisible --pid "$P" --name '^Back Up Data$') || fail "no reminder at the quit"
+sleep 0.3
+shot 11_quit_reminder >/dev/null
+xdotool windowactivate --sync "$bu_win" 2>/dev/null || true
+xdotool key Escape
+wait_exit 120
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS after the reminder"
+next=$("$QS" get LastBackup 2>/dev/null)
+echo "$next" | grep -q "$(date +%Y-%m-%d)" || fail "the dismissed reminder did not put the next one off: $next"
 echo "ok"
