@@ -10,13 +10,19 @@
 #include <memory>
 #include <mutex>
 
+#include "QVColorProfile.h"
 #include "QVExploreKey.h"
+#include "QVImage.h"
 #include "QVPrintLayoutInfo.h"
 #include "QVPrintSettings.h"
 #include "QVPrintViewItems.h"
 
 class BRController;
+class QImage;
 class QPrinter;
+class QVCoreStackCreateImageParams;
+class QVPrintViewItem;
+struct __QVProgress;
 
 class QVPrintController : public QObject {
   Q_OBJECT
@@ -68,6 +74,33 @@ class QVPrintController : public QObject {
   QVPrintViewItems& viewItems() { return fViewItems; }
   std::recursive_mutex& lock() const { return fLock; }
 
+  // Colour. Without a printer profile the printer manages colour and gets sRGB.
+  void setPrintColorProfile(const QString& displayName);
+  QString printColorProfile() const { return fPrintColorProfileName; }
+  bool printerManagedColor() const { return fPrintColorProfileName.isEmpty(); }
+  void setPrintIntent(QVPrintIntent intent);
+  QVPrintIntent printIntent() const { return fPrintIntent; }
+  void setDisplayProfile(const QString& name);
+  static QVColorProfileRenderIntent printIntentProfile(QVPrintIntent intent);
+  // True while the pages go to the printer; the preview is painted with it false.
+  void setPrinting(bool printing) { fPrinting = printing; }
+  bool printing() const { return fPrinting; }
+  void setLensCorrectionDefault(bool on) { fLensCorrectionDefault = on; }
+
+  // Print pixels.
+  void createImageParams(QVCoreStackCreateImageParams& params) const;
+  // Working-space (ProPhoto 2.2) pixels in the printer's profile, or in sRGB, with the print
+  // intent: 0 and a new image; 1002 when a standard profile cannot be had or the printer profile
+  // is not installed; the conversion's code.
+  int createPixelsWithPrinterProfileApplied(QVImageRef pixels, QVImageRef& out) const;
+  // Pixels of a profile in the working space; pixels already there come back with a new reference.
+  static int createProphoto22Pixels(QVColorProfileRef profile, QVImageRef pixels, QVImageRef& out);
+  // Working-space pixels as the picture the painter draws, tagged with the space it is in.
+  int printerPicture(QVImageRef pixels, QImage& out) const;
+  // The photo rendered at full size with its edits, in the printer's space (out stays null on
+  // failure, whose code is returned).
+  int printItemPrinter(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const;
+
  private:
   struct Grid {
     int columns = 1;
@@ -83,5 +116,10 @@ class QVPrintController : public QObject {
   QVPrintAreaSettings fAreaSettings;
   std::unique_ptr<QPrinter> fPrinter;
   mutable std::recursive_mutex fLock;
+  QString fDisplayProfileName;
+  QString fPrintColorProfileName;
+  QVPrintIntent fPrintIntent = kQVPrintIntentPerceptual;
+  bool fPrinting = false;
+  bool fLensCorrectionDefault = false;
   QVPrintViewItems fViewItems;
 };

@@ -1,0 +1,168 @@
+// Print pixels: the intents, the render requests of printing and preview, the working space
+// converted to sRGB or to a printer profile as Little CMS converts it, and a catalogued photo
+// rendered at full size for the printer.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <QColorSpace>
+#include <QDir>
+#include <QImage>
+
+#include <cstdlib>
+#include <vector>
+
+#include "CatalogueSuite.h"
+#include "QVColorProfile.h"
+#include "QVCoreStackCreateImageParams.h"
+#include "QVExploreService.h"
+#include "QVPrintController.h"
+#include "QVPrintViewItem.h"
+#include "QVProduct.h"
+
+namespace {
+
+constexpr int kPatches = 5;
+const uint16_t kPatchRgb[kPatches][3] = {
+    {65535, 0, 0}, {0, 52000, 9000}, {12000, 20000, 60000}, {32768, 32768, 32768}, {60000, 58000, 3000}};
+
+QVImageRef WorkingSpacePatches() {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, kPatches, 1}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image),
+            0);
+  std::vector<uint16_t> row;
+  for (const auto& rgb : kPatchRgb) row.insert(row.end(), rgb, rgb + 3);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, kPatches, 1}, 0, 2, row.data(), int64_t(row.size() * 2)), 0);
+  return image;
+}
+
+std::vector<uint16_t> Row(QVImageRef image) {
+  std::vector<uint16_t> row(kPatches * 3);
+  EXPECT_EQ(QVImageRead(image, {0, 0, kPatches, 1}, 0, 2, row.data(), int64_t(row.size() * 2)), 0);
+  return row;
+}
+
+// What Little CMS itself makes of the patches between the two profiles.
+std::vector<uint16_t> LittleCms(QVColorProfileRef from, QVColorProfileRef to, int intent) {
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(QVColorProfileGetNativeProfile(from), TYPE_RGB_16, QVColorProfileGetNativeProfile(to),
+                         TYPE_RGB_16, intent, 0);
+  EXPECT_NE(transform, nullptr);
+  std::vector<uint16_t> in;
+  for (const auto& rgb : kPatchRgb) in.insert(in.end(), rgb, rgb + 3);
+  std::vector<uint16_t> out(in.size());
+  cmsDoTransform(transform, in.data(), out.data(), kPatches);
+  cmsDeleteTransform(transform);
+  return out;
+}
+
+TEST(PrintPixels, IntentsAndRenderRequests) {
+  EXPECT_EQ(QVPrintController::printIntentProfile(kQVPrintIntentPerceptual), kQVColorProfileRenderIntentPerceptual);
+  EXPECT_EQ(QVPrintController::printIntentProfile(kQVPrintIntentRelativeColorimetric),
+            kQVColorProfileRenderIntentRelative);
+  QVPrintController controller(nullptr, nullptr);
+  controller.setDisplayProfile(QStringLiteral("Screen"));
+  QVCoreStackCreateImageParams preview;
+  controller.createImageParams(preview);
+  EXPECT_EQ(preview.renderID(), QStringLiteral("print_display"));
+  EXPECT_FLOAT_EQ(preview.scale(), 0.3f);
+  EXPECT_TRUE(preview.applyDisplayProfile);
+  EXPECT_EQ(preview.displayProfileName, QStringLiteral("Screen"));
+  controller.setPrinting(true);
+  QVCoreStackCreateImageParams printing;
+  controller.createImageParams(printing);
+  EXPECT_EQ(printing.renderID(), QStringLiteral("print_printing"));
+  EXPECT_FLOAT_EQ(printing.scale(), 1.0f);
+  EXPECT_FALSE(printing.applyDisplayProfile);
+}
+
+TEST(PrintPixels, WorkingSpaceToThePrinterAsLittleCmsConverts) {
+  // The installed profiles, which a printer profile is chosen from by its name.
+  ASSERT_EQ(QVColorProfileInitialize(QVProductGetProduct(CFSTR("Zelk Lumora"), nullptr)), 0);
+  QVColorProfileRef pp22 = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  QVColorProfileRef srgb = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  QVColorProfileRef adobe = nullptr;
+  ASSERT_EQ(QVColorProfileCreateWithName(CFSTR("Adobe RGB (1998)"), &adobe), 0);
+  ASSERT_TRUE(pp22 && srgb && adobe);
+  const struct {
+    const char* profile;  // the printer profile chosen; empty: the printer manages colour
+    QVPrintIntent intent;
+    QVColorProfileRef target;
+    int cmsIntent;
+  } cases[] = {
+      {"", kQVPrintIntentPerceptual, srgb, INTENT_PERCEPTUAL},
+      {"", kQVPrintIntentRelativeColorimetric, srgb, INTENT_RELATIVE_COLORIMETRIC},
+      {"Adobe RGB (1998)", kQVPrintIntentPerceptual, adobe, INTENT_PERCEPTUAL},
+      {"Adobe RGB (1998)", kQVPrintIntentRelativeColorimetric, adobe, INTENT_RELATIVE_COLORIMETRIC},
+  };
+  QVImageRef patches = WorkingSpacePatches();
+  for (const auto& c : cases) {
+    QVPrintController controller(nullptr, nullptr);
+    controller.setPrintColorProfile(QString::fromLatin1(c.profile));
+    controller.setPrintIntent(c.intent);
+    EXPECT_EQ(controller.printerManagedColor(), *c.profile == 0);
+    QVImageRef out = nullptr;
+    ASSERT_EQ(controller.createPixelsWithPrinterProfileApplied(patches, out), 0) << c.profile;
+    const std::vector<uint16_t> got = Row(out);
+    const std::vector<uint16_t> want = LittleCms(pp22, c.target, c.cmsIntent);
+    // Within one step of eight bits: the core's transform keeps its own precision near the gamut's edge.
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 257) << c.profile << " sample " << i;
+    // Out of gamut red is clipped in sRGB: the conversion did happen.
+    if (c.target == srgb) EXPECT_LT(got[1] + got[2], 2000u);
+    QVImageRelease(out);
+  }
+  // A printer profile that is not installed fails the photo instead of printing it in sRGB.
+  QVPrintController missing(nullptr, nullptr);
+  missing.setPrintColorProfile(QStringLiteral("No Such Printer Profile"));
+  QVImageRef out = nullptr;
+  EXPECT_EQ(missing.createPixelsWithPrinterProfileApplied(patches, out), 1002);
+  EXPECT_EQ(out, nullptr);
+
+  // Pixels already in the working space pass through; others are converted into it.
+  QVImageRef same = nullptr;
+  ASSERT_EQ(QVPrintController::createProphoto22Pixels(pp22, patches, same), 0);
+  EXPECT_EQ(same, patches);
+  QVImageRelease(same);
+  QVImageRef converted = nullptr;
+  ASSERT_EQ(QVPrintController::createProphoto22Pixels(srgb, patches, converted), 0);
+  EXPECT_NE(converted, patches);
+  EXPECT_NE(Row(converted), Row(patches));
+  QVImageRelease(converted);
+  QVImageRelease(patches);
+  QVColorProfileRelease(adobe);
+  QVColorProfileRelease(srgb);
+  QVColorProfileRelease(pp22);
+}
+
+class PrintPixelsRender : public apptest::CatalogueSuite {};
+
+TEST_F(PrintPixelsRender, ACataloguedPhotoAtFullSizeInSrgb) {
+  ASSERT_TRUE(sStarted);
+  const QString path = QDir(sDir->path()).filePath("patch.jpg");
+  QImage source(300, 200, QImage::Format_RGB32);
+  source.fill(QColor(200, 90, 40));
+  ASSERT_TRUE(source.save(path, "JPEG", 95));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+  QVPrintController controller(nullptr, nullptr);
+  ASSERT_EQ(controller.loadKeys({key}, key), 0);
+  QVPrintViewItem* item = controller.viewItems().find(key);
+  ASSERT_NE(item, nullptr);
+  controller.setPrinting(true);
+  QImage picture;
+  ASSERT_EQ(controller.printItemPrinter(item, nullptr, picture), 0);
+  EXPECT_EQ(picture.size(), QSize(300, 200));
+  EXPECT_EQ(picture.colorSpace(), QColorSpace(QColorSpace::SRgb));
+  const QColor centre = picture.pixelColor(150, 100);
+  EXPECT_NEAR(centre.red(), 200, 4);
+  EXPECT_NEAR(centre.green(), 90, 4);
+  EXPECT_NEAR(centre.blue(), 40, 4);
+
+  // A key the catalogue does not know gives no pixels and says why.
+  QVRef<QVPrintViewItem> unknown(new QVPrintViewItem());
+  unknown->key = QVExploreKey(1, 987654);
+  QImage none;
+  EXPECT_NE(controller.printItemPrinter(unknown.get(), nullptr, none), 0);
+  EXPECT_TRUE(none.isNull());
+}
+
+}  // namespace
