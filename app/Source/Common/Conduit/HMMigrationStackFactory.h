@@ -7,11 +7,13 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 
 class LRDataPayload;
 class PCStackCtrlr;
+class QVBezierCurve;
 class QVConfig;
 class QVCoreStackBundle;
 
@@ -78,6 +80,25 @@ class HMMigrationStackFactory {
   static float orientedAngle(float degrees, int orientation);
   // The XMP orientation of the payload (1..8; anything else 1).
   static int xmpOrientation(const LRDataPayload& payload);
+
+  // --- Looks (HMMigrationStackFactoryLooks.cpp) ---
+  // Each makes its bundle only when the host's settings hold something to bring over; 0 or the
+  // maker's code.
+  // The host's tone curves (master, red, green, blue) into the tone-enhancer bundle's curves;
+  // nothing for the "Linear" curve or the corner-to-corner identity.
+  static int applyToneEnhancer(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // Black and white with its colour mix and grain, or the grain of a colour photo.
+  static int applyBWAndFilmGrain(PCStackCtrlr* stack, const LRDataPayload& payload);
+  static int applySplitTone(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The host's vignette after the crop.
+  static int applyVignette(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // A curve of the host's x, y pairs (0..255, y up) as a curve of the model (one reference); null
+  // for fewer than two points or more than kMaxCurvePoints.
+  static constexpr int kMaxCurvePoints = 200;
+  static QVBezierCurve* loadLrCurve(int curveType, const QVariantList& points);
+  // The grain picture the host's grain is shown with: the library's "Kodak® T-Max 3200" when it
+  // holds it, else its first grain (empty without a library).
+  static QString hostGrainName();
 
   // Sets a number of the bundle's filter of the class (its first item when the class is empty),
   // clamped into the parameter's range; false when the bundle has no such filter or key.
