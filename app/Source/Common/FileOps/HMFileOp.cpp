@@ -32,14 +32,6 @@ std::function<void(int)> FileOpAfterGroup() {
   return gFileOpAfterGroup;
 }
 
-QString EngineText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
-
-int EngineFail(int rc, const QString& text, QString* reason, const char* file, int line) {
-  if (reason) *reason = text;
-  if (rc != 1007) QVLogEvent(rc, file, line);
-  return rc;
-}
-
 // Whether inner is folder or lies below it.
 bool EngineWithin(const QString& inner, const QString& folder) {
   return inner == folder || inner.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
@@ -91,23 +83,23 @@ int HMFileOp::transferable(const QString& from, const QString& into, const QStri
                            QString* reason) {
   const QFileInfo source(from);
   if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
-    return EngineFail(1016, EngineText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), reason,
+    return HMFileOp::fail(1016, HMFileOp::text("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), reason,
                       __FILE__, __LINE__);
   if (!QFileInfo(into).isDir())
-    return EngineFail(1016, EngineText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
+    return HMFileOp::fail(1016, HMFileOp::text("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
                       reason, __FILE__, __LINE__);
   if (source.isDir() && EngineWithin(into, from))
-    return EngineFail(1026, EngineText("A folder cannot be put into itself."), reason, __FILE__, __LINE__);
+    return HMFileOp::fail(1026, HMFileOp::text("A folder cannot be put into itself."), reason, __FILE__, __LINE__);
   *to = into + QLatin1Char('/') + (newName.isEmpty() ? source.fileName() : newName);
   if (*to == from) return 0;
   if (HMFileUtils::taken(*to))
-    return EngineFail(1026,
-                      EngineText("An item named \"%1\" already exists in \"%2\".")
+    return HMFileOp::fail(1026,
+                      HMFileOp::text("An item named \"%1\" already exists in \"%2\".")
                           .arg(source.fileName(), QDir::toNativeSeparators(into)),
                       reason, __FILE__, __LINE__);
   // A move inside one file system is a rename; anything the core would copy is looked at first.
   if ((copies || !EngineSameFileSystem(from, into)) && !EngineCopyable(from))
-    return EngineFail(1003, EngineText("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from)), reason,
+    return HMFileOp::fail(1003, HMFileOp::text("\"%1\" could not be copied.").arg(QDir::toNativeSeparators(from)), reason,
                       __FILE__, __LINE__);
   return 0;
 }
@@ -122,7 +114,7 @@ int HMFileOp::keepBoth(HMFileOpItemGroup& group, const QString& into, QStringLis
   const QStringList free =
       HMFileUtils::freeNames(wanted, into, HMFileUtils::stemOf(QFileInfo(wanted.first()).fileName()), QString(), avoid);
   if (free.size() != wanted.size())
-    return EngineFail(1026, EngineText("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
+    return HMFileOp::fail(1026, HMFileOp::text("No free name was found for \"%1\".").arg(QFileInfo(wanted.first()).fileName()),
                       reason, __FILE__, __LINE__);
   for (qsizetype i = 0; i < group.items.size(); ++i) {
     group.items[i].finalPath = free[i];
@@ -152,7 +144,7 @@ int HMFileOp::replaceWithArrivals(HMFileOpItemGroup& group, const QStringList& w
   }
   if (!old->items.isEmpty()) {
     QString why;
-    if (const int rc = HMFileOpRecycle::run(*old, &why); rc != 0) return EngineFail(rc, why, reason, __FILE__, __LINE__);
+    if (const int rc = HMFileOpRecycle::run(*old, &why); rc != 0) return HMFileOp::fail(rc, why, reason, __FILE__, __LINE__);
     group.replaced = old;
   }
   *placing = true;
@@ -160,8 +152,8 @@ int HMFileOp::replaceWithArrivals(HMFileOpItemGroup& group, const QStringList& w
     HMFileOpItem& item = group.items[i];
     if (const int err = HMFileUtils::moveNoReplace(waiting[i], item.finalPath); err != 0) {
       // Something took the name in between: the newcomers stay beside it under their hidden names.
-      return EngineFail(1003,
-                        EngineText("\"%1\" could not be put in place: %2")
+      return HMFileOp::fail(1003,
+                        HMFileOp::text("\"%1\" could not be put in place: %2")
                             .arg(QFileInfo(item.finalPath).fileName(), QString::fromLocal8Bit(std::strerror(err))),
                         reason, __FILE__, __LINE__);
     }
@@ -246,4 +238,12 @@ int HMFileOp::steps() {
   }
   if (fProgress) QVProgressDoProgressEndStage(fProgress);
   return fFirstFailure;
+}
+
+QString HMFileOp::text(const char* source) { return QCoreApplication::translate("HMFileOpService", source); }
+
+int HMFileOp::fail(int rc, const QString& text, QString* reason, const char* file, int line) {
+  if (reason) *reason = text;
+  if (rc != 1007) QVLogEvent(rc, file, line);
+  return rc;
 }

@@ -43,6 +43,11 @@ class HMFileOp : public QThread {
   // the operation), e.g. to press Cancel; null: nothing.
   static void setAfterGroupForTesting(std::function<void(int)> hook);
 
+  // The file operations' messages: text translated in their one context, and a failure's code
+  // returned with its text in reason (when given) and logged unless it is 1007.
+  static QString text(const char* source);
+  static int fail(int rc, const QString& text, QString* reason, const char* file, int line);
+
   // What the copy and move steps share. The catalogue's key of what lies at path, looked up
   // before it moves (the catalogue finds a path through its volume, which it reads from the
   // disk); invalid when it holds nothing there or does not run.

@@ -15,14 +15,6 @@
 
 namespace {
 
-QString CopyText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
-
-int CopyFail(int rc, const QString& text, QString* reason, const char* file, int line) {
-  if (reason) *reason = text;
-  if (rc != 1007) QVLogEvent(rc, file, line);
-  return rc;
-}
-
 // One item copied into the folder into, under its own name or newName.
 int CopyItem(const QString& from, const QString& into, const QString& newName, QString* reason) {
   QString to;
@@ -30,11 +22,11 @@ int CopyItem(const QString& from, const QString& into, const QString& newName, Q
   if (to == from) return 0;
   const int err = HMFileUtils::copyNoReplace(from, to);
   if (err == EEXIST || err == ENOTEMPTY)
-    return CopyFail(1026, CopyText("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
+    return HMFileOp::fail(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
                     __FILE__, __LINE__);
   if (err != 0)
-    return CopyFail(1003,
-                    CopyText("\"%1\" could not be copied: %2")
+    return HMFileOp::fail(1003,
+                    HMFileOp::text("\"%1\" could not be copied: %2")
                         .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
                     reason, __FILE__, __LINE__);
   return 0;
@@ -75,8 +67,8 @@ int HMFileOpCopy::replace(HMFileOpItemGroup& group, QString* reason) {
     const QString beside = HMFileOp::arrivingPath(item.finalPath);
     if (const int err = HMFileUtils::copyNoReplace(item.sourcePath, beside); err != 0) {
       takeBack();
-      return CopyFail(1003,
-                      CopyText("\"%1\" could not be copied: %2")
+      return HMFileOp::fail(1003,
+                      HMFileOp::text("\"%1\" could not be copied: %2")
                           .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err))),
                       reason, __FILE__, __LINE__);
     }

@@ -10,11 +10,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "HMFileOp.h"
 #include "QVLog.h"
 
 namespace {
-
-QString CreateFolderText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
 
 }  // namespace
 
@@ -27,12 +26,12 @@ int HMFileOpCreateFolder::run(const QString& into, const QStringList& names, QSt
     }
     if (errno != EEXIST) {
       if (reason)
-        *reason = CreateFolderText("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *reason = HMFileOp::text("The folder could not be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
       QVLogEvent(1003, __FILE__, __LINE__);
       return 1003;
     }
   }
-  if (reason) *reason = CreateFolderText("An item named \"%1\" already exists.").arg(names.value(names.size() - 1));
+  if (reason) *reason = HMFileOp::text("An item named \"%1\" already exists.").arg(names.value(names.size() - 1));
   QVLogEvent(1026, __FILE__, __LINE__);
   return 1026;
 }

@@ -8,13 +8,12 @@
 
 #include <cstring>
 
+#include "HMFileOp.h"
 #include "HMFileUtils.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
 
 namespace {
-
-QString DuplicateText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
 
 }  // namespace
 
@@ -27,9 +26,9 @@ int HMFileOpDuplicate::run(HMFileOpItemGroup& group, QString* reason) {
   }
   const QString folder = QFileInfo(sources.first()).absolutePath();
   const QStringList targets = HMFileUtils::freeNames(
-      sources, folder, HMFileUtils::stemOf(QFileInfo(sources.first()).fileName()), DuplicateText("copy"));
+      sources, folder, HMFileUtils::stemOf(QFileInfo(sources.first()).fileName()), HMFileOp::text("copy"));
   if (targets.size() != sources.size()) {
-    if (reason) *reason = DuplicateText("No free name was found for a copy of \"%1\".").arg(QFileInfo(sources.first()).fileName());
+    if (reason) *reason = HMFileOp::text("No free name was found for a copy of \"%1\".").arg(QFileInfo(sources.first()).fileName());
     return 1026;
   }
   for (qsizetype i = 0; i < group.items.size(); ++i) {
@@ -38,7 +37,7 @@ int HMFileOpDuplicate::run(HMFileOpItemGroup& group, QString* reason) {
       // Only the copies this run made go (they are as it made them).
       for (qsizetype made = 0; made < i; ++made) HMFileUtils::removeForGood(group.items[made].finalPath);
       if (reason)
-        *reason = DuplicateText("\"%1\" could not be copied: %2")
+        *reason = HMFileOp::text("\"%1\" could not be copied: %2")
                       .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err)));
       return 1003;
     }
@@ -60,13 +59,13 @@ int HMFileOpDuplicate::undo(HMFileOpItemGroup& group, QString* reason) {
   for (const HMFileOpItem& item : group.items) {
     qint64 size = -1, modified = -1;
     if (!HMFileUtils::stamp(item.finalPath, &size, &modified)) {
-      if (reason) *reason = DuplicateText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(item.finalPath));
+      if (reason) *reason = HMFileOp::text("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(item.finalPath));
       return 4;
     }
     if (item.folder) continue;
     if (size != item.finalSize || modified != item.finalModifiedNs) {
       if (reason)
-        *reason = DuplicateText("\"%1\" was changed after it was made, so it was kept.")
+        *reason = HMFileOp::text("\"%1\" was changed after it was made, so it was kept.")
                       .arg(QDir::toNativeSeparators(item.finalPath));
       return 516;
     }
@@ -77,7 +76,7 @@ int HMFileOpDuplicate::undo(HMFileOpItemGroup& group, QString* reason) {
     QString trashed;
     if (const int err = HMFileUtils::trash(item.finalPath, &trashed); err != 0) {
       if (reason)
-        *reason = DuplicateText("\"%1\" could not be moved to the Trash: %2")
+        *reason = HMFileOp::text("\"%1\" could not be moved to the Trash: %2")
                       .arg(QDir::toNativeSeparators(item.finalPath), QString::fromLocal8Bit(std::strerror(err)));
       return 1003;
     }

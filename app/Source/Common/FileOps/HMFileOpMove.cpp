@@ -20,14 +20,6 @@
 
 namespace {
 
-QString MoveText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
-
-int MoveFail(int rc, const QString& text, QString* reason, const char* file, int line) {
-  if (reason) *reason = text;
-  if (rc != 1007) QVLogEvent(rc, file, line);
-  return rc;
-}
-
 // One item moved into the folder into, under its own name or newName, its rows following.
 int MoveItem(const QString& from, const QString& into, const QString& newName, QString* reason) {
   QString to;
@@ -37,11 +29,11 @@ int MoveItem(const QString& from, const QString& into, const QString& newName, Q
   const QVExploreKey known = HMFileOp::catalogueKey(from, folder);
   const int err = HMFileOpMove::moveFile(from, to);
   if (err == EEXIST || err == ENOTEMPTY)
-    return MoveFail(1026, MoveText("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
+    return HMFileOp::fail(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
                     __FILE__, __LINE__);
   if (err != 0)
-    return MoveFail(1003,
-                    MoveText("\"%1\" could not be moved: %2")
+    return HMFileOp::fail(1003,
+                    HMFileOp::text("\"%1\" could not be moved: %2")
                         .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
                     reason, __FILE__, __LINE__);
   HMFileOp::catalogueFollows(known, to, folder);
@@ -94,8 +86,8 @@ int HMFileOpMove::replace(HMFileOpItemGroup& group, QString* reason) {
     known << HMFileOp::catalogueKey(item.sourcePath, item.folder);
     if (const int err = HMFileUtils::moveNoReplace(item.sourcePath, beside); err != 0) {
       takeBack();
-      return MoveFail(1003,
-                      MoveText("\"%1\" could not be moved: %2")
+      return HMFileOp::fail(1003,
+                      HMFileOp::text("\"%1\" could not be moved: %2")
                           .arg(QDir::toNativeSeparators(item.sourcePath), QString::fromLocal8Bit(std::strerror(err))),
                       reason, __FILE__, __LINE__);
     }

@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "HMFileOp.h"
 #include "HMFileUtils.h"
 #include "HMFileOpService.h"
 #include "HMFileOpZelkTools.h"
@@ -20,8 +21,6 @@
 #include "QVQtPath.h"
 
 namespace {
-
-QString RenameText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
 
 struct RenameStep {
   HMFileOpItem* item;
@@ -64,17 +63,17 @@ int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
       const QString name = QFileInfo(item.finalPath).fileName();
       if (const QString problem = HMFileOpService::nameProblem(name); !problem.isEmpty()) return refuse(1006, problem);
       if (QFileInfo(item.finalPath).absolutePath() != QFileInfo(item.sourcePath).absolutePath())
-        return refuse(1006, RenameText("A name cannot contain \"/\"."));
+        return refuse(1006, HMFileOp::text("A name cannot contain \"/\"."));
       if (const QString problem = HMFileUtils::kindProblem(item.sourcePath); !problem.isEmpty())
         return refuse(1006, problem);
       if (targets.contains(item.finalPath))
-        return refuse(1026, RenameText("Two items cannot both be named \"%1\".").arg(name));
+        return refuse(1026, HMFileOp::text("Two items cannot both be named \"%1\".").arg(name));
       targets.insert(item.finalPath);
       if (item.finalPath == item.sourcePath) continue;
       // A name taken by a file that is not one of those renamed here, or by another catalogue row.
       if ((HMFileUtils::taken(item.finalPath) && !sources.contains(item.finalPath)) ||
           (!sources.contains(item.finalPath) && HMFileOpRecordSnapshot::keyOf(item.finalPath).isValid()))
-        return refuse(1026, RenameText("An item named \"%1\" already exists.").arg(name));
+        return refuse(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(name));
       const QFileInfo info(item.sourcePath);
       item.folder = info.isDir() && !info.isSymLink();
       item.exploreKey = HMFileOpRecordSnapshot::keyOf(item.sourcePath, item.folder);
@@ -90,7 +89,7 @@ int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
     if (const int err = HMFileUtils::moveNoReplace(step.item->sourcePath, step.hidden); err != 0) {
       RenameBack(steps);
       if (reason)
-        *reason = RenameText("\"%1\" could not be renamed: %2")
+        *reason = HMFileOp::text("\"%1\" could not be renamed: %2")
                       .arg(QFileInfo(step.item->sourcePath).fileName(), QString::fromLocal8Bit(std::strerror(err)));
       return 1003;
     }
@@ -101,7 +100,7 @@ int HMFileOpRename::run(QList<HMFileOpItemGroup>& groups, QString* reason) {
     if (const int err = HMFileUtils::moveNoReplace(step.hidden, step.item->finalPath); err != 0) {
       RenameBack(steps);
       if (reason)
-        *reason = RenameText("\"%1\" could not be renamed: %2")
+        *reason = HMFileOp::text("\"%1\" could not be renamed: %2")
                       .arg(QFileInfo(step.item->sourcePath).fileName(), QString::fromLocal8Bit(std::strerror(err)));
       return err == EEXIST ? 1026 : 1003;
     }

@@ -33,14 +33,6 @@ namespace {
 
 HMFileOpService::NameAsker gPendingNameAsker;
 
-QString FileOpText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
-
-int FileOpFail(int rc, const QString& reason, QString* outReason, const char* file, int line) {
-  if (outReason) *outReason = reason;
-  if (rc != 1007) QVLogEvent(rc, file, line);
-  return rc;
-}
-
 QString FileOpClean(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
 
 // The one item of a new folder or a rename, its catalogue keys looked up where it lies.
@@ -58,13 +50,13 @@ HMFileOpItemGroup FileOpFolderGroup(const QString& from, const QString& to, bool
 }  // namespace
 
 QString HMFileOpService::nameProblem(const QString& name) {
-  if (name.trimmed().isEmpty()) return FileOpText("A name cannot be empty.");
+  if (name.trimmed().isEmpty()) return HMFileOp::text("A name cannot be empty.");
   if (name == QLatin1String(".") || name == QLatin1String(".."))
-    return FileOpText("\"%1\" cannot be used as a name.").arg(name);
-  if (name.contains(QLatin1Char('/'))) return FileOpText("A name cannot contain \"/\".");
+    return HMFileOp::text("\"%1\" cannot be used as a name.").arg(name);
+  if (name.contains(QLatin1Char('/'))) return HMFileOp::text("A name cannot contain \"/\".");
   for (const QChar c : name)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return FileOpText("A name cannot contain control characters.");
-  if (name.toUtf8().size() > 255) return FileOpText("The name is too long.");
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return HMFileOp::text("A name cannot contain control characters.");
+  if (name.toUtf8().size() > 255) return HMFileOp::text("The name is too long.");
   return QString();
 }
 
@@ -75,15 +67,15 @@ int HMFileOpService::createDir(const QString& parent, const QString& name, QStri
   if (outPath) outPath->clear();
   const QString into = FileOpClean(parent);
   if (into.isEmpty() || !QFileInfo(into).isDir())
-    return FileOpFail(1016, FileOpText("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
+    return HMFileOp::fail(1016, HMFileOp::text("The folder \"%1\" no longer exists.").arg(QDir::toNativeSeparators(into)),
                       outReason, __FILE__, __LINE__);
   QStringList tries;
   if (!name.isEmpty()) {
     if (const QString problem = nameProblem(name); !problem.isEmpty())
-      return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
+      return HMFileOp::fail(1006, problem, outReason, __FILE__, __LINE__);
     tries << name;
   } else {
-    const QString base = FileOpText("untitled folder");
+    const QString base = HMFileOp::text("untitled folder");
     tries << base;
     for (int n = 2; n <= 999; ++n) tries << QStringLiteral("%1 %2").arg(base).arg(n);
   }
@@ -106,7 +98,7 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
   const QString from = FileOpClean(path);
   const QFileInfo source(from);
   if (from.isEmpty() || !source.exists())
-    return FileOpFail(1016, FileOpText("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), outReason,
+    return HMFileOp::fail(1016, HMFileOp::text("\"%1\" no longer exists.").arg(QDir::toNativeSeparators(from)), outReason,
                       __FILE__, __LINE__);
   QString name = newName;
   if (name.isEmpty()) {
@@ -114,7 +106,7 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
       name = gPendingNameAsker(source.fileName());
     } else {
       bool ok = false;
-      name = QInputDialog::getText(nullptr, FileOpText("Rename"), FileOpText("New name:"), QLineEdit::Normal,
+      name = QInputDialog::getText(nullptr, HMFileOp::text("Rename"), HMFileOp::text("New name:"), QLineEdit::Normal,
                                    source.fileName(), &ok);
       if (!ok) name.clear();
     }
@@ -125,12 +117,12 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
     return 0;
   }
   if (const QString problem = nameProblem(name); !problem.isEmpty())
-    return FileOpFail(1006, problem, outReason, __FILE__, __LINE__);
+    return HMFileOp::fail(1006, problem, outReason, __FILE__, __LINE__);
   const QString to = source.absolutePath() + QLatin1Char('/') + name;
   const bool folder = source.isDir();
   // A name taken is refused before anything begins (the rename below never replaces either).
   if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-    return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
+    return HMFileOp::fail(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
                       __LINE__);
   HMFileOpMsg msg;
   msg.command = 7;
@@ -142,11 +134,11 @@ int HMFileOpService::rename(const QString& path, const QString& newName, QString
     const int err = HMFileOpMove::moveFile(from, to);
     if (err != 0) done.groups.clear();
     if (err == EEXIST || err == ENOTEMPTY)
-      return FileOpFail(1026, FileOpText("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
+      return HMFileOp::fail(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(name), outReason, __FILE__,
                         __LINE__);
     if (err != 0)
-      return FileOpFail(1003,
-                        FileOpText("\"%1\" could not be renamed: %2")
+      return HMFileOp::fail(1003,
+                        HMFileOp::text("\"%1\" could not be renamed: %2")
                             .arg(source.fileName(), QString::fromLocal8Bit(std::strerror(err))),
                         outReason, __FILE__, __LINE__);
     HMFileOp::catalogueFollows(item.exploreKey, to, folder);
@@ -189,24 +181,24 @@ class FileOpButtonPlaces : public QObject {
 // for folders when two or more names collide, Stop, and Replace where what lies there can go to the
 // Trash; "Apply to all" (into *applyToAll) when two or more names collide.
 FileOpAnswer FileOpAsk(bool copy, const QString& text, bool folder, int count, bool replaceable, bool* applyToAll) {
-  ZarvoMessageBox box(copy ? FileOpText("Copy") : FileOpText("Move"), text, ZarvoMainWindow::activeWindow());
+  ZarvoMessageBox box(copy ? HMFileOp::text("Copy") : HMFileOp::text("Move"), text, ZarvoMainWindow::activeWindow());
   box.setIcon(QMessageBox::Warning);
-  QString choices = folder ? FileOpText("Leave it out or stop?") : FileOpText("Keep both, with a new name for the one arriving, or stop?");
+  QString choices = folder ? HMFileOp::text("Leave it out or stop?") : HMFileOp::text("Keep both, with a new name for the one arriving, or stop?");
   if (replaceable)
-    choices = folder ? FileOpText("Leave it out, replace the one there (it goes to the Trash) or stop?")
-                     : FileOpText("Keep both, with a new name for the one arriving, replace the one there (it goes to the Trash) or stop?");
+    choices = folder ? HMFileOp::text("Leave it out, replace the one there (it goes to the Trash) or stop?")
+                     : HMFileOp::text("Keep both, with a new name for the one arriving, replace the one there (it goes to the Trash) or stop?");
   box.setInformativeText(choices);
   QCheckBox* all = nullptr;
   if (count >= 2) {
-    all = new QCheckBox(FileOpText("Apply to all"));
+    all = new QCheckBox(HMFileOp::text("Apply to all"));
     // Ticking it must not close the box.
     all->blockSignals(true);
     box.setCheckBox(all);
   }
-  QPushButton* both = folder ? nullptr : box.addButton(FileOpText("Keep Both"), QMessageBox::AcceptRole);
-  QPushButton* leave = folder && count >= 2 ? box.addButton(FileOpText("Don't Replace"), QMessageBox::AcceptRole) : nullptr;
-  QPushButton* stop = box.addButton(FileOpText("Stop"), QMessageBox::RejectRole);
-  QPushButton* replace = replaceable ? box.addButton(FileOpText("Replace"), QMessageBox::AcceptRole) : nullptr;
+  QPushButton* both = folder ? nullptr : box.addButton(HMFileOp::text("Keep Both"), QMessageBox::AcceptRole);
+  QPushButton* leave = folder && count >= 2 ? box.addButton(HMFileOp::text("Don't Replace"), QMessageBox::AcceptRole) : nullptr;
+  QPushButton* stop = box.addButton(HMFileOp::text("Stop"), QMessageBox::RejectRole);
+  QPushButton* replace = replaceable ? box.addButton(HMFileOp::text("Replace"), QMessageBox::AcceptRole) : nullptr;
   box.setDefaultButton(both ? both : leave ? leave : stop);
   box.setEscapeButton(stop);
   if (HMUtils::startupTraceEnabled()) {
@@ -271,7 +263,7 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
   {
     QString reason;
     if (const int refused = HMFileUtils::preflight(sources, into, copy, !copy, &reason); refused != 0)
-      return FileOpFail(refused, reason, outReason, __FILE__, __LINE__);
+      return HMFileOp::fail(refused, reason, outReason, __FILE__, __LINE__);
   }
   // The questions, before anything is done.
   int count = 0;
@@ -295,9 +287,9 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     FileOpAnswer answer = applied;
     if (!applyToAll) {
       const QString text =
-          FileOpText("An item named \"%1\" already exists in \"%2\".").arg(taken, QDir::toNativeSeparators(into));
+          HMFileOp::text("An item named \"%1\" already exists in \"%2\".").arg(taken, QDir::toNativeSeparators(into));
       answer = FileOpAsk(copy, text, folder, count, replaceable, &applyToAll);
-      if (answer == FileOpAnswer::Stop) return FileOpFail(1007, text, outReason, __FILE__, __LINE__);
+      if (answer == FileOpAnswer::Stop) return HMFileOp::fail(1007, text, outReason, __FILE__, __LINE__);
       if (applyToAll) applied = answer;
     }
     // A Keep Both applied to a folder leaves it out (folders are never renamed on the way).

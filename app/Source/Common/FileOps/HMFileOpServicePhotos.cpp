@@ -30,8 +30,6 @@
 
 namespace {
 
-QString PhotoOpText(const char* text) { return QCoreApplication::translate("HMFileOpService", text); }
-
 void PhotoOpTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(QStringLiteral("fileop: ") + line);
 }
@@ -91,19 +89,19 @@ QString PhotoOpRefused(const QList<HMFileOpItemGroup>& groups) {
 QString PhotoOpNamed(const QList<HMFileOpItemGroup>& groups) {
   if (groups.size() == 1 && !groups.first().items.isEmpty())
     return QStringLiteral("\u201c%1\u201d").arg(QFileInfo(groups.first().items.first().sourcePath).fileName());
-  return PhotoOpText("these %1 items").arg(groups.size());
+  return HMFileOp::text("these %1 items").arg(groups.size());
 }
 
 // The one question before files go: true when the user agrees.
 bool PhotoOpAsk(const QList<HMFileOpItemGroup>& groups, bool permanently) {
-  const QString title = PhotoOpText("Delete Item(s)");
+  const QString title = HMFileOp::text("Delete Item(s)");
   const QString text = permanently
-                           ? PhotoOpText("Are you sure you want to permanently delete %1? You can not undo this operation.")
+                           ? HMFileOp::text("Are you sure you want to permanently delete %1? You can not undo this operation.")
                                  .arg(PhotoOpNamed(groups))
-                           : PhotoOpText("Move %1 to the Trash?").arg(PhotoOpNamed(groups));
+                           : HMFileOp::text("Move %1 to the Trash?").arg(PhotoOpNamed(groups));
   ZarvoMessageBox box(title, text, PhotoOpWindow());
   box.setIcon(permanently ? QMessageBox::Warning : QMessageBox::Question);
-  QPushButton* yes = box.addButton(permanently ? PhotoOpText("Delete") : PhotoOpText("Move to Trash"),
+  QPushButton* yes = box.addButton(permanently ? HMFileOp::text("Delete") : HMFileOp::text("Move to Trash"),
                                    permanently ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
   QPushButton* no = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(permanently ? no : yes);
@@ -193,7 +191,7 @@ bool HMFileOpService::getMenuRenameStatus(const QList<QVExploreKey>& keys, QStri
   text = *table[std::min(files, 2)][std::min(folders, 2)];
   // Several files at once go to the batch rename dialog; folders only one at a time.
   if (files >= 2 && folders == 0) {
-    text = PhotoOpText("Rename %1 Items...").arg(files);
+    text = HMFileOp::text("Rename %1 Items...").arg(files);
     return true;
   }
   return files + folders == 1;
@@ -249,17 +247,17 @@ int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) 
     if (HMFileUtils::taken(source))
       froms << source;
     else
-      gone << PhotoOpText("\"%1\" no longer exists.").arg(QFileInfo(source).fileName());
+      gone << HMFileOp::text("\"%1\" no longer exists.").arg(QFileInfo(source).fileName());
   }
   QList<HMFileOpItemGroup> groups = PhotoOpGroups(froms, false);
   if (groups.isEmpty()) {
     lastReport = gone.join(QLatin1Char('\n'));
-    PhotoOpTell(PhotoOpText("Rename"), lastReport);
+    PhotoOpTell(HMFileOp::text("Rename"), lastReport);
     return gone.isEmpty() ? 1007 : 1016;
   }
   if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
     lastReport = refused;
-    PhotoOpTell(PhotoOpText("Rename"), refused);
+    PhotoOpTell(HMFileOp::text("Rename"), refused);
     return 1006;
   }
   // Each named file takes its name; the companions it did not name (sidecars, a twin left out)
@@ -291,7 +289,7 @@ int HMFileOpService::renameBatch(const QList<QPair<QString, QString>>& renames) 
   if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
   if (rc != 0) gone << reason;
   lastReport = gone.join(QLatin1Char('\n'));
-  PhotoOpTell(PhotoOpText("Rename"), lastReport);
+  PhotoOpTell(HMFileOp::text("Rename"), lastReport);
   return rc;
 }
 
@@ -307,12 +305,12 @@ int HMFileOpService::recycleSelection(const QStringList& paths, bool ask) {
   if (groups.isEmpty()) return 1007;
   lastReport.clear();
   if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
-    PhotoOpTell(PhotoOpText("Delete Item(s)"), refused);
+    PhotoOpTell(HMFileOp::text("Delete Item(s)"), refused);
     return 1006;
   }
   if (QString reason; const int refused = PhotoOpPreflight(groups, false, true, &reason)) {
     lastReport = reason;
-    PhotoOpTell(PhotoOpText("Delete Item(s)"), reason);
+    PhotoOpTell(HMFileOp::text("Delete Item(s)"), reason);
     return refused;
   }
   bool trashable = true;
@@ -344,7 +342,7 @@ int HMFileOpService::recycleSelection(const QStringList& paths, bool ask) {
   else if (went)
     finished(nullptr);
   lastReport = failures.join(QLatin1Char('\n'));
-  PhotoOpTell(PhotoOpText("Delete Item(s)"), lastReport);
+  PhotoOpTell(HMFileOp::text("Delete Item(s)"), lastReport);
   return rc;
 }
 
@@ -353,12 +351,12 @@ int HMFileOpService::duplicateSelection(const QStringList& paths) {
   if (groups.isEmpty()) return 1007;
   lastReport.clear();
   if (const QString refused = PhotoOpRefused(groups); !refused.isEmpty()) {
-    PhotoOpTell(PhotoOpText("Duplicate"), refused);
+    PhotoOpTell(HMFileOp::text("Duplicate"), refused);
     return 1006;
   }
   if (QString reason; const int refused = PhotoOpPreflight(groups, true, false, &reason)) {
     lastReport = reason;
-    PhotoOpTell(PhotoOpText("Duplicate"), reason);
+    PhotoOpTell(HMFileOp::text("Duplicate"), reason);
     return refused;
   }
   HMFileOpMsg msg;
@@ -379,7 +377,7 @@ int HMFileOpService::duplicateSelection(const QStringList& paths) {
   PhotoOpTrace(QStringLiteral("done duplicate %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
   if (rc == 0 || (rc == 1007 && !msg.groups.isEmpty())) finished(std::make_unique<HMFileOpUndoCmd>(msg));
   lastReport = failures.join(QLatin1Char('\n'));
-  PhotoOpTell(PhotoOpText("Duplicate"), lastReport);
+  PhotoOpTell(HMFileOp::text("Duplicate"), lastReport);
   return rc;
 }
 
@@ -398,7 +396,7 @@ int HMFileOpService::renameItems(const QStringList& paths, const QString& newNam
   if (groups.isEmpty() || newName.isEmpty()) return 1007;
   if (const QString problem = nameProblem(newName); !problem.isEmpty()) {
     lastReport = problem;
-    PhotoOpTell(PhotoOpText("Rename"), problem);
+    PhotoOpTell(HMFileOp::text("Rename"), problem);
     return 1006;
   }
   PhotoOpRenameTargets(groups.first(), newName);
@@ -419,19 +417,19 @@ int HMFileOpService::renameItems(const QStringList& paths, const QString& newNam
   PhotoOpTrace(QStringLiteral("done rename %1 %2 %3 ms").arg(rc).arg(PhotoOpFiles(msg)).arg(clock.elapsed()));
   if (rc == 0) finished(std::make_unique<HMFileOpUndoCmd>(msg));
   lastReport = reason;
-  PhotoOpTell(PhotoOpText("Rename"), rc == 0 ? QString() : reason);
+  PhotoOpTell(HMFileOp::text("Rename"), rc == 0 ? QString() : reason);
   return rc;
 }
 
 QString HMFileOpService::renameProblem(const QString& path, const QString& newName) {
-  if (newName.isEmpty()) return PhotoOpText("A name requires at least one character.");
+  if (newName.isEmpty()) return HMFileOp::text("A name requires at least one character.");
   if (const QString problem = nameProblem(newName); !problem.isEmpty()) return problem;
   const QString from = QDir::cleanPath(path);
   const QFileInfo info(from);
-  if (!HMFileUtils::taken(from)) return PhotoOpText("\"%1\" no longer exists.").arg(info.fileName());
+  if (!HMFileUtils::taken(from)) return HMFileOp::text("\"%1\" no longer exists.").arg(info.fileName());
   if (info.isDir() && !info.isSymLink()) {
     const QString to = info.absolutePath() + QLatin1Char('/') + newName;
-    return to != from && HMFileUtils::taken(to) ? PhotoOpText("An item named \"%1\" already exists.").arg(newName)
+    return to != from && HMFileUtils::taken(to) ? HMFileOp::text("An item named \"%1\" already exists.").arg(newName)
                                                 : QString();
   }
   QList<HMFileOpItemGroup> groups = PhotoOpGroups({from}, false);
@@ -443,7 +441,7 @@ QString HMFileOpService::renameProblem(const QString& path, const QString& newNa
     if (item.finalPath == item.sourcePath || sources.contains(item.finalPath)) continue;
     if (const QString problem = nameProblem(QFileInfo(item.finalPath).fileName()); !problem.isEmpty()) return problem;
     if (HMFileUtils::taken(item.finalPath) || HMFileOpRecordSnapshot::keyOf(item.finalPath).isValid())
-      return PhotoOpText("An item named \"%1\" already exists.").arg(QFileInfo(item.finalPath).fileName());
+      return HMFileOp::text("An item named \"%1\" already exists.").arg(QFileInfo(item.finalPath).fileName());
   }
   return QString();
 }
@@ -514,10 +512,10 @@ int HMFileOpService::undo(quint64 operation) {
   PhotoOpTrace(QStringLiteral("undo %1 %2").arg(PhotoOpName(fStep->command())).arg(rc));
   if (rc != 0) {
     lastReport = reason;
-    const QString shown = rc == 516 || rc == 4 ? reason : PhotoOpText("The operation could not be undone: %1").arg(reason);
+    const QString shown = rc == 516 || rc == 4 ? reason : HMFileOp::text("The operation could not be undone: %1").arg(reason);
     fStep.reset();
     ++fOperation;
-    ZarvoMessageBox::warning(PhotoOpWindow(), PhotoOpText("Undo Error"), shown);
+    ZarvoMessageBox::warning(PhotoOpWindow(), HMFileOp::text("Undo Error"), shown);
     return rc;
   }
   fUndone = true;
@@ -525,8 +523,8 @@ int HMFileOpService::undo(quint64 operation) {
   if (!renamed.isEmpty()) {
     QStringList names;
     for (const QString& path : renamed) names << QFileInfo(path).fileName();
-    lastReport = PhotoOpText("An item of the same name lies there now, so it came back as: %1").arg(names.join(QStringLiteral(", ")));
-    ZarvoMessageBox::information(PhotoOpWindow(), PhotoOpText("Undo"), lastReport);
+    lastReport = HMFileOp::text("An item of the same name lies there now, so it came back as: %1").arg(names.join(QStringLiteral(", ")));
+    ZarvoMessageBox::information(PhotoOpWindow(), HMFileOp::text("Undo"), lastReport);
   }
   return 0;
 }
@@ -542,7 +540,7 @@ int HMFileOpService::redo(quint64 operation) {
     lastReport = reason;
     fStep.reset();
     ++fOperation;
-    ZarvoMessageBox::warning(PhotoOpWindow(), PhotoOpText("Redo Error"), reason);
+    ZarvoMessageBox::warning(PhotoOpWindow(), HMFileOp::text("Redo Error"), reason);
     return rc;
   }
   fUndone = false;
