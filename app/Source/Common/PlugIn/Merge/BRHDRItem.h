@@ -1,0 +1,99 @@
+// One photo of an HDR bracket: the catalogue photo with what the merge needs to know of it (camera,
+// size, orientation, exposure value), whether it takes part, and where its merged result is saved.
+#pragma once
+
+#include <QString>
+
+#include "BRExposureValueCalculator.h"
+#include "CBaseCore.h"
+#include "QVExploreKey.h"
+#include "QVQtPath.h"
+
+class QVExploreMetadataProperties;
+class QVExplorePhoto;
+class QVExploreService;
+
+class BRHDRItem : public CBaseCore {
+ public:
+  BRHDRItem() = default;
+
+  // Fills the bracket from the catalogue: path, suffix, the metadata's camera, size, orientation
+  // (0 read as 1) and exposure facts, the exposure value (unusable facts leave it 0), whether the
+  // photo is a fully supported raw file. 0; the catalogue's code (logged); 1016 no item; 1005 not a photo.
+  int load(QVExploreService* service, const QVExploreKey& key);
+  // A file with an extension that is not a layered photo document.
+  bool valid() const;
+  // Whether another bracket can be merged with this one: camera make, model and focal length equal
+  // ignoring case; orientation, size and extension (case-sensitive) equal.
+  bool canUseItem(const BRHDRItem* other) const;
+  // The first number of a text ("1,5" 1.5, "1,600" 1600), 0 when there is none.
+  static float numberFromQString(const QString& text);
+  bool isDNG() const { return fSuffix == QStringLiteral("dng"); }
+  bool isSyncProxy() const { return fKey.origin() == QVExploreKey::kOriginSync; }
+
+  // "<base name>_HDR.qvphoto" in the photo's folder (the intermediate-file folder in a sandboxed
+  // process unless besideSource), under a name no file has when that one is taken; computed
+  // once, later calls give the same path whatever they ask.
+  QVQtPath savePath(bool besideSource);
+
+  const QVExploreKey& key() const { return fKey; }
+  const QVQtPath& path() const { return fPath; }
+  const QString& cameraMake() const { return fCameraMake; }
+  const QString& cameraModel() const { return fCameraModel; }
+  const QString& focalLength() const { return fFocalLength; }
+  int32_t orientation() const { return fOrientation; }
+  int32_t metadataWidth() const { return fMetadataWidth; }
+  int32_t metadataHeight() const { return fMetadataHeight; }
+  const QString& shutterText() const { return fShutterText; }
+  float shutterSeconds() const { return fShutterSeconds; }
+  float aperture() const { return fAperture; }
+  const QString& isoText() const { return fIsoText; }
+  const QString& suffix() const { return fSuffix; }
+  QVExplorePhoto* photo() const { return fPhoto; }
+  QVExploreMetadataProperties* metaProperties() const { return fMetadata; }
+  bool isRaw() const { return fIsRaw; }
+  const BRExposureValueData& exposure() const { return fExposure; }
+  float exposureValue() const { return fExposure.exposureValue; }
+
+  bool enabled() const { return fEnabled; }
+  void setEnabled(bool enabled) { fEnabled = enabled; }
+  bool baseExposure() const { return fBaseExposure; }
+  void setBaseExposure(bool base) { fBaseExposure = base; }
+  float mergeExposure() const { return fMergeExposure; }
+  void setMergeExposure(float exposure) { fMergeExposure = exposure; }
+
+  // Each takes a reference on the new record, then releases the old one (null allowed).
+  void setPhoto(QVExplorePhoto* photo);
+  void setMetaProperties(QVExploreMetadataProperties* metadata);
+  // The exposure record as given (tests and the merge's own brackets).
+  void setExposure(const BRExposureValueData& exposure) { fExposure = exposure; }
+
+ protected:
+  ~BRHDRItem() override;
+
+ private:
+  // The shutter text read as seconds: a number, or a fraction of the first two parts' numbers.
+  void parseShutterSpeedValue();
+
+  QVExploreKey fKey;
+  QVQtPath fPath;
+  QVQtPath fSavePath;
+  QString fCameraMake;
+  QString fCameraModel;
+  QString fFocalLength;
+  int32_t fOrientation = 0;
+  int32_t fMetadataWidth = 0;
+  int32_t fMetadataHeight = 0;
+  QString fShutterText;
+  float fShutterSeconds = 0;
+  float fAperture = 0;
+  QString fIsoText;
+  QVExplorePhoto* fPhoto = nullptr;
+  QVExploreMetadataProperties* fMetadata = nullptr;
+  bool fEnabled = true;
+  QString fSuffix;
+  bool fIsRaw = false;
+  float fMergeExposure = 0;
+  BRExposureValueData fExposure;
+  bool fBaseExposure = false;
+};
