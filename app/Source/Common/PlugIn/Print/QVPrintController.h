@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,11 +15,13 @@
 #include "QVExploreKey.h"
 #include "QVImage.h"
 #include "QVPrintLayoutInfo.h"
+#include "QVPrintRunResult.h"
 #include "QVPrintSettings.h"
 #include "QVPrintViewItems.h"
 
 class BRController;
 class QImage;
+class QPainter;
 class QPrinter;
 class QVCoreStackCreateImageParams;
 class QVPrintViewItem;
@@ -101,6 +104,24 @@ class QVPrintController : public QObject {
   // failure, whose code is returned).
   int printItemPrinter(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const;
 
+  // Print run. A non-empty path prints into that PDF file instead of the printer.
+  void setPrintToFilePath(const QString& path);
+  QString printToFilePath() const { return fPrintToFilePath; }
+  bool printToFile() const { return !fPrintToFilePath.isEmpty(); }
+  // Asked between cells; true stops the run (1007) and leaves no file.
+  void setCancelCheck(std::function<bool()> cancelled) { fCancelled = std::move(cancelled); }
+  // Prints the items in use on the printer (or into the file): 0 also when some photos gave no
+  // pixels (their cells stay empty and result.failed names them); 1016 for a file whose folder
+  // cannot be written, refused before anything is rendered; 1007 cancelled; the painter's 1002.
+  int printPages(QVPrintRunResult& result);
+  int onPaintRequestedImpl(QPrinter* printer, const QList<QVPrintViewItem*>& items, const QVPrintLayoutInfo& info,
+                           QVPrintRunResult& result);
+  // One photo's pixels: the printer's while printing, else the item's preview pixels.
+  int printItem(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const;
+  void printImage(QVPrintViewItem* item, QPainter& painter, const QRectF& cell, const QImage& image) const;
+  void printCaption(QPainter& painter, const QPointF& cell, const QSizeF& photoSize, const QSizeF& scale,
+                    const QString& text) const;
+
  private:
   struct Grid {
     int columns = 1;
@@ -121,5 +142,7 @@ class QVPrintController : public QObject {
   QVPrintIntent fPrintIntent = kQVPrintIntentPerceptual;
   bool fPrinting = false;
   bool fLensCorrectionDefault = false;
+  QString fPrintToFilePath;
+  std::function<bool()> fCancelled;
   QVPrintViewItems fViewItems;
 };

@@ -1,0 +1,219 @@
+// The print run and page painting: the page loop over the laid-out cells, each photo drawn into its
+// cell with its caption, and a PDF file that is written whole or not at all.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTransform>
+#include <QUuid>
+
+#include <cstdio>
+
+#include "HMUtils.h"
+#include "QVLog.h"
+#include "QVPrintController.h"
+#include "QVPrintViewItem.h"
+#include "QVPreviewSvc.h"
+
+namespace {
+
+void PrintTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+QString PrintKeyText(const QVExploreKey& key) { return QString::number(key.identifier()); }
+
+// A failed or cancelled run leaves no half-written file behind.
+struct PrintHiddenFile {
+  QString path;
+  bool keep = false;
+  ~PrintHiddenFile() {
+    if (!keep && !path.isEmpty()) QFile::remove(path);
+  }
+};
+
+}  // namespace
+
+void QVPrintController::setPrintToFilePath(const QString& path) { fPrintToFilePath = path; }
+
+int QVPrintController::printItem(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const {
+  out = QImage();
+  int err = 0;
+  if (fPrinting) {
+    err = printItemPrinter(item, progress, out);
+  } else if (item && item->printPixels()) {
+    err = QVPreviewSvc::pictureOfImage(item->printPixels(), &out);
+  } else {
+    err = 1005;
+  }
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  if (err != 0) out = QImage();
+  return err;
+}
+
+void QVPrintController::printImage(QVPrintViewItem* item, QPainter& painter, const QRectF& cell,
+                                   const QImage& image) const {
+  Q_UNUSED(item);
+  if (image.isNull() || cell.isEmpty()) return;
+  painter.save();
+  QImage picture = image;
+  const double cellRatio = cell.width() / cell.height();
+  const double imageRatio = double(picture.width()) / picture.height();
+  if (rotateToFit() && ((cellRatio > 1 && imageRatio < 1) || (cellRatio < 1 && imageRatio > 1)))
+    picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+  const bool fill =
+      fAreaSettings.mode == kQVPrintAreaModeSingle && fAreaSettings.fittingType == kQVPrintAreaFittingTypeFill;
+  const QSize box(int(cell.width()), int(cell.height()));
+  const QImage scaled = picture.scaled(box, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
+                                       Qt::SmoothTransformation);
+  const QPointF at(cell.left() - (scaled.width() - cell.width()) / 2, cell.top() - (scaled.height() - cell.height()) / 2);
+  painter.setClipRect(QRect(int(cell.left()), int(cell.top()), box.width(), box.height()));
+  painter.drawImage(at, scaled);
+  painter.restore();
+}
+
+void QVPrintController::printCaption(QPainter& painter, const QPointF& cell, const QSizeF& photoSize,
+                                     const QSizeF& scale, const QString& text) const {
+  QSizeF captionSize;
+  const QPointF at = calcCaptionPosition(cell, photoSize, scale, captionSize);
+  if (captionSize.isEmpty()) return;
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(10);
+  font.setWeight(QFont::Black);
+  QImage points(1, 1, QImage::Format_RGB32);
+  points.setDotsPerMeterX(qRound(72 / 0.0254));
+  points.setDotsPerMeterY(qRound(72 / 0.0254));
+  const int available = int(photoSize.width() / scale.width());
+  QString shown;
+  int size = 10;
+  do {
+    shown = QFontMetrics(font, &points).elidedText(text, Qt::ElideMiddle, available);
+    font.setPointSize(--size);
+  } while (size > 7 && shown != text);
+  painter.save();
+  const QRectF rect(at, captionSize);
+  painter.setClipRect(rect);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+  painter.restore();
+}
+
+int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPrintViewItem*>& items,
+                                            const QVPrintLayoutInfo& info, QVPrintRunResult& result) {
+  if (!printer) return 1005;
+  QPainter painter;
+  if (!painter.begin(printer)) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  const bool perPage = printPhotoPerPage();
+  const bool captions = fAreaSettings.mode == kQVPrintAreaModeContactSheet && (fAreaSettings.captionFlags & 1u) != 0;
+  const int count = int(items.size());
+  int index = 0;
+  if (info.fromPage > 1 && info.photosPerPage > 0) index = (info.fromPage - 1) * info.photosPerPage;
+  QList<const QVPrintViewItem*> failed;
+  QList<const QVPrintViewItem*> printed;
+  int err = 0;
+  for (int page = info.fromPage; err == 0 && index < count && page <= info.toPage; ++page) {
+    if (page > info.fromPage && !printer->newPage()) {
+      err = 1002;
+      break;
+    }
+    ++result.pages;
+    const int cells = perPage ? int(info.photoPositions.size())
+                              : std::min(int(info.photoPositions.size()), count - index);
+    PrintTrace(QStringLiteral("print: page %1 of %2 cells %3").arg(page).arg(info.pageCount).arg(cells));
+    QImage image;  // one photo's pixels at a time; photo per page draws the same pixels in every cell
+    const QVPrintViewItem* imageOf = nullptr;
+    for (int cell = 0; cell < int(info.photoPositions.size()) && index < count; ++cell) {
+      if (fCancelled && fCancelled()) {
+        err = 1007;
+        break;
+      }
+      QVPrintViewItem* item = items[index];
+      item->pageNumber = page - 1;
+      if (imageOf != item) {
+        image = QImage();
+        imageOf = item;
+        if (int code = printItem(item, nullptr, image)) {
+          if (code == 1007) {
+            err = code;
+            break;
+          }
+          if (!failed.contains(item)) {
+            failed.append(item);
+            result.failed.append({item->path.path(), code});
+            PrintTrace(QStringLiteral("print: item %1 failed %2").arg(PrintKeyText(item->key)).arg(code));
+          }
+        }
+      }
+      const QPointF at = info.photoPositions[cell];
+      if (!image.isNull()) {
+        printImage(item, painter, QRectF(at, info.photoSize), image);
+        if (captions) printCaption(painter, at, info.photoSize, info.scale, item->path.filename());
+        if (!printed.contains(item)) printed.append(item);
+        PrintTrace(QStringLiteral("print: cell %1 %2 %3 %4 %5 %6 %7")
+                       .arg(page)
+                       .arg(cell)
+                       .arg(qRound(at.x()))
+                       .arg(qRound(at.y()))
+                       .arg(qRound(info.photoSize.width()))
+                       .arg(qRound(info.photoSize.height()))
+                       .arg(PrintKeyText(item->key)));
+      }
+      if (!perPage) ++index;
+    }
+    if (perPage) ++index;
+  }
+  if (!painter.end() && err == 0) err = 1002;
+  result.printed = int(printed.size());
+  return err;
+}
+
+int QVPrintController::printPages(QVPrintRunResult& result) {
+  result = QVPrintRunResult();
+  if (!fPrinter) return result.code = 1005;
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QList<QVPrintViewItem*> items;
+  fViewItems.itemsForPrint(items);
+  QVPrintLayoutInfo info;
+  configurePrintLayout(int(items.size()), info);
+  result.photos = info.itemCount;
+  result.photosPerPage = info.photosPerPage;
+
+  PrintHiddenFile hidden;
+  QString destination;
+  if (!fPrintToFilePath.isEmpty()) {
+    // Refused before a photo is rendered: a folder that is not there or cannot be written.
+    const QFileInfo target(fPrintToFilePath);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir() || !folder.isWritable() || target.isDir()) return result.code = 1016;
+    destination = target.absoluteFilePath();
+    hidden.path = QDir(folder.absoluteFilePath())
+                      .filePath(QStringLiteral(".%1.%2.part")
+                                    .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    fPrinter->setOutputFormat(QPrinter::PdfFormat);
+    fPrinter->setOutputFileName(hidden.path);
+  }
+  const bool wasPrinting = fPrinting;
+  fPrinting = true;
+  int err = onPaintRequestedImpl(fPrinter.get(), items, info, result);
+  fPrinting = wasPrinting;
+  if (!fPrintToFilePath.isEmpty()) fPrinter->setOutputFileName(QString());
+  if (err == 0 && !destination.isEmpty()) {
+    // The whole file takes the place of any file of that name in one step.
+    if (std::rename(QFile::encodeName(hidden.path).constData(), QFile::encodeName(destination).constData()) != 0) {
+      err = 1002;
+    } else {
+      hidden.keep = true;
+      result.file = destination;
+    }
+  }
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return result.code = err;
+}
