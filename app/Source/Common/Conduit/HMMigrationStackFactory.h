@@ -7,9 +7,11 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <atomic>
+#include <string>
 
 class LRDataPayload;
 class PCStackCtrlr;
@@ -99,6 +101,24 @@ class HMMigrationStackFactory {
   // The grain picture the host's grain is shown with: the library's "Kodak® T-Max 3200" when it
   // holds it, else its first grain (empty without a library).
   static QString hostGrainName();
+
+  // --- Lens and profile (HMMigrationStackFactoryLens.cpp) ---
+  // The host's lens profile ("LensProfileFilename", the lens between parentheses) matched in the
+  // lens database by maker and lens name, with the manual distortion, fall-off and fringe amounts.
+  // 0 (also when nothing matches: the profile stays as it was), or the lookup's failure.
+  static int applyLensCorrection(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The host's camera profile ("CameraProfile", or the "Look" dictionary's "Name"; its maker
+  // prefix read as ours) as the nearest of the profiles offered, else the standard rendering. 0.
+  static int applyCameraProfile(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The profile name applyCameraProfile chooses among the candidates for a host name (empty:
+  // the standard rendering).
+  static QString nearestCameraProfile(const QString& hostName, const QStringList& candidates);
+  // Levenshtein distance of the upper-cased UTF-8 bytes.
+  static unsigned int edit_distance(const QString& a, const QString& b);
+  // Jaro similarity (0..1) of two byte strings, and Jaro-Winkler (a common prefix of up to four
+  // bytes raises a similarity above 0.7).
+  static double jaroDistance(const std::string& a, const std::string& b);
+  static double jaroWinklerDistance(const std::string& a, const std::string& b);
 
   // Sets a number of the bundle's filter of the class (its first item when the class is empty),
   // clamped into the parameter's range; false when the bundle has no such filter or key.
