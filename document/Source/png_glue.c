@@ -14,8 +14,12 @@
 
 enum { kPngGlueReadPiece = 1024 };
 
-/* The bound functions are one table for the process; the error handler finds it here. */
-static const PngGlueLibrary* volatile gLibrary;
+/* The bound functions are one table for the process; the error handler finds it here. Every
+   reader and writer made on any thread stores it again (the same table): atomically. */
+static const PngGlueLibrary* gLibrary;
+
+static void SetLibrary(const PngGlueLibrary* library) { __atomic_store_n(&gLibrary, library, __ATOMIC_RELEASE); }
+static const PngGlueLibrary* Library(void) { return __atomic_load_n(&gLibrary, __ATOMIC_ACQUIRE); }
 
 struct PngGlueReader {
   const PngGlueLibrary* library;
@@ -35,14 +39,14 @@ struct PngGlueWriter {
 /* An error jumps back to the entry point at once (nothing is printed); warnings are dropped. */
 static void OnError(png_structp png, png_const_charp message) {
   (void)message;
-  PNG_GLUE_CALL(gLibrary, png_longjmp)(png, 1);
+  PNG_GLUE_CALL(Library(), png_longjmp)(png, 1);
 }
 
 /* A reader's error: whether it was the data ending is kept for the entry point's answer. */
 static void OnReadError(png_structp png, png_const_charp message) {
-  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(Library(), png_get_io_ptr)(png);
   if (reader && message && strcmp(message, "Not enough image data") == 0) reader->ended = 1;
-  PNG_GLUE_CALL(gLibrary, png_longjmp)(png, 1);
+  PNG_GLUE_CALL(Library(), png_longjmp)(png, 1);
 }
 
 static void OnWarning(png_structp png, png_const_charp message) {
@@ -51,17 +55,17 @@ static void OnWarning(png_structp png, png_const_charp message) {
 }
 
 static void ReadData(png_structp png, png_bytep buffer, size_t count) {
-  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  PngGlueReader* reader = (PngGlueReader*)PNG_GLUE_CALL(Library(), png_get_io_ptr)(png);
   if (reader->stream.read(reader->stream.context, buffer, count) != 0) {
     reader->ended = 1;
-    PNG_GLUE_CALL(gLibrary, png_error)(png, "Read Error");
+    PNG_GLUE_CALL(Library(), png_error)(png, "Read Error");
   }
 }
 
 static void WriteData(png_structp png, png_bytep bytes, size_t count) {
-  PngGlueWriter* writer = (PngGlueWriter*)PNG_GLUE_CALL(gLibrary, png_get_io_ptr)(png);
+  PngGlueWriter* writer = (PngGlueWriter*)PNG_GLUE_CALL(Library(), png_get_io_ptr)(png);
   if (writer->stream.write(writer->stream.context, bytes, count) != 0)
-    PNG_GLUE_CALL(gLibrary, png_error)(png, "Write Error");
+    PNG_GLUE_CALL(Library(), png_error)(png, "Write Error");
 }
 
 static void FlushData(png_structp png) { (void)png; }
@@ -74,7 +78,7 @@ int PngGlueReaderCreate(const PngGlueLibrary* library, const PngGlueStream* stre
   if (!library || !stream || !stream->read || !outReader || !outHeader) return kPngGlueBadArgument;
   *outReader = NULL;
   memset(outHeader, 0, sizeof *outHeader);
-  gLibrary = library;
+  SetLibrary(library);
   PngGlueReader* reader = (PngGlueReader*)calloc(1, sizeof *reader);
   if (!reader) return kPngGlueNoMemory;
   reader->library = library;
@@ -158,7 +162,7 @@ int PngGlueWriterCreate(const PngGlueLibrary* library, const PngGlueStream* stre
                         PngGlueWriter** outWriter) {
   if (!library || !stream || !stream->write || !params || !outWriter) return kPngGlueBadArgument;
   *outWriter = NULL;
-  gLibrary = library;
+  SetLibrary(library);
   PngGlueWriter* writer = (PngGlueWriter*)calloc(1, sizeof *writer);
   if (!writer) return kPngGlueNoMemory;
   writer->library = library;
