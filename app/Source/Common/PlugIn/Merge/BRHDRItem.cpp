@@ -1,7 +1,13 @@
 // One photo of an HDR bracket: its facts from the catalogue and its save path.
 #include "BRHDRItem.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "BRUtils.h"
 #include "HMSettings.h"
@@ -14,6 +20,7 @@
 #include "QVLog.h"
 #include "QVProcess.h"
 #include "QVQtPathUtils.h"
+#include "QVRawFileSet.h"
 
 BRHDRItem::~BRHDRItem() {
   setPhoto(nullptr);
@@ -127,4 +134,68 @@ QVQtPath BRHDRItem::savePath(bool besideSource) {
   if (path.exists()) path = QVQtPathUtils::createPathWithUniqueName(folder, name, true);
   fSavePath = path;
   return fSavePath;
+}
+
+namespace {
+
+// 16-bit sRGB-encoded samples to 16-bit linear ones.
+const std::array<uint16_t, 65536>& bracketLinearTable() {
+  static const std::array<uint16_t, 65536> table = [] {
+    std::array<uint16_t, 65536> made{};
+    for (int i = 0; i < 65536; ++i) {
+      const double v = i / 65535.0;
+      const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      made[static_cast<size_t>(i)] = static_cast<uint16_t>(std::lround(linear * 65535.0));
+    }
+    return made;
+  }();
+  return table;
+}
+
+bool bracketCancelled(const bool* cancel) { return cancel && __atomic_load_n(cancel, __ATOMIC_RELAXED); }
+
+}  // namespace
+
+void BRHDRItem::clearRawImage() {
+  fLinear.clear();
+  fLinear.shrink_to_fit();
+  fProxyWidth = 0;
+  fProxyHeight = 0;
+}
+
+int BRHDRItem::prepareForMerge(bool fullSize, const bool* cancel) {
+  if (hasRawImage()) return 0;
+  if (bracketCancelled(cancel)) return 1007;
+  if (fIsRaw || fPath.isRawPhoto()) {
+    QVLogUTF8("HDR: raw bracket %s is not decoded for merging.\n", qPrintable(fPath.filename()));
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QImageReader reader(fPath.path());
+  reader.setAutoTransform(false);
+  QImage image = reader.read();
+  if (image.isNull() || image.width() > QVRawFileSet::kMaxSide || image.height() > QVRawFileSet::kMaxSide) {
+    QVLogUTF8("HDR: bracket %s cannot be read (%s).\n", qPrintable(fPath.filename()), qPrintable(reader.errorString()));
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  if (bracketCancelled(cancel)) return 1007;
+  image.convertTo(QImage::Format_RGBX64);
+  if (!fullSize) image = image.scaled(std::max(1, image.width() / 2), std::max(1, image.height() / 2),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::array<uint16_t, 65536>& linear = bracketLinearTable();
+  const int32_t width = image.width();
+  const int32_t height = image.height();
+  std::vector<uint16_t> samples(static_cast<size_t>(width) * height * 3);
+  for (int32_t y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
+    uint16_t* out = samples.data() + static_cast<size_t>(y) * width * 3;
+    for (int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) out[x * 3 + c] = linear[row[x * 4 + c]];
+    if ((y & 63) == 0 && bracketCancelled(cancel)) return 1007;
+  }
+  fLinear = std::move(samples);
+  fProxyWidth = width;
+  fProxyHeight = height;
+  return 0;
 }

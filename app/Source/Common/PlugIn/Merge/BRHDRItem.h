@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 #include "BRExposureValueCalculator.h"
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
@@ -62,6 +65,18 @@ class BRHDRItem : public CBaseCore {
   float mergeExposure() const { return fMergeExposure; }
   void setMergeExposure(float exposure) { fMergeExposure = exposure; }
 
+  // ---- the linear pixels the merge takes ----
+  // Makes the bracket's 16-bit linear R, G, B samples, at full size or at half size (the preview
+  // merge), unless it has them already (0 at once); cancel is polled. 0; 1005 for a file that
+  // cannot be read as a picture (raw files among them: their decode does not run here), 1007
+  // cancelled.
+  int prepareForMerge(bool fullSize, const bool* cancel);
+  void clearRawImage();
+  const std::vector<uint16_t>& rawImagePixels() const { return fLinear; }
+  int32_t proxyWidth() const { return fProxyWidth; }
+  int32_t proxyHeight() const { return fProxyHeight; }
+  bool hasRawImage() const { return !fLinear.empty(); }
+
   // Each takes a reference on the new record, then releases the old one (null allowed).
   void setPhoto(QVExplorePhoto* photo);
   void setMetaProperties(QVExploreMetadataProperties* metadata);
@@ -96,4 +111,7 @@ class BRHDRItem : public CBaseCore {
   float fMergeExposure = 0;
   BRExposureValueData fExposure;
   bool fBaseExposure = false;
+  std::vector<uint16_t> fLinear;
+  int32_t fProxyWidth = 0;
+  int32_t fProxyHeight = 0;
 };
