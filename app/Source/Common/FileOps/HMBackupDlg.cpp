@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "HMUserDataDlgParts.h"
 #include "HMUtils.h"
 #include "QVQtPathUtils.h"
-#include "QVTheme.h"
 #include "ZarvoButton.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
@@ -19,36 +19,14 @@
 const int HMBackupDlg::kReminderDays[4] = {1, 7, 28, -1};
 
 HMBackupDlg::HMBackupDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("HMBackupDlg"));
-  setWindowTitle(tr("Back Up Data"));
-  setStyleSheet(QStringLiteral("HMBackupDlg { background-color: %1; }").arg(QVTheme::toString(QVTheme::BACKGROUND_COLOR)));
-  resize(460, 230);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 12, 12, 12);
-  auto* note = new ZarvoLabel(this);
-  note->setObjectName(QStringLiteral("mLabel"));
-  note->setWordWrap(true);
-  note->setMinimumHeight(50);
-  note->setText(tr("Note: This backs up your edits, metadata, albums, presets, and extras. It does not include the "
-                   "photos. The backup holds your catalogue, photo settings, extras and cloud settings. Keep it "
-                   "private."));
-  outer->addWidget(note);
-  auto* where = new QHBoxLayout();
-  where->setContentsMargins(0, 8, 0, 0);
-  auto* whereLabel = new ZarvoLabel(this);
-  whereLabel->setText(tr("Back Up Location:"));
-  where->addWidget(whereLabel);
-  fPath = new ZarvoLabel(this);
-  fPath->setObjectName(QStringLiteral("mPath"));
-  fPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  fPath->setMinimumWidth(120);
-  where->addWidget(fPath, 1);
-  auto* choose = new ZarvoButton(this);
-  choose->setObjectName(QStringLiteral("mChoose"));
-  choose->setText(tr("Choose..."));
-  choose->setAutoDefault(false);
-  where->addWidget(choose);
-  outer->addLayout(where);
+  QVBoxLayout* outer = HMUserDataDlgParts::frame(this, QStringLiteral("HMBackupDlg"), tr("Back Up Data"), 460, 230);
+  HMUserDataDlgParts::addNote(
+      this, outer,
+      tr("Note: This backs up your edits, metadata, albums, presets, and extras. It does not include the "
+         "photos. The backup holds your catalogue, photo settings, extras and cloud settings. Keep it "
+         "private."));
+  ZarvoButton* choose = nullptr;
+  fPath = HMUserDataDlgParts::addPathRow(this, outer, tr("Back Up Location:"), &choose);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);

@@ -10,42 +10,20 @@
 #include <QVBoxLayout>
 
 #include "HMRestore.h"
+#include "HMUserDataDlgParts.h"
 #include "HMUtils.h"
-#include "QVTheme.h"
 #include "ZarvoButton.h"
 #include "ZarvoLabel.h"
 
 HMRestoreDlg::HMRestoreDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("HMRestoreDlg"));
-  setWindowTitle(tr("Restore Data"));
-  setStyleSheet(QStringLiteral("HMRestoreDlg { background-color: %1; }").arg(QVTheme::toString(QVTheme::BACKGROUND_COLOR)));
-  resize(480, 170);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 12, 12, 12);
-  auto* note = new ZarvoLabel(this);
-  note->setObjectName(QStringLiteral("mLabel"));
-  note->setWordWrap(true);
-  note->setMinimumHeight(50);
-  note->setText(tr("Restoring from a backup replaces your current data including all edits, metadata, cataloged "
-                   "folders, albums, presets, sync settings and extras with those stored in the backup. This can not "
-                   "be cancelled or undone."));
-  outer->addWidget(note);
-  auto* row = new QHBoxLayout();
-  row->setContentsMargins(0, 8, 0, 0);
-  auto* label = new ZarvoLabel(this);
-  label->setText(tr("Backup:"));
-  row->addWidget(label);
-  fPath = new ZarvoLabel(this);
-  fPath->setObjectName(QStringLiteral("mPath"));
-  fPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  fPath->setMinimumWidth(120);
-  row->addWidget(fPath, 1);
-  auto* choose = new ZarvoButton(this);
-  choose->setObjectName(QStringLiteral("mChoose"));
-  choose->setText(tr("Choose..."));
-  choose->setAutoDefault(false);
-  row->addWidget(choose);
-  outer->addLayout(row);
+  QVBoxLayout* outer = HMUserDataDlgParts::frame(this, QStringLiteral("HMRestoreDlg"), tr("Restore Data"), 480, 170);
+  HMUserDataDlgParts::addNote(
+      this, outer,
+      tr("Restoring from a backup replaces your current data including all edits, metadata, cataloged "
+         "folders, albums, presets, sync settings and extras with those stored in the backup. This can not "
+         "be cancelled or undone."));
+  ZarvoButton* choose = nullptr;
+  fPath = HMUserDataDlgParts::addPathRow(this, outer, tr("Backup:"), &choose);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   auto* cancel = new ZarvoButton(this);

@@ -1,0 +1,57 @@
+// The user-data dialogs' shared frame, note and path row.
+#include "HMUserDataDlgParts.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "QVTheme.h"
+#include "ZarvoButton.h"
+#include "ZarvoLabel.h"
+
+namespace HMUserDataDlgParts {
+
+QVBoxLayout* frame(QDialog* dialog, const QString& objectName, const QString& title, int width, int height) {
+  dialog->setObjectName(objectName);
+  dialog->setWindowTitle(title);
+  dialog->setStyleSheet(
+      QStringLiteral("%1 { background-color: %2; }").arg(objectName, QVTheme::toString(QVTheme::BACKGROUND_COLOR)));
+  dialog->resize(width, height);
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(12, 12, 12, 12);
+  return outer;
+}
+
+ZarvoLabel* addNote(QDialog* dialog, QVBoxLayout* outer, const QString& text) {
+  auto* note = new ZarvoLabel(dialog);
+  note->setObjectName(QStringLiteral("mLabel"));
+  note->setWordWrap(true);
+  note->setMinimumHeight(50);
+  note->setText(text);
+  outer->addWidget(note);
+  return note;
+}
+
+ZarvoLabel* addPathRow(QDialog* dialog, QVBoxLayout* outer, const QString& label, ZarvoButton** outChoose) {
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(0, 8, 0, 0);
+  auto* name = new ZarvoLabel(dialog);
+  name->setText(label);
+  row->addWidget(name);
+  auto* path = new ZarvoLabel(dialog);
+  path->setObjectName(QStringLiteral("mPath"));
+  path->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  path->setMinimumWidth(120);
+  row->addWidget(path, 1);
+  auto* choose = new ZarvoButton(dialog);
+  choose->setObjectName(QStringLiteral("mChoose"));
+  choose->setText(QCoreApplication::translate("HMUserDataDlgParts", "Choose..."));
+  choose->setAutoDefault(false);
+  row->addWidget(choose);
+  outer->addLayout(row);
+  if (outChoose) *outChoose = choose;
+  return path;
+}
+
+}  // namespace HMUserDataDlgParts
