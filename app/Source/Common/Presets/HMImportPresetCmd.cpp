@@ -147,7 +147,9 @@ void HMImportPresetCmd::run() {
       ++fImported;
       continue;
     }
-    fNotImported << QFileInfo(file).fileName() + QStringLiteral(": legacy effects presets are not supported (%1)").arg(err);
+    const QString why = converter.lastFile().reason;
+    fNotImported << QFileInfo(file).fileName() + QStringLiteral(": ") +
+                        (why.isEmpty() ? QStringLiteral("not converted (%1)").arg(err) : why);
   }
   intake(fResizePresets, fResizeCategory);
   for (const QString& line : fNotImported) QVLogUTF8("Error importing preset in file %s\n", line.toUtf8().constData());

@@ -327,7 +327,7 @@ bool HMPresetPkgWalk::gatherPreset(const QString& entry, const QString& leaf) {
   if (lower.endsWith(QLatin1String(".qveffects"))) {
     QVPresetConverter converter;
     const int err = converter.convertAPreset(QString(), QFileInfo(leaf).completeBaseName(), entry);
-    if (err != 0) refuse(entry, QStringLiteral("legacy effects presets are not supported (%1)").arg(err));
+    if (err != 0) refuse(entry, QStringLiteral("old effects preset not converted (%1)").arg(err));
     return err == 0;
   }
   if (!lower.endsWith(QVNDService::kRawPresetExtension) && !lower.endsWith(QVNDService::kRawResizePresetExtension) &&

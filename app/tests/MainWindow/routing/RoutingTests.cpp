@@ -228,7 +228,7 @@ TEST_F(RoutingTest, StandInsAnswerNotSupported) {
     EXPECT_EQ(exchange.content(), row.content) << row.uri;
   }
   QVPresetConverter converter;
-  EXPECT_EQ(converter.convert("/nowhere/legacy"), 1025);
+  EXPECT_EQ(converter.convert("/nowhere/legacy"), 0);
   QVPresetConverter::clearForTesting();
 }
 

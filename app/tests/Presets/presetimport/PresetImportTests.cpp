@@ -1,5 +1,6 @@
 // The preset import: preset and resize preset files go into the categories chosen for each (the
-// category a file names is not used), a style, a damaged file and a legacy effects preset are
+// category a file names is not used), an old effects preset is converted into the chosen one, a
+// style, a damaged file and an old effects preset without layers are
 // not imported and the summary names them; a cancelled choice drops that group only; no file
 // chosen runs nothing.
 #include <gtest/gtest.h>
@@ -98,16 +99,20 @@ TEST_F(PresetImport, EachKindGoesIntoItsChosenCategoryAndTheSummaryNamesWhatDidN
                              QVQtPath(presetFile("Pane.qvpreset", "Pane style", 3)),
                              QVQtPath(plain("broken.qvpreset", "{ not json")),
                              QVQtPath(plain("Old.QVEFFECTS", "legacy")),
+                             QVQtPath(plain("Sepia.QVEffects",
+                                            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>layerList</key><array>"
+                                            "<dict><key>filterType</key><string>filterDuotone</string></dict>"
+                                            "</array></dict></plist>")),
                              QVQtPath(plain("photo.jpg", "not a preset"))});
   command.redo();
   EXPECT_EQ(fAsked, (QStringList{"presets", "resize"}));
-  EXPECT_EQ(names(fLooks), QStringList{"Warm"});
+  EXPECT_EQ(names(fLooks), (QStringList{"Sepia", "Warm"}));
   EXPECT_EQ(names(fSizes), QStringList{"Web 1600"});
-  EXPECT_EQ(command.importedCount(), 2);
-  EXPECT_EQ(fSummary, QStringLiteral("Preset Import|Imported 2 presets with 3 errors.\n\n"
+  EXPECT_EQ(command.importedCount(), 3);
+  EXPECT_EQ(fSummary, QStringLiteral("Preset Import|Imported 3 presets with 3 errors.\n\n"
                                      "Pane.qvpreset: a style, not a preset\n"
                                      "broken.qvpreset: not a preset file this version reads\n"
-                                     "Old.QVEFFECTS: legacy effects presets are not supported (1025)"));
+                                     "Old.QVEFFECTS: no layer list"));
   // No category named in a file was made.
   QVNDPresetCategory* elsewhere = nullptr;
   QVNDService::sharedInstance()->getCategoryByNameCopy(QString(), QStringLiteral("Elsewhere"), QVNDPresetCategory::kUsagePreset, elsewhere);

@@ -1,13 +1,9 @@
 // The old filter types and the bundles they become; the common range mapping.
 #include "QVPresetConverter.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <array>
 
-#include "QVCoreTypes.h"
 
 namespace {
 
@@ -53,9 +49,6 @@ const PresetConverterTypeRow* PresetConverterRowOf(int typeID) {
     if (row.id == typeID) return &row;
   return nullptr;
 }
-
-QMutex gPresetConverterLock;
-QStringList gPresetConverterFolders;  // guarded by gPresetConverterLock
 
 }  // namespace
 
@@ -105,20 +98,4 @@ float QVPresetConverter::remap(float v, float a, float b, float c, float d) {
   const float t = a == lo ? hi - v : v - lo;
   const float s = t * (outHi - outLo) / (hi - lo);
   return c == outLo ? outHi - s : outLo + s;
-}
-
-int QVPresetConverter::convert(const QString& folder) {
-  QMutexLocker hold(&gPresetConverterLock);
-  gPresetConverterFolders.append(folder);
-  return kQVResultUnsupported;
-}
-
-QStringList QVPresetConverter::convertedFoldersForTesting() {
-  QMutexLocker hold(&gPresetConverterLock);
-  return gPresetConverterFolders;
-}
-
-void QVPresetConverter::clearForTesting() {
-  QMutexLocker hold(&gPresetConverterLock);
-  gPresetConverterFolders.clear();
 }

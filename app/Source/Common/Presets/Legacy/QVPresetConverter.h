@@ -2,9 +2,17 @@
 // edit stack: the file's layer list, the old filter types and the bundles they become.
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
+
+class QVCoreStackBundle;
+class QVNDPresetCategory;
+class TWFilterData;
 
 class QVPresetConverter {
  public:
@@ -68,17 +76,72 @@ class QVPresetConverter {
   // v mapped linearly from a…b onto c…d, unclamped; -1 when either range is empty.
   static float remap(float v, float a, float b, float c, float d);
 
-  void setUseFixedPresetIDs(bool fixed) { fFixedIDs = fixed; }
-  // 1025 (not supported): nothing is converted yet; the folder is recorded.
+  // What became of one file.
+  struct FileResult {
+    QString file;              // the file's path
+    QString preset;            // the name it was saved under (empty: not saved)
+    int result = 0;            // 0, or the code of the failure
+    QString reason;            // why it was refused ("no layer list" ...)
+    QStringList bundles;       // the bundle class ids made, in order
+    QStringList skipped;       // why each layer left out was ("unsupported filter type 'filterGroup'")
+  };
+  // The counts of a folder run and the lines it logged.
+  struct Report {
+    int found = 0;
+    int converted = 0;
+    int errors = 0;
+    QStringList messages;
+    QList<FileResult> files;
+  };
+
+  QVPresetConverter();
+  ~QVPresetConverter();
+  QVPresetConverter(const QVPresetConverter&) = delete;
+  QVPresetConverter& operator=(const QVPresetConverter&) = delete;
+
+  // The developer run leaves presets of an existing name alone; the import keeps both, saving
+  // the new one under the next free name ("Warm Tone 2").
+  void setUseFixedPresetIDs(bool fixed) { fSkipExisting = fixed; }
+  void setSkipExisting(bool skip) { fSkipExisting = skip; }
+
+  // Converts the files "*.QVEffects" of every category folder of folder, one level deep
+  // ("Favorites" skipped, "Black and White" kept as "Black & White"); 0, the report in report().
   int convert(const QString& folder);
-  // 1025 (not supported): one legacy effects preset file is not converted yet.
-  int convertAPreset(const QString& category, const QString& name, const QString& path) {
-    (void)category, (void)name, (void)path;
-    return 1025;
-  }
+  // Converts one file into a preset of that name in the user category of that name (made when
+  // missing): 0; 1005 for an empty argument; 1016 for a file without a layer list; 1003 when no
+  // layer converts or nothing can be stored; the preset service's code otherwise.
+  int convertAPreset(const QString& category, const QString& name, const QString& path);
+  const Report& report() const { return fReport; }
+  const FileResult& lastFile() const { return fLast; }
+
+  // One bundle per convertible layer (the caller releases each); why each other layer was left out.
+  void convertLayers(const QVariantList& layers, QList<QVCoreStackBundle*>& outBundles, QStringList& outSkipped);
+  // Writes one layer's filter data into its freshly made bundle: false for a type not converted.
+  bool convert(int typeID, const TWFilterData& data, QVCoreStackBundle* bundle);
+  // The bundles as the settings of a preset (an edit stack holding them in its effects group).
+  static int createPresetData(const QList<QVCoreStackBundle*>& bundles, QByteArray& outData);
+
+  // The folders handed to convert(folder) in this process (tests).
   static QStringList convertedFoldersForTesting();
   static void clearForTesting();
 
  private:
-  bool fFixedIDs = false;
+  int convertFile(const QString& category, const QString& name, const QString& path, FileResult& out);
+  int findOrMakeCategory(const QString& name, bool make, QVNDPresetCategory*& outCategory);
+  int presetNamesIn(QVNDPresetCategory* category, QMap<QString, QString>& outNames);
+  void log(const QString& line);
+
+  // Converters of the old filters, one per type.
+  static void convertSplitTone(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertBlackAndWhite(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertColorEnhancer(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertCrossProcess(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertBleachBypass(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertVintage(const TWFilterData& data, QVCoreStackBundle* bundle);
+  static void convertAntique(const TWFilterData& data, QVCoreStackBundle* bundle);
+
+  bool fSkipExisting = false;
+  QString fCurrentFile;
+  Report fReport;
+  FileResult fLast;
 };
