@@ -12,7 +12,7 @@
 #include "HMUtils.h"
 #include "HMSoftProof.h"
 #include "HMMigrateUserData.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMCameraMgr.h"
 #include "QVColorProfile.h"
 #include "QVLog.h"
 #include "QVProduct.h"

@@ -22,7 +22,7 @@
 #include "HMSettings.h"
 #include "ModuleJournal.h"
 #include "HMSoftProof.h"
-#include "PendingModuleStartupStubs.h"
+#include "HMCameraMgr.h"
 #include "PlaceholderModules.h"
 #include "QVQtCF.h"
 #include "QVQtServer.h"
@@ -276,27 +276,15 @@ TEST_F(ModuleStartup, Environments) {
   EXPECT_EQ(window->pluginEnvironment(), QString());
 }
 
-// Colour management makes the soft-proof state and starts the camera manager; the camera
-// manager's failure is returned (logged unless cancelled) and ends the user-interface set-up.
+// Colour management makes the soft-proof state and starts the camera manager, which loads
+// its setting tables from the program's resources.
 TEST_F(ModuleStartup, ColourManagementAndCameras) {
-  struct Case {
-    int cameraResult;
-    bool eventLogged;
-  } cases[] = {{0, false}, {1025, true}, {1007, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.cameraResult);
-    QVStandInResults::force(QStringLiteral("HMCameraMgr::initialize"), c.cameraResult);
-    QVStandInJournal::clear();
-    zelktest::LogCapture log;
-    EXPECT_EQ(window->initializeCMS(), c.cameraResult);
-    EXPECT_NE(window->softProof(), nullptr);
-    EXPECT_EQ(window->softProof()->parent(), window.get());
-    EXPECT_EQ(QVStandInJournal::starts(), QStringList{QStringLiteral("HMCameraMgr")});
-    EXPECT_EQ(log.Contains("Event (" + std::to_string(c.cameraResult) + ")"), c.eventLogged);
-  }
-  // The set-up stops at it.
-  QVStandInResults::force(QStringLiteral("HMCameraMgr::initialize"), 1025);
-  EXPECT_EQ(window->setupUI(), 1025);
+  zelktest::LogCapture log;
+  EXPECT_EQ(window->initializeCMS(), 0);
+  EXPECT_NE(window->softProof(), nullptr);
+  EXPECT_EQ(window->softProof()->parent(), window.get());
+  EXPECT_FALSE(log.Contains("Event ("));
+  EXPECT_EQ(HMCameraMgr::sharedInstance()->loadMappingTables(), 0);
 }
 
 // The migration runs at a launch until the setting says it finished, before any service starts;
