@@ -226,6 +226,21 @@ TEST(HDRMerger, CancelAndBadInputsGiveNoPixels) {
     EXPECT_EQ(merger.lastCode(), 1007);
   }
   {
+    // Cancelled once the merge has begun (here by the aligner, which runs before the rows).
+    QVRawFileSet set = setOf(brackets, 1);
+    QVRawMergeHDR merger;
+    bool cancel = false;
+    merger.setCancelPtr(&cancel);
+    merger.setAligner([&](int32_t count, int32_t, const uint8_t* const*, int32_t, int32_t,
+                          std::vector<std::array<int32_t, 2>>& shifts) {
+      shifts.assign(size_t(count), std::array<int32_t, 2>{0, 0});
+      __atomic_store_n(&cancel, true, __ATOMIC_RELAXED);
+      return true;
+    });
+    EXPECT_EQ(merger.mergeSet(set, false), nullptr);
+    EXPECT_EQ(merger.lastCode(), 1007);
+  }
+  {
     QVRawFileSet empty;
     QVRawMergeHDR merger;
     EXPECT_EQ(merger.mergeSet(empty, true), nullptr);

@@ -152,6 +152,9 @@ const std::array<uint16_t, 65536>& bracketLinearTable() {
   return table;
 }
 
+// The most a bracket's decoded picture may take (MB): 16-bit RGBA of 8192 x 8192 or a bit more.
+constexpr int kDecodeLimitMB = 1024;
+
 bool bracketCancelled(const bool* cancel) { return cancel && __atomic_load_n(cancel, __ATOMIC_RELAXED); }
 
 }  // namespace
@@ -173,6 +176,8 @@ int BRHDRItem::prepareForMerge(bool fullSize, const bool* cancel) {
   }
   QImageReader reader(fPath.path());
   reader.setAutoTransform(false);
+  // A bracket of 50 MP at 16 bits a channel is 400 MB decoded, beyond the reader's own default.
+  reader.setAllocationLimit(kDecodeLimitMB);
   QImage image = reader.read();
   if (image.isNull() || image.width() > QVRawFileSet::kMaxSide || image.height() > QVRawFileSet::kMaxSide) {
     QVLogUTF8("HDR: bracket %s cannot be read (%s).\n", qPrintable(fPath.filename()), qPrintable(reader.errorString()));

@@ -208,9 +208,7 @@ int BRHDRItems::merge(QVProgressRef progress, bool fullSize) {
   fMergedWidth = width;
   fMergedHeight = height;
   keyFrame->setMergeExposure(merger.mergeExposure());
-  if (!fullSize) {
-    fGhost = merger.ghostBuffer();
-    fGhostShare = merger.ghostShare();
-  }
+  fGhostShare = merger.ghostShare();
+  if (!fullSize) fGhost = merger.ghostBuffer();
   return 0;
 }

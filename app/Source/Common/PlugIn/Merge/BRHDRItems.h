@@ -70,8 +70,8 @@ class BRHDRItems : public CBaseCore {
   const std::vector<uint16_t>& mergedRawPixels() const { return fMerged; }
   int32_t mergedWidth() const { return fMergedWidth; }
   int32_t mergedHeight() const { return fMergedHeight; }
-  // The last preview merge's map of ghosted areas (0-255 a pixel, of its size) and the share of
-  // its pixels that deghosting changed.
+  // The last preview merge's map of ghosted areas (0-255 a pixel, of its size), and the share of
+  // the last merge's pixels that deghosting changed.
   const std::vector<uint8_t>& ghostMap() const { return fGhost; }
   double ghostShare() const { return fGhostShare; }
   // The progress's cancel callback: stores cancelled in the bool context points to.
