@@ -34,6 +34,10 @@
 #include "QVExploreVersion.h"
 #include "QVImage.h"
 #include "QVLayer.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreFilterRAWDecodeStage2.h"
+#include "QVCoreStackBundleColorTone.h"
 #include "QVNDPresetWrapper.h"
 #include "QVPhotoLocation.h"
 #include "QVQtCF.h"
@@ -566,9 +570,6 @@ class LrMigration : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sStarted);
     HMLrMigrationCacheMgr::sharedInstance()->clearForTesting();
-    HMLrMigration::sCalls.clear();
-    HMLrMigration::sResult = 1025;
-    HMLrMigration::sSettings = nullptr;
   }
   void TearDown() override { SetUp(); }
   // A catalogued photo (or version) at name; its identifier.
@@ -608,23 +609,40 @@ TEST_F(LrMigration, OnlyCataloguedPhotosWithDataAreConverted) {
   EXPECT_EQ(builder.migrateLrSettings(guid, settings), 0);                               // no data
   cache->addForTesting(QVQtPath(sDir->path() + "/b.jpg"));  // a version is looked up by identifier
   EXPECT_EQ(builder.migrateLrSettings(versionGuid, settings), 0);
-  EXPECT_TRUE(HMLrMigration::sCalls.isEmpty());
+  EXPECT_EQ(settings, nullptr);
+  EXPECT_TRUE(cache->LrDataExists(QVQtPath(sDir->path() + "/b.jpg")));  // not the version's: left alone
 
+  // An entry without a readable payload converts nothing.
   cache->addForTesting(QVQtPath(sDir->path() + "/a.jpg"));
   builder.setThreadCount(3);
-  EXPECT_EQ(builder.migrateLrSettings(guid, settings), 1025);
+  EXPECT_EQ(builder.migrateLrSettings(guid, settings), 0);
   EXPECT_EQ(settings, nullptr);
-  EXPECT_FALSE(builder.settingsMigrated);
-  EXPECT_EQ(HMLrMigration::sCalls, QStringList{sDir->path() + "/a.jpg|3|0|" + guid});
 
-  QVRef<QVNDPresetWrapper> converted(new QVNDPresetWrapper(QByteArray("develop"), versionGuid));
-  HMLrMigration::sResult = 0;
-  HMLrMigration::sSettings = converted.get();
-  cache->addForTesting(versionGuid);
+  // The version's payload (kept under its identifier) is converted once: its settings handed
+  // over, the entry consumed.
+  const QByteArray body = QByteArrayLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>crs</key><dict>"
+      "<key>Saturation</key><string>50</string><key>Dehaze</key><string>30</string></dict></dict></plist>");
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(body));
+  ASSERT_EQ(cache->setLrMetaDataForPhotoVersion(data.get(), sDir->path() + "/b.jpg", versionGuid), 0);
+  ASSERT_TRUE(cache->LrDataExists(versionGuid));
   EXPECT_EQ(builder.migrateLrSettings(versionGuid, settings), 0);
-  EXPECT_EQ(settings, converted.get());
+  ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(builder.settingsMigrated);
-  if (settings) settings->Release();
+  EXPECT_FALSE(cache->LrDataExists(versionGuid));
+  EXPECT_EQ(settings->usage(), QVNDPresetWrapper::kUsagePhotoSettings);
+  QVRef<PCStackDocCtrlr> read(new PCStackDocCtrlr());
+  ASSERT_EQ(read->initializeWithEmptyLayer(), 0);
+  QVQtCF::Ref<CFDataRef> archive(QVQtCF::createData(settings->data()));
+  ASSERT_EQ(read->loadArchive(archive.get()), 0);
+  QVCoreStackBundleColorTone* tone = read->localImageStackCtrlr(0)->colorToneBundle();
+  ASSERT_NE(tone, nullptr);
+  EXPECT_FLOAT_EQ(tone->saturation(), 0.5f);
+  EXPECT_FLOAT_EQ(tone->rawFilter()->paramFloat(CFSTR("RAWDecodeDehaze")), -0.3f);
+  settings->Release();
+  settings = nullptr;
+  EXPECT_EQ(builder.migrateLrSettings(versionGuid, settings), 0);  // not converted again
+  EXPECT_EQ(settings, nullptr);
 }
 
 // The settings step of a load is given the photo's catalogue identifier, and no identifier for a
