@@ -164,6 +164,20 @@ class QVDevivIzuvara {
   int publishAlbum(const QString& guid, int policy);
   int unpublishAlbum(const QString& guid);
   int changePolicy(const QString& guid, int policy);
+  // The engine's names for the same three calls, as the browse commands make them.
+  int publish(const QString& guid, int policy) { return publishAlbum(guid, policy); }
+  int unpublish(const QString& guid) { return unpublishAlbum(guid); }
+  // The GUIDs of the albums published to the account (their names are the catalogue's).
+  int getPublishedAlbums(QStringList& outGuids) const;
+  // Queues a folder or album (a new sync root), or one photo, version or video (with its
+  // preview, with its original, at a priority), for the stand-in account: 1005 for an empty
+  // guid, or the result a test forced for "QVDevivIzuvara::syncContainer" /
+  // "QVDevivIzuvara::syncItem"; else 0, queued in memory (nothing is sent). Any thread.
+  int syncContainer(const QString& guid);
+  int syncItem(const QString& guid, bool withPreview, bool withOriginal, int priority);
+  // What was queued, in order: "container <guid>" or "item <guid> <0|1> <0|1> <priority>".
+  QStringList syncQueueForTesting() const;
+  void clearSyncQueueForTesting();
   // The albums published to the stand-in account and their policies.
   QMap<QString, int> publishedAlbums() const;
   // Removes a device (by its GUID) from the account, with its published originals when
@@ -274,6 +288,7 @@ class QVDevivIzuvara {
   QList<QPair<QString, ClientData>> fDevices;
   QMap<QString, MirroredItem> fMirrored;  // by catalogue GUID
   QMap<QString, int> fPublished;          // album GUID: sync policy
+  QStringList fSyncQueue;
   QList<QString> fMirrorOrder;
   std::atomic<bool> fHasMirror{false};
   std::atomic<bool> fShowingSynced{false};

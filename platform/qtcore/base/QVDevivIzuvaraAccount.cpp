@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include "QVDevivIzuvara.h"
+#include "QVStandInResults.h"
 
 QString QVDevivIzuvara::clientGUID() const {
   QMutexLocker lock(&fLock);
@@ -130,6 +131,38 @@ int QVDevivIzuvara::changePolicy(const QString& guid, int policy) {
   if (!fPublished.contains(guid)) return 1016;
   fPublished.insert(guid, policy);
   return 0;
+}
+
+int QVDevivIzuvara::getPublishedAlbums(QStringList& outGuids) const {
+  QMutexLocker lock(&fLock);
+  outGuids = fPublished.keys();
+  return 0;
+}
+
+int QVDevivIzuvara::syncContainer(const QString& guid) {
+  if (guid.isEmpty()) return 1005;
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::syncContainer"))) return forced;
+  QMutexLocker lock(&fLock);
+  fSyncQueue << QStringLiteral("container ") + guid;
+  return 0;
+}
+
+int QVDevivIzuvara::syncItem(const QString& guid, bool withPreview, bool withOriginal, int priority) {
+  if (guid.isEmpty()) return 1005;
+  if (int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::syncItem"))) return forced;
+  QMutexLocker lock(&fLock);
+  fSyncQueue << QStringLiteral("item %1 %2 %3 %4").arg(guid).arg(int(withPreview)).arg(int(withOriginal)).arg(priority);
+  return 0;
+}
+
+QStringList QVDevivIzuvara::syncQueueForTesting() const {
+  QMutexLocker lock(&fLock);
+  return fSyncQueue;
+}
+
+void QVDevivIzuvara::clearSyncQueueForTesting() {
+  QMutexLocker lock(&fLock);
+  fSyncQueue.clear();
 }
 
 QMap<QString, int> QVDevivIzuvara::publishedAlbums() const {

@@ -384,6 +384,8 @@ class BRController : public QObject,
   int onUnpublishWithDevivIzuvara();
   int publishWithDevivIzuvara(const QVExploreKey& key);
   int unpublishFromDevivIzuvara(const QVExploreKey& key);
+  // The selected items made sync roots of this device and queued with the sync service.
+  int onSyncWithDevivIzuvara();
   // The selected photos to the photo-sharing service.
   void onPublish();
   // The originals of the selected photos downloaded into a folder the user picks (it must be

@@ -335,7 +335,7 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   // The sync service's debug rows: shown only with its debug configuration, which this build has not.
   const bool syncDebug = false;
   rows << Row(23, MenuText("Refresh Sync with %1").arg(syncName), syncBlock && syncDebug, t.published > 0,
-              unavailable(MenuText("Refresh Sync")));
+              [this] { onSyncWithDevivIzuvara(); });
   rows << Row(24, MenuText("Upload Original to %1").arg(syncName), syncBlock && syncDebug, t.published > 0 && reachable,
               unavailable(MenuText("Upload Original")));
   rows << Row(25, MenuText("%1 Debug Dialog...").arg(syncName), syncBlock && syncDebug, t.published == 1,

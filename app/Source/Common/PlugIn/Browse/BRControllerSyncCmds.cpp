@@ -1,12 +1,14 @@
 // The browse controller's side of the cloud sync service and of gallery publishing: publishing a
-// folder or album (once storage is configured), downloading originals with the messages of its
+// folder or album (once storage is configured) and syncing the selection, downloading originals with the messages of its
 // outcome, the panes and the grid emptied after a sync reset, and the developer tools' debug
-// windows of the selection and cloud-storage reset. The service's own commands stand in until subsystem 36.
+// windows of the selection and cloud-storage reset.
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "BRController.h"
+#include "BRDevivIzuvaraPublishCmd.h"
+#include "BRDevivIzuvaraSyncCmd.h"
 #include "BRGridController.h"
 #include "BRSourcesPaneCtrlr.h"
 #include "BRUtils.h"
@@ -30,6 +32,16 @@ void BRSyncLog(int rc, const char* file, int line) {
 }
 QString SyncText(const char* text) { return QCoreApplication::translate("BRController", text); }
 QString SyncName() { return QString::fromLatin1(QVDevivIzuvara::kMarketingName); }
+// A sync command's failure said over the window: the service unavailable (signed out, or not
+// running) as such, another code with its number; cancelled and the duplicate-name refusal
+// (which warned already) say nothing more.
+void SyncFailureSaid(QWidget* window, const QString& title, int rc) {
+  if (rc == 0 || rc == 1007 || rc == 1057) return;
+  if (rc == 1025)
+    BRUtils::notAvailable(window, title);
+  else
+    ZarvoMessageBox::warning(window, title, SyncText("The operation failed (error %1).").arg(rc));
+}
 }  // namespace
 
 int BRController::onPublishWithDevivIzuvara() { return publishWithDevivIzuvara(mostSelectedKey()); }
@@ -45,16 +57,38 @@ int BRController::publishWithDevivIzuvara(const QVExploreKey& key) {
     return 0;
   }
   if (!key.isValid()) return 0;
-  // The publishing command of the sync service is not in this build.
-  BRUtils::notAvailable(hostWindow(), SyncText("Publish to %1").arg(SyncName()));
-  return 1025;
+  QString guid;
+  if (int rc = mExploreService->guidForKey(key, &guid); rc != 0 || guid.isEmpty()) return rc;
+  BRDevivIzuvaraPublishCmd command(guid, 1, mExploreService, engine);
+  if (int rc = command.preflight(hostWindow()); rc != 0) return rc;
+  const int rc = command.execute(true, hostWindow());
+  BRSyncLog(rc, __FILE__, __LINE__);
+  SyncFailureSaid(hostWindow(), SyncText("Publish to %1").arg(SyncName()), rc);
+  return rc;
 }
 
 int BRController::unpublishFromDevivIzuvara(const QVExploreKey& key) {
   if (!mExploreService) return 1063;
   if (!key.isValid()) return 0;
-  BRUtils::notAvailable(hostWindow(), SyncText("Unpublish from %1").arg(SyncName()));
-  return 1025;
+  QString guid;
+  if (int rc = mExploreService->guidForKey(key, &guid); rc != 0 || guid.isEmpty()) return rc;
+  BRDevivIzuvaraPublishCmd command(guid, 1, mExploreService, QVDevivIzuvara::sharedInstance());
+  const int rc = command.execute(false, hostWindow());
+  BRSyncLog(rc, __FILE__, __LINE__);
+  SyncFailureSaid(hostWindow(), SyncText("Unpublish from %1").arg(SyncName()), rc);
+  return rc;
+}
+
+int BRController::onSyncWithDevivIzuvara() {
+  if (!mExploreService) return 1063;
+  QStringList guids;
+  if (int rc = mExploreService->guidsForKeys(getSelectedKeysForView(false, false), &guids); rc != 0) return rc;
+  if (guids.isEmpty()) return 0;
+  BRDevivIzuvaraSyncCmd command(mExploreService, QVDevivIzuvara::sharedInstance());
+  const int rc = command.execute(guids, hostWindow());
+  BRSyncLog(rc, __FILE__, __LINE__);
+  SyncFailureSaid(hostWindow(), SyncText("Sync to %1").arg(SyncName()), rc);
+  return rc;
 }
 
 void BRController::onPublish() {
