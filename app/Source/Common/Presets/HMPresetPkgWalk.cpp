@@ -262,10 +262,10 @@ void HMPresetPkgWalk::fileEntry(const QString& name, uint32_t mode, uint64_t siz
       done = installExtra(name, *folder, leaf);
       break;
     case Role::kCategory:
-      done = folder->kind == QLatin1String("Presets") ? gatherPreset(name, leaf) : installExtra(name, *folder, leaf);
+      done = folder->kind == QLatin1String("Presets") ? gatherPreset(name, leaf, folder->category) : installExtra(name, *folder, leaf);
       break;
     case Role::kRaw:
-      done = gatherPreset(name, leaf);
+      done = gatherPreset(name, leaf, QString());
       break;
     case Role::kFiles:
       refuse(name, QStringLiteral("no place for %1 here").arg(folder->kind));
@@ -322,13 +322,30 @@ bool HMPresetPkgWalk::installExtra(const QString& entry, const Folder& folder, c
   return true;
 }
 
-bool HMPresetPkgWalk::gatherPreset(const QString& entry, const QString& leaf) {
+bool HMPresetPkgWalk::gatherPreset(const QString& entry, const QString& leaf, const QString& category) {
   const QString lower = leaf.toLower();
   if (lower.endsWith(QLatin1String(".qveffects"))) {
+    // An old effects preset goes into the package's category, converted from a staged copy.
+    if (category.isEmpty()) {
+      refuse(entry, QStringLiteral("no category to keep it in"));
+      return false;
+    }
+    const QString staged = fStaging + QStringLiteral("/legacy.QVEffects");
+    QFile::remove(staged);
+    if (const int err = QVUnzipExtractCurrentFile(fUnzip, FileURL(staged).get())) {
+      QFile::remove(staged);
+      refuse(entry, QStringLiteral("not extracted (%1)").arg(err));
+      return false;
+    }
     QVPresetConverter converter;
-    const int err = converter.convertAPreset(QString(), QFileInfo(leaf).completeBaseName(), entry);
-    if (err != 0) refuse(entry, QStringLiteral("old effects preset not converted (%1)").arg(err));
-    return err == 0;
+    const int err = converter.convertAPreset(category, QFileInfo(leaf).completeBaseName(), staged);
+    QFile::remove(staged);
+    if (err != 0) {
+      const QString why = converter.lastFile().reason;
+      refuse(entry, why.isEmpty() ? QStringLiteral("not converted (%1)").arg(err) : why);
+      return false;
+    }
+    return true;
   }
   if (!lower.endsWith(QVNDService::kRawPresetExtension) && !lower.endsWith(QVNDService::kRawResizePresetExtension) &&
       !lower.endsWith(QLatin1String(".png"))) {

@@ -60,7 +60,8 @@ class HMPresetPkgWalk {
   void folderEntry(const QString& name);
   void fileEntry(const QString& name, uint32_t mode, uint64_t size, uint64_t stored);
   bool installExtra(const QString& entry, const Folder& folder, const QString& leaf);
-  bool gatherPreset(const QString& entry, const QString& leaf);
+  // category: the package's category the entry lies in (empty for the raw presets' folder).
+  bool gatherPreset(const QString& entry, const QString& leaf, const QString& category);
   void ingestPresets();
   void refuse(const QString& entry, const QString& why) { fNotInstalled << entry + QStringLiteral(": ") + why; }
   void keepResponsive();

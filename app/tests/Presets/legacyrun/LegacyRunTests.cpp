@@ -188,6 +188,23 @@ TEST_F(LegacyRun, SingleFileRefusalsCarryTheirCodeAndReason) {
     EXPECT_EQ(converter.lastFile().reason, c.reason) << c.name.toStdString();
   }
   EXPECT_TRUE(presetsOf("Looks").isEmpty());
+  // A category that lies in another is found by its name.
+  QVRef<QVNDPresetCategory> inner(new QVNDPresetCategory());
+  inner->setUsage(QVNDPresetCategory::kUsagePreset);
+  inner->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+  inner->setName(QStringLiteral("Inner"));
+  inner->setParentUuid(addCategory(QStringLiteral("Outer")));
+  ASSERT_EQ(QVNDService::sharedInstance()->saveCategory(inner.get(), QString()), 0);
+  {
+    QVPresetConverter converter;
+    EXPECT_EQ(converter.convertAPreset("Inner", "Good", good), 0);
+    QList<QVNDPresetWrapper*> members;
+    ASSERT_EQ(QVNDService::sharedInstance()->categoryMembersCopy(inner->uuid(), members), 0);
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members.first()->name(), QStringLiteral("Good"));
+    members.first()->Release();
+    EXPECT_FALSE(QVRef<QVNDPresetCategory>(category("Inner")));
+  }
   // A category that does not exist yet is made for the preset.
   QVPresetConverter converter;
   EXPECT_EQ(converter.convertAPreset("New Looks", "Good", good), 0);

@@ -361,6 +361,29 @@ TEST_F(PresetPackages, HostileEntriesInstallNothingOutsideTheExtrasAndAreReporte
                                  }));
 }
 
+TEST_F(PresetPackages, OldEffectsPresetsConvertIntoThePackagesCategory) {
+  const QByteArray sepia =
+      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>layerList</key><array>"
+      "<dict><key>filterType</key><string>filterDuotone</string></dict></array></dict></plist>";
+  const QString package = fTop.path() + QStringLiteral("/old.QVPreset");
+  MakeZip(package, {
+                       {"Pkg/", {}, 040755},
+                       {"Pkg/Presets/", {}, 040755},
+                       {"Pkg/Presets/Old Looks/", {}, 040755},
+                       {"Pkg/Presets/Old Looks/Sepia.QVEffects", sepia},
+                       {"Pkg/Presets/Old Looks/Broken.qveffects", "not a property list"},
+                       {"Pkg/Raw Presets/", {}, 040755},
+                       {"Pkg/Raw Presets/Loose.QVEffects", sepia},
+                   });
+  const HMPresetPkgMgr::Report report = HMPresetPkgMgr::sharedInstance()->installPkg(QVQtPath(package), false);
+  EXPECT_EQ(report.installed, 1);
+  EXPECT_EQ(report.notInstalled, (QStringList{"Pkg/Presets/Old Looks/Broken.qveffects: no layer list",
+                                              "Pkg/Raw Presets/Loose.QVEffects: no category to keep it in"}));
+  const QStringList stored = tree();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_TRUE(stored.first().startsWith(QStringLiteral("/Old Looks|Sepia "))) << stored.first().toStdString();
+}
+
 TEST_F(PresetPackages, ArchivesThatCannotBeReadOrAreTooLargeAreRefusedWhole) {
   MakeZip(fTop.path() + QStringLiteral("/good.zip"),
           {{"Pkg/", {}, 040755}, {"Pkg/LUTs/", {}, 040755}, {"Pkg/LUTs/Film/", {}, 040755},

@@ -115,13 +115,23 @@ int QVPresetConverter::findOrMakeCategory(const QString& name, bool make, QVNDPr
   outCategory = nullptr;
   QVNDService* service = QVNDService::sharedInstance();
   if (!service) return 1063;
-  QList<QVNDPresetCategory*> top;
-  if (const int err = service->childCategoriesCopy(QString(), QVNDPresetCategory::kUsagePreset, top)) return err;
-  for (QVNDPresetCategory* category : top) {
-    if (!outCategory && category->name() == name)
-      outCategory = category;
-    else
-      category->Release();
+  // The user's category of that name, level by level from the top, so a chosen category that
+  // lies in another is found too (bounded by the store's depth).
+  QStringList parents{QString()};
+  for (int depth = 0; depth <= QVNDService::kMaxCategoryDepth && !parents.isEmpty() && !outCategory; ++depth) {
+    QStringList below;
+    for (const QString& parent : parents) {
+      QList<QVNDPresetCategory*> children;
+      if (const int err = service->childCategoriesCopy(parent, QVNDPresetCategory::kUsagePreset, children)) return err;
+      for (QVNDPresetCategory* category : children) {
+        below << category->uuid();
+        if (!outCategory && category->name() == name)
+          outCategory = category;
+        else
+          category->Release();
+      }
+    }
+    parents = below;
   }
   if (outCategory || !make) return 0;
   QVRef<QVNDPresetCategory> made(new QVNDPresetCategory());
