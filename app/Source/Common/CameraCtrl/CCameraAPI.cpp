@@ -15,7 +15,7 @@
 #include "QVStream.h"
 #include "QVUtilsDictionary.h"
 
-using namespace CCameraProtocol;
+namespace camproto = CCameraProtocol;
 
 namespace {
 
@@ -27,7 +27,7 @@ void ReplaceString(CFStringRef& held, CFStringRef value) {
 
 // A request of the route with its command and the empty dictionary body.
 QVRef<CHTTPMessage> CameraRequest(CFStringRef cmd) {
-  QVRef<CHTTPMessage> request(new CHTTPMessage(CFSTR("GET"), kURI, cmd));
+  QVRef<CHTTPMessage> request(new CHTTPMessage(CFSTR("GET"), camproto::kURI, cmd));
   CFMutableDictionaryRef empty =
       CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   request->SetContent(empty);
@@ -87,7 +87,7 @@ int CCameraAPI::ConnectToServer(CFStringRef host, uint16_t port, CFStringRef tok
     SetCmdStream(command);
     SetMsgStream(message);
     SetToken(token);
-    rc = Connect(kInterfaceVersion);  // disconnects on failure
+    rc = Connect(camproto::kInterfaceVersion);  // disconnects on failure
   }
   if (command) QVStreamRelease(command);
   if (message) QVStreamRelease(message);
@@ -97,7 +97,7 @@ int CCameraAPI::ConnectToServer(CFStringRef host, uint16_t port, CFStringRef tok
 int CCameraAPI::Send(CHTTPMessage& request, CFDictionaryRef* outReply) {
   if (outReply) *outReply = nullptr;
   QVRef<CHTTPMessage> response(new CHTTPMessage(kHTTPMessageResponse));
-  const int rc = SendRequest(request, *response.get(), kCommandTimeLimitMs);
+  const int rc = SendRequest(request, *response.get(), camproto::kCommandTimeLimitMs);
   if (rc != 0) return rc;
   if (outReply) {
     CFDictionaryRef reply = response->GetResponse();
@@ -108,15 +108,15 @@ int CCameraAPI::Send(CHTTPMessage& request, CFDictionaryRef* outReply) {
 
 int CCameraAPI::SendCameraCmd(CFStringRef cmd) {
   QVRef<CHTTPMessage> request = CameraRequest(cmd);
-  request->SetParam(kCameraID, fCameraID);
+  request->SetParam(camproto::kCameraID, fCameraID);
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::TakePicture(int32_t width, int32_t height) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdTakePicture);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdTakePicture);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
   return Send(*request.get(), nullptr);
 }
 
@@ -126,15 +126,15 @@ int CCameraAPI::GetImageCopy(CFStringRef cmd, CFStringRef imageID, int32_t image
   if (outImage) *outImage = nullptr;
   QVRef<CHTTPMessage> request = CameraRequest(cmd);
   if (imageID)
-    request->SetParam(kImageID, imageID);
+    request->SetParam(camproto::kImageID, imageID);
   else
-    request->SetParam(kImageIndex, static_cast<int>(imageIndex));
-  request->SetParam(kZoom, static_cast<int>(zoom));
-  request->SetParam(kX, static_cast<int>(x));
-  request->SetParam(kY, static_cast<int>(y));
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
-  if (quality) request->SetParam(kQuality, static_cast<int>(*quality));
+    request->SetParam(camproto::kImageIndex, static_cast<int>(imageIndex));
+  request->SetParam(camproto::kZoom, static_cast<int>(zoom));
+  request->SetParam(camproto::kX, static_cast<int>(x));
+  request->SetParam(camproto::kY, static_cast<int>(y));
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
+  if (quality) request->SetParam(camproto::kQuality, static_cast<int>(*quality));
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0) return rc;
@@ -150,40 +150,40 @@ int CCameraAPI::GetImageCopy(CFStringRef cmd, CFStringRef imageID, int32_t image
 
 int CCameraAPI::GetPictureCopy(CFStringRef imageID, int32_t imageIndex, int32_t zoom, int32_t x, int32_t y,
                                int32_t width, int32_t height, int32_t quality, CCameraMsgImage** outImage) {
-  return GetImageCopy(kCmdGetPicture, imageID, imageIndex, zoom, x, y, width, height, &quality, outImage);
+  return GetImageCopy(camproto::kCmdGetPicture, imageID, imageIndex, zoom, x, y, width, height, &quality, outImage);
 }
 
 int CCameraAPI::GetThumbnailCopy(CFStringRef imageID, int32_t imageIndex, int32_t zoom, int32_t x, int32_t y,
                                  int32_t width, int32_t height, CCameraMsgImage** outImage) {
-  return GetImageCopy(kCmdGetThumbnail, imageID, imageIndex, zoom, x, y, width, height, nullptr, outImage);
+  return GetImageCopy(camproto::kCmdGetThumbnail, imageID, imageIndex, zoom, x, y, width, height, nullptr, outImage);
 }
 
-int CCameraAPI::StartLiveView() { return SendCameraCmd(kCmdStartLiveView); }
-int CCameraAPI::StopLiveView() { return SendCameraCmd(kCmdStopLiveView); }
-int CCameraAPI::KickStartLiveView() { return SendCameraCmd(kCmdKickStartLiveView); }
+int CCameraAPI::StartLiveView() { return SendCameraCmd(camproto::kCmdStartLiveView); }
+int CCameraAPI::StopLiveView() { return SendCameraCmd(camproto::kCmdStopLiveView); }
+int CCameraAPI::KickStartLiveView() { return SendCameraCmd(camproto::kCmdKickStartLiveView); }
 
 int CCameraAPI::GetLiveViewImage(int32_t width, int32_t height) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdGetLiveViewPicture);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdGetLiveViewPicture);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
   return Send(*request.get(), nullptr);
 }
 
-int CCameraAPI::StartVideoMode() { return SendCameraCmd(kCmdStartVideoMode); }
-int CCameraAPI::StopVideoMode() { return SendCameraCmd(kCmdStopVideoMode); }
-int CCameraAPI::StartVideoRecording() { return SendCameraCmd(kCmdStartMovieRecording); }
-int CCameraAPI::StopVideoRecording() { return SendCameraCmd(kCmdStopMovieRecording); }
+int CCameraAPI::StartVideoMode() { return SendCameraCmd(camproto::kCmdStartVideoMode); }
+int CCameraAPI::StopVideoMode() { return SendCameraCmd(camproto::kCmdStopVideoMode); }
+int CCameraAPI::StartVideoRecording() { return SendCameraCmd(camproto::kCmdStartMovieRecording); }
+int CCameraAPI::StopVideoRecording() { return SendCameraCmd(camproto::kCmdStopMovieRecording); }
 
 int CCameraAPI::GetCameraCopy(CFStringRef cameraID, CClientCamera** outCamera) {
   if (outCamera) *outCamera = nullptr;
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdGetCamera);
-  request->SetParam(kCameraID, cameraID ? cameraID : fCameraID);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdGetCamera);
+  request->SetParam(camproto::kCameraID, cameraID ? cameraID : fCameraID);
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0) return rc;
   if (!reply) return -1;
-  CFDictionaryRef fields = QVUtilsCFDictionaryGetCFDictionary(reply, kCamera);
+  CFDictionaryRef fields = QVUtilsCFDictionaryGetCFDictionary(reply, camproto::kCamera);
   auto* camera = fields ? new CClientCamera(fields) : new CClientCamera();
   CFRelease(reply);
   if (outCamera)
@@ -195,11 +195,11 @@ int CCameraAPI::GetCameraCopy(CFStringRef cameraID, CClientCamera** outCamera) {
 
 int CCameraAPI::GetCamerasCopy(std::vector<QVRef<CClientCamera>>& outCameras) {
   outCameras.clear();
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdGetCameras);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdGetCameras);
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0 || !reply) return rc;
-  CFTypeRef list = CFDictionaryGetValue(reply, kCameras);
+  CFTypeRef list = CFDictionaryGetValue(reply, camproto::kCameras);
   if (list && CFGetTypeID(list) == CFArrayGetTypeID()) {
     auto cameras = static_cast<CFArrayRef>(list);
     for (CFIndex i = 0; i < CFArrayGetCount(cameras); ++i) {
@@ -216,14 +216,14 @@ int CCameraAPI::GetCamerasCopy(std::vector<QVRef<CClientCamera>>& outCameras) {
 }
 
 int CCameraAPI::OpenSession(CFStringRef cameraID) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdOpenSession);
-  request->SetParam(kCameraID, cameraID);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdOpenSession);
+  request->SetParam(camproto::kCameraID, cameraID);
   CFDictionaryRef reply = nullptr;
   int rc = Send(*request.get(), &reply);
   if (rc != 0) return rc;
   if (!reply) return -1;
-  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, kResult);
-  CFStringRef session = QVUtilsCFDictionaryGetValueCFStringRef(reply, kSessionID);
+  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, camproto::kResult);
+  CFStringRef session = QVUtilsCFDictionaryGetValueCFStringRef(reply, camproto::kSessionID);
   if (session) CFRetain(session);
   CFRelease(reply);
   if (result != 0 || !session) {
@@ -246,9 +246,9 @@ int CCameraAPI::CloseSession(bool send) {
   if (!fCameraID || !fSessionID) return 0;
   int rc = 0;
   if (send && GetCmdStream()) {
-    QVRef<CHTTPMessage> request = CameraRequest(kCmdCloseSession);
-    request->SetParam(kCameraID, fCameraID);
-    request->SetParam(kSessionID, fSessionID);
+    QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdCloseSession);
+    request->SetParam(camproto::kCameraID, fCameraID);
+    request->SetParam(camproto::kSessionID, fSessionID);
     rc = Send(*request.get(), nullptr);
   }
   DropSession();
@@ -256,8 +256,8 @@ int CCameraAPI::CloseSession(bool send) {
 }
 
 int CCameraAPI::UpdateCameraProperties(CClientCamera& camera) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdUpdateProperties);
-  request->SetParam(kCameraID, fCameraID);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdUpdateProperties);
+  request->SetParam(camproto::kCameraID, fCameraID);
   CFDictionaryRef fields = camera.GetDictionary();
   const CFIndex count = fields ? CFDictionaryGetCount(fields) : 0;
   std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
@@ -277,107 +277,107 @@ int CCameraAPI::UpdateCameraProperties(CClientCamera& camera) {
   return Send(*request.get(), nullptr);
 }
 
-int CCameraAPI::BulbStart() { return SendCameraCmd(kCmdBulbStart); }
+int CCameraAPI::BulbStart() { return SendCameraCmd(camproto::kCmdBulbStart); }
 
 int CCameraAPI::BulbEnd(int32_t width, int32_t height) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdBulbEnd);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdBulbEnd);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::IntervalometerStart(uint32_t interval, uint32_t numberOfFires, uint32_t fireImmediate, int32_t width,
                                     int32_t height) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdIntervalometerStart);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kInterval, static_cast<unsigned int>(interval));
-  request->SetParam(kNumberOfFires, static_cast<unsigned int>(numberOfFires));
-  request->SetParam(kFireImmediate, static_cast<unsigned int>(fireImmediate));
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdIntervalometerStart);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kInterval, static_cast<unsigned int>(interval));
+  request->SetParam(camproto::kNumberOfFires, static_cast<unsigned int>(numberOfFires));
+  request->SetParam(camproto::kFireImmediate, static_cast<unsigned int>(fireImmediate));
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
   return Send(*request.get(), nullptr);
 }
 
-int CCameraAPI::IntervalometerStop() { return SendCameraCmd(kCmdIntervalometerStop); }
+int CCameraAPI::IntervalometerStop() { return SendCameraCmd(camproto::kCmdIntervalometerStop); }
 
 int CCameraAPI::DeleteImage(CFStringRef imageID) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdDeleteImage);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kImageID, imageID);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdDeleteImage);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kImageID, imageID);
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::InitiateLiveViewAF(int32_t state) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdInitiateLiveViewAF);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kState, static_cast<int>(state));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdInitiateLiveViewAF);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kState, static_cast<int>(state));
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::SetContinuousMode(int32_t state, int32_t numberOfFires) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdContinuous);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kState, static_cast<int>(state));
-  request->SetParam(kNumberOfFires, static_cast<int>(numberOfFires));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdContinuous);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kState, static_cast<int>(state));
+  request->SetParam(camproto::kNumberOfFires, static_cast<int>(numberOfFires));
   const int rc = Send(*request.get(), nullptr);
   if (rc == 0 && fCamera) fCamera->SetField(CFSTR("continuous_mode"), static_cast<int>(state));
   return rc;
 }
 
 int CCameraAPI::SetShutterButtonState(int32_t state) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdShutterButtonState);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kState, static_cast<int>(state));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdShutterButtonState);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kState, static_cast<int>(state));
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::AutoBracketStart(int32_t range, int32_t stop, int32_t lockVar, int32_t interval) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdAutoBracketStart);
-  request->SetParam(kCameraID, fCameraID);
-  request->SetParam(kInterval, static_cast<int>(interval));
-  request->SetParam(kRange, static_cast<int>(range));
-  request->SetParam(kStop, static_cast<int>(stop));
-  request->SetParam(kLockVar, static_cast<int>(lockVar));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdAutoBracketStart);
+  request->SetParam(camproto::kCameraID, fCameraID);
+  request->SetParam(camproto::kInterval, static_cast<int>(interval));
+  request->SetParam(camproto::kRange, static_cast<int>(range));
+  request->SetParam(camproto::kStop, static_cast<int>(stop));
+  request->SetParam(camproto::kLockVar, static_cast<int>(lockVar));
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0 || !reply) return rc;
-  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, kResult);
+  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, camproto::kResult);
   CFRelease(reply);
   return result;
 }
 
 int CCameraAPI::GetImageCount(int32_t& count) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdImageCount);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdImageCount);
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0 || !reply) return rc;
-  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, kResult);
-  if (result == 0) count = QVUtilsCFDictionaryGetValueInt(reply, kTotalImages);
+  const int32_t result = QVUtilsCFDictionaryGetValueInt(reply, camproto::kResult);
+  if (result == 0) count = QVUtilsCFDictionaryGetValueInt(reply, camproto::kTotalImages);
   CFRelease(reply);
   return result;
 }
 
 int CCameraAPI::SetPreviewSize(int32_t width, int32_t height) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdSetPreviewSize);
-  request->SetParam(kWidth, static_cast<int>(width));
-  request->SetParam(kHeight, static_cast<int>(height));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdSetPreviewSize);
+  request->SetParam(camproto::kWidth, static_cast<int>(width));
+  request->SetParam(camproto::kHeight, static_cast<int>(height));
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::GetServerInfo(bool& ready) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdGetServerInfo);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdGetServerInfo);
   CFDictionaryRef reply = nullptr;
   const int rc = Send(*request.get(), &reply);
   if (rc != 0 || !reply) return rc;
-  ready = QVUtilsCFDictionaryGetValueInt(reply, kServerReady) != 0;
+  ready = QVUtilsCFDictionaryGetValueInt(reply, camproto::kServerReady) != 0;
   CFRelease(reply);
   return 0;
 }
 
 int CCameraAPI::SetLocalClientInfo() {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdSetLocalClientInfo);
-  request->SetParam(kProcessID, static_cast<unsigned int>(getpid()));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdSetLocalClientInfo);
+  request->SetParam(camproto::kProcessID, static_cast<unsigned int>(getpid()));
   return Send(*request.get(), nullptr);
 }
 
@@ -386,14 +386,14 @@ int CCameraAPI::SetImagesDir(CFStringRef folder) {
     QV_LOG_EVENT(kQVResultInvalidRequest);
     return kQVResultInvalidRequest;
   }
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdSetPictureFolderPath);
-  request->SetParam(kPath, folder);
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdSetPictureFolderPath);
+  request->SetParam(camproto::kPath, folder);
   return Send(*request.get(), nullptr);
 }
 
 int CCameraAPI::SetCameraMake(int32_t make) {
-  QVRef<CHTTPMessage> request = CameraRequest(kCmdSetCameraMake);
-  request->SetParam(kCameraMake, static_cast<int>(make));
+  QVRef<CHTTPMessage> request = CameraRequest(camproto::kCmdSetCameraMake);
+  request->SetParam(camproto::kCameraMake, static_cast<int>(make));
   return Send(*request.get(), nullptr);
 }
 
