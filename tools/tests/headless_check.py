@@ -21,6 +21,7 @@ BIN = sys.argv[1]
 TOOL = {
     "qvexport": "qvexport/qvexport",
     "qvresize": "qvresize/qvresize",
+    "qvprint": "qvprint/qvprint",
     "qvgrid": "qvgrid/qvgrid",
     "qvview": "qvview/qvview",
     "qvbrowserkit": "qvbrowserkit/qvbrowserkit",
