@@ -49,6 +49,7 @@ HMCameraMgr::HMCameraMgr() { qRegisterMetaType<HMCameraMsgInfo>("HMCameraMsgInfo
 HMCameraMgr::~HMCameraMgr() {
   shutdownServer();
   wait();
+  if (fReaderClient) fReaderClient->Release();
   for (auto& [field, table] : fTables) table->Release();
 }
 
@@ -186,15 +187,18 @@ int HMCameraMgr::launchAndConnect() {
   }
   fStop = false;
   fClient->SetLocalClientInfo();
+  // The reader holds the client of its own run: a stop may drop the manager's at any time.
+  wait();
+  if (fReaderClient) fReaderClient->Release();
+  fReaderClient = fClient;
+  fReaderClient->AddRef();
   start(QThread::InheritPriority);
   return 0;
 }
 
 void HMCameraMgr::run() {
-  if (fStop) return;
-  CCameraAPI* client = fClient;
-  if (!client) return;
-  client->AddRef();
+  CCameraAPI* client = fReaderClient;
+  if (fStop || !client) return;
   bool failed = false;
   for (;;) {
     CFDictionaryRef message = nullptr;
@@ -208,7 +212,6 @@ void HMCameraMgr::run() {
     emit cameraMsg(info);
     if (fStop) break;
   }
-  client->Release();
   if (failed && !fStop) emit emergencyShutdown();
 }
 

@@ -118,6 +118,8 @@ class HMCameraMgr : public QThread {
   void setProperty(const char* key, uint32_t value);
 
   CCameraAPI* fClient = nullptr;
+  // The reader thread's own reference to the client it reads, replaced only while no reader runs.
+  CCameraAPI* fReaderClient = nullptr;
   int32_t fCompanionPID = 0;  // the companion this manager launched or found, 0 none
   std::atomic<bool> fStop{false};
   KTZHost* fHost = nullptr;
