@@ -328,20 +328,7 @@ int main(int argc, char** argv) {
   QString why;
   if (!ReadFaces(facesFile, &faces, &why)) return Usage(why);
 
-  if (int err = HMHostConfig::sharedInstance()->initialize()) {
-    std::fprintf(stderr, "qvbatch: cannot set up the edition (%d)\n", err);
-    return 1;
-  }
-  SupportedImageTypes::instance();
-  zelktools::SetRawEngineFilesFrom(QStringLiteral(ZELK_LUMORA_DATA_DIR));
-  if (!zelktools::OpenHomeCatalogue()) {
-    std::fputs("qvbatch: the catalogue does not start\n", stderr);
-    return 1;
-  }
-  if (int err = zelktools::OpenHomeSettingsService()) {
-    std::fprintf(stderr, "qvbatch: the settings service does not start (%d)\n", err);
-    return 1;
-  }
+  if (const int err = StartServices()) return err;
   // The faces stand in for a detector: each photo's list (none when not listed).
   QVCoreStackGroupPortrait::setDetectedFacesForTest(
       [faces](const QString& photo) { return std::optional<QList<QRectF>>(faces.value(Absolute(photo))); });

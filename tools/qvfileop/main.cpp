@@ -34,6 +34,7 @@
 #include "QVNDService.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
+#include "ZelkHomeServices.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkToolDisplay.h"
 
@@ -170,19 +171,7 @@ int main(int argc, char** argv) {
     }
   }
   if (args.isEmpty()) return FileOpUsage();
-  if (const int configured = HMHostConfig::sharedInstance()->initialize()) {
-    std::fprintf(stderr, "qvfileop: the edition descriptor is refused (%d)\n", configured);
-    return 1;
-  }
-  if (!zelktools::OpenHomeCatalogue()) {
-    std::fprintf(stderr, "qvfileop: the catalogue does not start\n");
-    return 1;
-  }
-  QVExploreService::sRunning = true;
-  if (const int err = zelktools::OpenHomeSettingsService()) {
-    std::fprintf(stderr, "qvfileop: the settings service does not start (%d)\n", err);
-    return 1;
-  }
+  if (!zelktools::StartHomeServices("qvfileop")) return 1;
   // The questions a person answers in the program: the Trash is agreed to, a permanent delete
   // only with --answer Delete, a name taken as --answer says.
   ZarvoMessageBox::setResponder([answer](const ZarvoMessageBoxRecord& record) {

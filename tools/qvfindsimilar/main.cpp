@@ -37,6 +37,7 @@
 #include "QVQtPath.h"
 #include "ZarvoMessageBox.h"
 #include "ZelkHomeCatalogue.h"
+#include "ZelkHomeServices.h"
 #include "ZelkHomeSettings.h"
 #include "ZelkToolDisplay.h"
 
@@ -228,19 +229,7 @@ int main(int argc, char** argv) {
   if (args.isEmpty()) return FindSimilarUsage();
   const QString command = args.takeFirst();
   if (command != "run" && command != "resolve") return FindSimilarUsage();
-  if (const int configured = HMHostConfig::sharedInstance()->initialize()) {
-    std::fprintf(stderr, "qvfindsimilar: the edition descriptor is refused (%d)\n", configured);
-    return 1;
-  }
-  if (!zelktools::OpenHomeCatalogue()) {
-    std::fprintf(stderr, "qvfindsimilar: the catalogue does not start\n");
-    return 1;
-  }
-  QVExploreService::sRunning = true;
-  if (const int err = zelktools::OpenHomeSettingsService()) {
-    std::fprintf(stderr, "qvfindsimilar: the settings service does not start (%d)\n", err);
-    return 1;
-  }
+  if (!zelktools::StartHomeServices("qvfindsimilar")) return 1;
   if (QVPreviewSvc::initialize("Zelk Lumora", "sRGB") != 0) {
     std::fprintf(stderr, "qvfindsimilar: the preview service does not start\n");
     return 1;
