@@ -38,6 +38,7 @@ TOOL = {
     "qvstack": "qvstack/qvstack",
     "qvtool": "qvtool/qvtool",
     "qvtimelapse": "qvtimelapse/qvtimelapse",
+    "qvmerge": "qvmerge/qvmerge",
 }
 failures = []
 
