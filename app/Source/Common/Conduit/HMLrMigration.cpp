@@ -11,6 +11,7 @@
 #include "HMConstants.h"
 #include "HMLrMigrationCacheMgr.h"
 #include "HMMigrationStackFactory.h"
+#include "HMUtils.h"
 #include "LRDataPayload.h"
 #include "PCStackArchive.h"
 #include "PCStackCtrlr.h"
@@ -90,10 +91,11 @@ int WithoutOrientation(CFDataRef archive, QByteArray& out) {
   return 0;
 }
 
+// The trace line of each attempt (no match is made: score and generations 0).
 void MigrationTrace(const QVQtPath& path, int code, qint64 ms) {
-  if (qEnvironmentVariableIsEmpty("ZELK_STARTUP_TRACE")) return;
-  QVLogUTF8("migrate: %s %d score 0 generations 0 %lld ms\n", path.path().toUtf8().constData(), code,
-            static_cast<long long>(ms));
+  if (!HMUtils::startupTraceEnabled()) return;
+  HMUtils::extraLoggingForStartupCrash(
+      QStringLiteral("migrate: %1 %2 score 0 generations 0 %3 ms").arg(path.path()).arg(code).arg(ms));
 }
 }  // namespace
 
@@ -195,6 +197,14 @@ int HMLrMigration::migrateLrPhoto(const QVQtPath& path, int threads, bool match,
   if (int err = buildSettings(*payload, RawTier1(path, *payload), reference, archive)) {
     MigrationTrace(path, err, timer.elapsed());
     return err;
+  }
+  // The document being opened takes the settings at once (its first view shows them).
+  if (fStack && fStack->layerAtIndex(0)) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(archive));
+    if (int err = fStack->loadArchive(data.get())) {
+      MigrationTrace(path, err, timer.elapsed());
+      return MigrationFailed(err, "the document did not take the settings");
+    }
   }
   QVRef<QVNDPresetWrapper> made(new QVNDPresetWrapper(archive, QString()));
   made->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
