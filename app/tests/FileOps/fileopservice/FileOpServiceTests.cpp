@@ -18,6 +18,7 @@
 
 #include "BRFileOpUndoCmdProxy.h"
 #include "CatalogueSuite.h"
+#include "FileBytes.h"
 #include "HMConstants.h"
 #include "HMFileOpService.h"
 #include "HMFileOpUndoCmd.h"
@@ -34,19 +35,12 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using apptest::ReadAll;
+using apptest::WriteAll;
 
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class FileOpService : public apptest::CatalogueSuite {

@@ -15,6 +15,7 @@
 #include "BRFindSimilarMoveCmd.h"
 #include "BRFindSimilarRecycleUndoCmd.h"
 #include "CatalogueSuite.h"
+#include "FileBytes.h"
 #include "HMFileOpService.h"
 #include "HMFileUtils.h"
 #include "PresetServiceSupport.h"
@@ -27,15 +28,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using apptest::ReadAll;
+using apptest::WriteAll;
 
 class FindSimilarResolve : public apptest::CatalogueSuite {
  protected:

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 
+#include "FileBytes.h"
 #include "ZelkTestSupport.h"
 #include "BREmbedMetadata.h"
 #include "BRReadMetadataFromFile.h"
@@ -28,10 +29,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using apptest::ReadAll;
+using apptest::WriteAll;
 
 // The JPEG's entropy-coded image data: from the first start-of-scan marker to the end.
 QByteArray ImageDataHash(const QString& path) {
