@@ -290,6 +290,8 @@ int Print(const Options& o, const QString& pdf) {
   if (toFile) controller.setPrintToFilePath(pdf);
   QVPrintRunResult result;
   const int err = controller.printPages(result);
+  // The choices of a run on a printer are that printer's setup from now on.
+  if (!toFile && err == 0) controller.saveSettings();
   for (const QVPrintRunFailure& failure : result.failed) {
     std::fprintf(stderr, "qvprint: %s gave no pixels (%d)\n", failure.path.toUtf8().constData(), failure.code);
     failed.append(failure.path);

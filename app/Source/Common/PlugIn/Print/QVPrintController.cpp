@@ -1,9 +1,16 @@
-// The print controller's life, its printer and the print command.
+// The print controller's life, its printer and page, the settings kept per printer, and the
+// print command.
 #include "QVPrintController.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
 
 #include "HMHostConfig.h"
+#include "HMSettings.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -17,4 +24,124 @@ void QVPrintController::print() {
   ++fRequests;
   ZarvoMessageBox::information(ZarvoMainWindow::activeWindow(), HMHostConfig::sharedInstance()->productName(),
                                tr("No printers found."));
+}
+
+namespace {
+
+// The store's page-size units, one to one with the toolkit's.
+const QPageSize::Unit kPrintPageUnits[] = {QPageSize::Millimeter, QPageSize::Point, QPageSize::Inch,
+                                           QPageSize::Pica,       QPageSize::Didot, QPageSize::Cicero};
+
+QPageSize::Unit PrintPageUnitOf(QVPrintPageSizeUnit unit) {
+  return unit >= 0 && unit < 6 ? kPrintPageUnits[unit] : QPageSize::Millimeter;
+}
+
+QVPrintPageSizeUnit PrintStoredUnitOf(QPageSize::Unit unit) {
+  for (int i = 0; i < 6; ++i)
+    if (kPrintPageUnits[i] == unit) return QVPrintPageSizeUnit(i);
+  return kQVPrintPageSizeUnitMillimeter;
+}
+
+// Printers whose driver takes no resolution from the application keep their own.
+bool PrintTakesResolution(const QString& printerName) {
+  return !printerName.toLower().contains(QLatin1String("canon"));
+}
+
+}  // namespace
+
+bool QVPrintController::isPageSizeBorderless(const QPageSize& size) {
+  // The print system lists borderless papers under such keys and names.
+  const QString key = size.key().toLower();
+  if (key.endsWith(QLatin1String(".fullbleed")) || key.endsWith(QLatin1String(".nmgn"))) return true;
+  return size.name().toLower().contains(tr("borderless").toLower());
+}
+
+QPageSize QVPrintController::findPageSize(const QString& printerName, const QString& pageSizeName) const {
+  const QList<QPageSize> sizes = QPrinterInfo::printerInfo(printerName).supportedPageSizes();
+  for (const QPageSize& size : sizes)
+    if (size.name() == pageSizeName) return size;
+  return {};
+}
+
+void QVPrintController::setResolution(int dpi) {
+  fResolution = dpi;
+  if (fPrinter && PrintTakesResolution(printerName())) fPrinter->setResolution(dpi);
+}
+
+QString QVPrintController::printerName() const {
+  if (!fPrinter) return QPrinterInfo::defaultPrinterName();
+  // A PDF writer keeps no queue name of its own: the controller holds the one it was given.
+  return fPrinterName.isEmpty() ? fPrinter->printerName() : fPrinterName;
+}
+
+void QVPrintController::setPrinterName(const QString& name) {
+  if (fPrinter && printerName() != name) {
+    fPrinterName = name;
+    fPrinter->setPrinterName(name);
+    HMSettings::sharedInstance()->setPrintGroupName(name);
+    restoreSettings();
+    saveSettings();
+    emit printerChanged(name);
+    return;
+  }
+  saveSettings();
+}
+
+int QVPrintController::restoreSettings() {
+  if (!fPrinter) return 1005;
+  HMSettings* store = HMSettings::sharedInstance();
+  QString group = store->printGroupName();
+  if (group.isEmpty()) {
+    group = QPrinterInfo::defaultPrinterName();
+    store->setPrintGroupName(group);
+  }
+  QVPrintSettings settings;
+  store->readPrintSettings(group, settings);
+  if (!group.isEmpty()) {
+    fPrinterName = group;
+    if (fPrinter->printerName() != group) fPrinter->setPrinterName(group);
+  }
+  fPrinter->setCopyCount(std::max(1, settings.copyCount));
+  QPageSize size = findPageSize(group, settings.pageSizeName);
+  if (!size.isValid()) {
+    const QPageSize::Unit unit = PrintPageUnitOf(settings.pageSizeUnit);
+    const QSizeF inUnit = QPageSize(settings.pageSize, QPageSize::Point, QString(), QPageSize::FuzzyMatch).size(unit);
+    size = QPageSize(inUnit, unit, settings.pageSizeName, QPageSize::ExactMatch);
+  }
+  if (size.isValid()) {
+    fPrinter->setPageSize(size);
+    fPrinter->setFullPage(isPageSizeBorderless(size));
+  }
+  setResolution(settings.resolution);
+  fPrinter->setPageOrientation(settings.portraitOrientation ? QPageLayout::Portrait : QPageLayout::Landscape);
+  fPrintColorProfileName = settings.colorProfile;
+  fPrintIntent = settings.intent;
+  fPlatformData = settings.platformData;
+  store->readPrintAreaSettings(group, fAreaSettings);
+  return 0;
+}
+
+void QVPrintController::saveSettings() {
+  const QString name = fPrinter ? printerName() : QString();
+  if (name.isEmpty()) return;
+  HMSettings* store = HMSettings::sharedInstance();
+  if (store->printGroupName() != name) store->setPrintGroupName(name);
+  QVPrintSettings settings;
+  store->readPrintSettings(name, settings);  // what this controller does not hold stays as stored
+  settings.printSetupName = name;
+  // The description is written back, so the printer's setup shows under the name people know.
+  const QString description = QPrinterInfo::printerInfo(name).description();
+  if (!description.isEmpty()) settings.printerName = description;
+  settings.copyCount = fPrinter->copyCount();
+  const QPageLayout layout = fPrinter->pageLayout();
+  settings.pageSizeName = layout.pageSize().name();
+  settings.pageSize = layout.pageSize().size(QPageSize::Point);
+  settings.pageSizeUnit = PrintStoredUnitOf(layout.pageSize().definitionUnits());
+  settings.portraitOrientation = layout.orientation() == QPageLayout::Portrait;
+  settings.resolution = fResolution;
+  settings.colorProfile = fPrintColorProfileName;
+  settings.intent = fPrintIntent;
+  settings.platformData = fPlatformData;
+  store->writePrintSettings(name, settings);
+  store->writePrintAreaSettings(name, fAreaSettings);
 }

@@ -21,6 +21,7 @@
 
 class BRController;
 class QImage;
+class QPageSize;
 class QPainter;
 class QPrinter;
 class QVCoreStackCreateImageParams;
@@ -42,6 +43,22 @@ class QVPrintController : public QObject {
   // The printer the pages are laid out for and painted on; null between print runs.
   QPrinter* printer() const { return fPrinter.get(); }
   void setPrinter(std::unique_ptr<QPrinter> printer);
+
+  // The queue whose setup is in use; a new one gets its stored setup (and keeps it stored).
+  QString printerName() const;
+  void setPrinterName(const QString& name);
+  // The wanted resolution; printers whose name has "canon" in it keep their own, the wish is kept.
+  void setResolution(int dpi);
+  int resolution() const { return fResolution; }
+  // The first of the printer's papers with exactly that name; an invalid size when none has it.
+  QPageSize findPageSize(const QString& printerName, const QString& pageSizeName) const;
+  static bool isPageSizeBorderless(const QPageSize& size);
+
+  // Settings kept per printer: restoreSettings gives the printer the setup of the group in use (the
+  // system's default printer the first time), saveSettings stores the printer's choices under its
+  // name. 0, or 1005 without a printer.
+  int restoreSettings();
+  void saveSettings();
 
   const QVPrintAreaSettings& printAreaSettings() const { return fAreaSettings; }
   void setPrintAreaSettings(const QVPrintAreaSettings& settings);
@@ -122,6 +139,9 @@ class QVPrintController : public QObject {
   void printCaption(QPainter& painter, const QPointF& cell, const QSizeF& photoSize, const QSizeF& scale,
                     const QString& text) const;
 
+ signals:
+  void printerChanged(const QString& name);
+
  private:
   struct Grid {
     int columns = 1;
@@ -143,6 +163,9 @@ class QVPrintController : public QObject {
   bool fPrinting = false;
   bool fLensCorrectionDefault = false;
   QString fPrintToFilePath;
+  QString fPrinterName;
+  int fResolution = 300;
+  QByteArray fPlatformData;
   std::function<bool()> fCancelled;
   QVPrintViewItems fViewItems;
 };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kContactDefaultGutterPoints = 4.0;
 
-int FloorAtLeastOne(double value) {
+int PrintLayoutFloorAtLeastOne(double value) {
   if (!(value >= 1.0)) return 1;  // also NaN and infinities below
   if (value > 1e6) return 1000000;
   return int(std::floor(value));
@@ -99,19 +99,19 @@ QVPrintController::Grid QVPrintController::layoutGrid() const {
   if (fAreaSettings.mode == kQVPrintAreaModeSingle) {
     const QSizeF photo = photoSizePoints();
     if (photo.isEmpty()) return grid;
-    grid.columns = FloorAtLeastOne(page.width() / photo.width());
-    grid.rows = FloorAtLeastOne(page.height() / photo.height());
+    grid.columns = PrintLayoutFloorAtLeastOne(page.width() / photo.width());
+    grid.rows = PrintLayoutFloorAtLeastOne(page.height() / photo.height());
   } else if (fAreaSettings.mode == kQVPrintAreaModeContactSheet) {
     const bool captions = (fAreaSettings.captionFlags & 1u) != 0;
     grid.columns = contactColumns();
-    grid.rows = FloorAtLeastOne(page.height() / (contactCellPoints() + (captions ? captionHeightPoints() : 0)));
+    grid.rows = PrintLayoutFloorAtLeastOne(page.height() / (contactCellPoints() + (captions ? captionHeightPoints() : 0)));
   }
   return grid;
 }
 
 int QVPrintController::calcNumPhotosPerPage(const QSizeF& pageSize, const QSizeF& photoSize) {
   if (photoSize.isEmpty()) return 1;
-  return FloorAtLeastOne(pageSize.width() / photoSize.width()) * FloorAtLeastOne(pageSize.height() / photoSize.height());
+  return PrintLayoutFloorAtLeastOne(pageSize.width() / photoSize.width()) * PrintLayoutFloorAtLeastOne(pageSize.height() / photoSize.height());
 }
 
 int QVPrintController::calcNumPhotosPerPage() const {
