@@ -17,12 +17,19 @@
 //   qvpresets install FILE            (the package installer without its question and report:
 //                                      {"installed", "notInstalled": [...]}; exit 1 when a file
 //                                      was not installed)
+//   qvpresets legacy FILE|FOLDER... [--category NAME]
+//                                     (old effects presets converted: a file into NAME, by default
+//                                      its folder's name; a folder of category folders in one run.
+//                                      A line per file {"file", "preset", "result", "bundles",
+//                                      "skipped", "reason"}, then {"found", "converted", "errors"})
 //   qvpresets time [--runs N]         (benchmark tooling: per run, the category model's preload and
 //                                      the time until a rename by another sender shows in it)
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,6 +49,7 @@
 #include "QVNDPresetCategory.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
+#include "QVPresetConverter.h"
 #include "ZelkToolDisplay.h"
 
 namespace {
@@ -55,7 +63,7 @@ int Usage(FILE* to = stderr) {
                "usage: qvpresets tree [--usage N] | category add NAME [--parent UUID] [--usage N] [--plugin ID] |\n"
                "       category rename UUID NAME | category move UUID PARENT|- | category delete UUID |\n"
                "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID |\n"
-               "       export-category UUID FILE | install FILE\n");
+               "       export-category UUID FILE | install FILE | legacy FILE|FOLDER... [--category NAME]\n");
   return to == stderr ? 2 : 0;
 }
 
@@ -238,6 +246,44 @@ int Install(const QString& file) {
   return report.notInstalled.isEmpty() && report.code == 0 ? 0 : 1;
 }
 
+void LegacyLine(const QVPresetConverter::FileResult& file) {
+  Line({{"file", file.file},
+        {"preset", file.preset},
+        {"result", file.result},
+        {"bundles", QJsonArray::fromStringList(file.bundles)},
+        {"skipped", QJsonArray::fromStringList(file.skipped)},
+        {"reason", file.reason}});
+}
+
+// Old effects presets converted into the store; exit 1 when any was refused.
+int Legacy(QStringList args) {
+  QString category;
+  if (!Option(args, "--category", category) || args.isEmpty()) return Usage();
+  int found = 0, converted = 0, errors = 0;
+  for (const QString& path : std::as_const(args)) {
+    const QFileInfo entry(path);
+    QVPresetConverter converter;
+    if (entry.isDir()) {
+      converter.convert(entry.filePath());
+      for (const QVPresetConverter::FileResult& file : converter.report().files) LegacyLine(file);
+      found += converter.report().found;
+      converted += converter.report().converted;
+      errors += converter.report().errors;
+      continue;
+    }
+    ++found;
+    const QString into = category.isEmpty() ? entry.absoluteDir().dirName() : category;
+    const int err = converter.convertAPreset(into, entry.fileName().section(QLatin1Char('.'), 0, 0), entry.filePath());
+    LegacyLine(converter.lastFile());
+    if (err == 0)
+      ++converted;
+    else
+      ++errors;
+  }
+  Line({{"found", found}, {"converted", converted}, {"errors", errors}});
+  return errors == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +317,8 @@ int main(int argc, char** argv) {
     result = ExportCategory(args.at(0), args.at(1));
   else if (command == "install" && args.size() == 1)
     result = Install(args.at(0));
+  else if (command == "legacy")
+    result = Legacy(args);
   else if (command == "time" && (args.isEmpty() || (args.size() == 2 && args.first() == "--runs")))
     result = Time(service, usage, args.isEmpty() ? 5 : qBound(1, args.at(1).toInt(), 100));
   else

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QUuid>
 
+#include "HMConstants.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCScratchDoc.h"
@@ -215,7 +216,11 @@ int QVPresetConverter::convertFile(const QString& category, const QString& name,
   preset->setVisibleToUser(true);
   preset->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
   preset->setCategories({held->uuid()});
-  preset->setPluginIDs({QVQtCF::toQString(kQVKTZPluginIDProcess)});
+  // The edit module's plug-in, and the settings key its preset browser lists presets by.
+  QStringList plugins{QVQtCF::toQString(kQVKTZPluginIDProcess)};
+  const QString settingsKey = HMConstants::currentNDESettingsKey();
+  if (!settingsKey.isEmpty() && !plugins.contains(settingsKey)) plugins << settingsKey;
+  preset->setPluginIDs(plugins);
   QVNDService* service = QVNDService::sharedInstance();
   if ((err = service ? service->savePreset(preset.get(), true, QString()) : 1063) != 0) {
     out.reason = QStringLiteral("not stored (%1)").arg(err);
