@@ -13,11 +13,13 @@
 #include "PCStackCtrlr.h"
 #include "QVCoreStackBundle.h"
 #include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDServiceParams.h"
 #include "QVPresetConverter.h"
+#include "QVQtCF.h"
 
 namespace {
 
@@ -162,6 +164,37 @@ TEST_F(LegacyRun, SingleFileKeepsTheUsersPresetAndSavesUnderTheNextFreeName) {
   ASSERT_EQ(converter.convertAPreset("Looks", "warm tone", file), 0);
   EXPECT_EQ(converter.lastFile().preset, QStringLiteral("warm tone 2"));
   EXPECT_EQ(presetsOf("Looks").keys(), (QStringList{"Warm Tone", "warm tone 2"}));
+}
+
+TEST_F(LegacyRun, TheStoredPresetMergesIntoAPhotosStackWithTheConvertedValues) {
+  addCategory(QStringLiteral("Looks"));
+  const QString file = write("in/Sepia.QVEffects",
+                             Plist(Layer("filterDuotone", "<key>duotoneData</key><dict><key>strength</key><integer>30</integer>"
+                                                          "<key>midpoint</key><integer>70</integer></dict>")));
+  QVPresetConverter converter;
+  ASSERT_EQ(converter.convertAPreset("Looks", "Sepia", file), 0);
+  QVRef<QVNDPresetCategory> looks(category("Looks"));
+  ASSERT_TRUE(looks);
+  QList<QVNDPresetWrapper*> presets;
+  ASSERT_EQ(QVNDService::sharedInstance()->presetsByCategoryCopy(looks.get(), false, presets), 0);
+  ASSERT_EQ(presets.size(), 1);
+  QVRef<QVNDPresetWrapper> preset(presets.first());
+  EXPECT_TRUE(preset->pluginIDs().contains(QStringLiteral("com.tesquali.ktz.processplugin")));
+  // Applied as the edit module applies a preset: merged over a photo's layer.
+  QVRef<PCStackDocCtrlr> photo;
+  ASSERT_EQ(PCMakeScratchDoc(_QVRectF{0, 0, 600, 400}, {}, photo), 0);
+  QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset->data()));
+  ASSERT_EQ(photo->mergeArchive(0, data.get()), 0);
+  QVCoreStackGroup* effects = photo->localImageStackCtrlr(0)->effectsGroup();
+  ASSERT_TRUE(effects);
+  QVCoreStackBundle* tone = effects->bundleWithClassID(QStringLiteral("split_tone"));
+  ASSERT_TRUE(tone);
+  QVCoreStackItem* filter = tone->stackItemWithClassID(QStringLiteral("QVCoreFilterSplitTone"));
+  ASSERT_TRUE(filter);
+  QVQtCF::Ref<CFStringRef> amount(QVQtCF::createString(QStringLiteral("SplitToneHiliteAmount")));
+  QVQtCF::Ref<CFStringRef> balance(QVQtCF::createString(QStringLiteral("SplitToneBalance")));
+  EXPECT_FLOAT_EQ(filter->paramFloat(amount.get()), 0.3f);
+  EXPECT_FLOAT_EQ(filter->paramFloat(balance.get()), 0.7f);
 }
 
 TEST_F(LegacyRun, SingleFileRefusalsCarryTheirCodeAndReason) {
