@@ -87,6 +87,32 @@ void QVPrintController::setPrinterName(const QString& name) {
   saveSettings();
 }
 
+void QVPrintController::setPageSize(const QPageSize& size) {
+  if (!fPrinter) {
+    saveSettings();
+    return;
+  }
+  const bool same = size.isEquivalentTo(pageSize());
+  fPrinter->setPageSize(size);
+  fPrinter->setFullPage(isPageSizeBorderless(size));
+  saveSettings();
+  if (!same) emit pageSizeChanged();
+}
+
+QPageSize QVPrintController::pageSize() const {
+  if (!fPrinter) return QPrinterInfo::defaultPrinter().defaultPageSize();
+  return fPrinter->pageLayout().pageSize();
+}
+
+void QVPrintController::setPortaitOrientation(bool portrait) {
+  if (fPrinter) fPrinter->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  saveSettings();
+}
+
+bool QVPrintController::portraitOrientation() const {
+  return fPrinter && fPrinter->pageLayout().orientation() == QPageLayout::Portrait;
+}
+
 int QVPrintController::restoreSettings() {
   if (!fPrinter) return 1005;
   HMSettings* store = HMSettings::sharedInstance();

@@ -47,6 +47,12 @@ class QVPrintController : public QObject {
   // The queue whose setup is in use; a new one gets its stored setup (and keeps it stored).
   QString printerName() const;
   void setPrinterName(const QString& name);
+  // The paper: set with full-page printing for a borderless one; pageSizeChanged when it differs.
+  void setPageSize(const QPageSize& size);
+  QPageSize pageSize() const;
+  // The argument is true for portrait.
+  void setPortaitOrientation(bool portrait);
+  bool portraitOrientation() const;
   // The wanted resolution; printers whose name has "canon" in it keep their own, the wish is kept.
   void setResolution(int dpi);
   int resolution() const { return fResolution; }
@@ -141,6 +147,7 @@ class QVPrintController : public QObject {
 
  signals:
   void printerChanged(const QString& name);
+  void pageSizeChanged();
 
  private:
   struct Grid {
