@@ -11,6 +11,9 @@
 
 #include "HMPrintDefaults.h"
 #include "HMSettings.h"
+#include "IPlatformPrintSettings.h"
+#include "QVPlatformPrintSettings.h"
+#include "QVPrintPaperMgr.h"
 #include "QVPrintController.h"
 #include "QVPrintSettings.h"
 #include "SettingsTestSupport.h"
@@ -141,6 +144,60 @@ TEST_F(PrintSettings, SwitchingPrinterGivesBackItsSetup) {
   controller->setPrinterName("Studio_Inkjet");
   EXPECT_EQ(controller->resolution(), 1440);
   EXPECT_EQ(controller->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrintSettings, ThePlatformArchiveKeepsTheChoicesWithoutANamedSetting) {
+  auto controller = On("Test_PDF");
+  ASSERT_EQ(controller->restoreSettings(), 0);
+  QPrinter* printer = controller->printer();
+  printer->setColorMode(QPrinter::GrayScale);
+  printer->setPageMargins(QMarginsF(12, 14, 16, 18), QPageLayout::Point);
+  QByteArray archive;
+  ASSERT_EQ(controller->savePlatformPrintSettings(archive), 0);
+  EXPECT_LE(archive.size(), QVPlatformPrintSettings::kMaxArchiveBytes);
+  controller->saveSettings();
+
+  auto again = On("Test_PDF");
+  ASSERT_EQ(again->restoreSettings(), 0);
+  EXPECT_EQ(again->printer()->colorMode(), QPrinter::GrayScale);
+  EXPECT_EQ(again->printer()->pageLayout().margins(QPageLayout::Point), QMarginsF(12, 14, 16, 18));
+
+  // Archives that are not of these choices, or too large, leave the printer as it is.
+  for (const QByteArray& bad : {QByteArray("<xml/>"), QByteArray("[1,2]"),
+                                "{\"duplex\":1,\"pad\":\"" + QByteArray(20000, 'x') + "\"}",
+                                QByteArray("{\"duplex\":99,\"colorMode\":-4,\"margins\":[-1,2,3,4]}")}) {
+    auto fresh = On("Fresh_Queue");
+    QPrinter* p = fresh->printer();
+    const QPrinter::DuplexMode duplex = p->duplex();
+    const QMarginsF margins = p->pageLayout().margins(QPageLayout::Point);
+    EXPECT_EQ(fresh->restorePlatformPrintSettings(bad), 0);
+    EXPECT_EQ(p->duplex(), duplex);
+    EXPECT_EQ(p->pageLayout().margins(QPageLayout::Point), margins);
+  }
+}
+
+TEST_F(PrintSettings, WhoMatchesColourIsRecordedBeforeAPrint) {
+  auto controller = On("Test_PDF");
+  ASSERT_EQ(controller->restoreSettings(), 0);
+  ASSERT_EQ(controller->updateNativeSettings(controller->printer()), 0);
+  EXPECT_FALSE(controller->platformSettings()->applicationColorMatching());  // the driver matches
+  controller->setPrintColorProfile("Studio Paper");
+  ASSERT_EQ(controller->updateNativeSettings(controller->printer()), 0);
+  EXPECT_TRUE(controller->platformSettings()->applicationColorMatching());
+  EXPECT_EQ(controller->updateNativeSettings(nullptr), 1116);
+  // A file needs no page set-up.
+  controller->setPrintToFilePath("/tmp/x.pdf");
+  EXPECT_EQ(controller->updateNativeSettings(nullptr), 0);
+}
+
+TEST(PrintPaper, TheFirstPaperOfAKeyWins) {
+  QVPrintPaperMgr papers(QString{});
+  EXPECT_EQ(papers.count(), 0);
+  papers.insertPaper(QPageSize(QPageSize::A4));
+  papers.insertPaper(QPageSize(QSizeF(210, 297), QPageSize::Millimeter, "Other A4", QPageSize::FuzzyMatch));
+  EXPECT_EQ(papers.count(), 1);
+  EXPECT_EQ(papers.paperFromPageSize(QPageSize(QPageSize::A4)).name(), QPageSize(QPageSize::A4).name());
+  EXPECT_FALSE(papers.paperFromPageSize(QPageSize(QPageSize::Letter)).isValid());
 }
 
 TEST(PrintPaper, BorderlessPapers) {

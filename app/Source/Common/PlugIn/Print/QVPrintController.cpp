@@ -11,10 +11,13 @@
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "QVLog.h"
+#include "QVPlatformPrintSettings.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
-QVPrintController::QVPrintController(BRController* browse, QObject* parent) : QObject(parent), fBrowse(browse) {}
+QVPrintController::QVPrintController(BRController* browse, QObject* parent)
+    : QObject(parent), fBrowse(browse), fPlatform(std::make_unique<QVPlatformPrintSettings>()) {}
 
 QVPrintController::~QVPrintController() = default;
 
@@ -143,8 +146,24 @@ int QVPrintController::restoreSettings() {
   fPrintColorProfileName = settings.colorProfile;
   fPrintIntent = settings.intent;
   fPlatformData = settings.platformData;
-  store->readPrintAreaSettings(group, fAreaSettings);
-  return 0;
+  // The area settings of a printer whose archive cannot be applied stay those in force.
+  const int err = restorePlatformPrintSettings(fPlatformData);
+  if (err == 0) store->readPrintAreaSettings(group, fAreaSettings);
+  else if (err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
+int QVPrintController::restorePlatformPrintSettings(const QByteArray& data) {
+  return fPlatform->restore(fPrinter.get(), data);
+}
+
+int QVPrintController::savePlatformPrintSettings(QByteArray& data) { return fPlatform->save(fPrinter.get(), data); }
+
+int QVPrintController::updateNativeSettings(QPrinter* printer) {
+  if (printToFile()) return 0;
+  const int err = fPlatform->updatePageSetup(printer, !printerManagedColor());
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
 }
 
 void QVPrintController::saveSettings() {
@@ -167,6 +186,8 @@ void QVPrintController::saveSettings() {
   settings.resolution = fResolution;
   settings.colorProfile = fPrintColorProfileName;
   settings.intent = fPrintIntent;
+  QByteArray archive = fPlatformData;
+  if (savePlatformPrintSettings(archive) == 0) fPlatformData = archive;
   settings.platformData = fPlatformData;
   store->writePrintSettings(name, settings);
   store->writePrintAreaSettings(name, fAreaSettings);

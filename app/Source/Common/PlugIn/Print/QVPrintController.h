@@ -20,6 +20,7 @@
 #include "QVPrintViewItems.h"
 
 class BRController;
+class IPlatformPrintSettings;
 class QImage;
 class QPageSize;
 class QPainter;
@@ -65,6 +66,11 @@ class QVPrintController : public QObject {
   // name. 0, or 1005 without a printer.
   int restoreSettings();
   void saveSettings();
+  int restorePlatformPrintSettings(const QByteArray& data);
+  int savePlatformPrintSettings(QByteArray& data);
+  // Before a real print on a printer: the platform page set-up (nothing for a file). 0, or its code.
+  int updateNativeSettings(QPrinter* printer);
+  IPlatformPrintSettings* platformSettings() const { return fPlatform.get(); }
 
   const QVPrintAreaSettings& printAreaSettings() const { return fAreaSettings; }
   void setPrintAreaSettings(const QVPrintAreaSettings& settings);
@@ -173,6 +179,7 @@ class QVPrintController : public QObject {
   QString fPrinterName;
   int fResolution = 300;
   QByteArray fPlatformData;
+  std::unique_ptr<IPlatformPrintSettings> fPlatform;
   std::function<bool()> fCancelled;
   QVPrintViewItems fViewItems;
 };

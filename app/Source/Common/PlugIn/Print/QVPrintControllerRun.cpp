@@ -200,6 +200,10 @@ int QVPrintController::printPages(QVPrintRunResult& result) {
     fPrinter->setOutputFormat(QPrinter::PdfFormat);
     fPrinter->setOutputFileName(hidden.path);
   }
+  // A printer gets the platform page set-up first; a failing one prints nothing.
+  if (fPrintToFilePath.isEmpty()) {
+    if (int err = updateNativeSettings(fPrinter.get())) return result.code = err;
+  }
   const bool wasPrinting = fPrinting;
   fPrinting = true;
   int err = onPaintRequestedImpl(fPrinter.get(), items, info, result);
