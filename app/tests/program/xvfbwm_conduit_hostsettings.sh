@@ -1,7 +1,8 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: a host catalogue's plug-in hands a
 # catalogued photo over with its develop settings ("send_meta" through qvtool's request, as the
-# plug-in sends it: saturation -100, a centred crop of half each side, a dark vignette). Opened in
+# plug-in sends it: saturation -100, a centred crop of half each side, a dark vignette, a graduated
+# filter two stops darker at the top). Opened in
 # the edit module, the photo is converted once ("migrate: ... 0" in the trace): its settings
 # record is stored at once, the host's entry leaves the migration cache, and the screen shows the
 # photo grey and cropped. Opened again, nothing is converted a second time.
@@ -28,7 +29,14 @@ cat >"$T/meta.plist" <<'PLIST' || fail "no body"
 <key>CropLeft</key><string>0.25</string><key>CropTop</key><string>0.25</string>
 <key>CropRight</key><string>0.75</string><key>CropBottom</key><string>0.75</string>
 <key>CropAngle</key><string>0</string>
-</dict></dict></plist>
+<key>GradientBasedCorrections</key><array><dict>
+<key>LocalExposure2012</key><string>-2</string>
+<key>CorrectionMasks</key><array><dict><key>ZeroX</key><string>0.5</string><key>ZeroY</key><string>0.6</string>
+<key>FullX</key><string>0.5</string><key>FullY</key><string>0.3</string></dict></array>
+</dict></array>
+</dict>
+<key>exif</key><dict><key>dimensions</key><string>600x400</string></dict>
+</dict></plist>
 PLIST
 start
 wait_trace "browse: first screen complete" 120

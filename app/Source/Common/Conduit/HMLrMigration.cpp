@@ -148,6 +148,8 @@ int HMLrMigration::buildSettings(const LRDataPayload& payload, bool rawTier1, co
     if (int err = step(stack, payload)) return err;
   }
   F::applyCameraProfile(stack, payload);
+  if (int err = F::applyRadialGradient(stack, payload)) return err;
+  if (int err = F::applyHorizontalGradient(stack, payload)) return err;
   F::applyCrop(stack, payload);
   CFDataRef archive = nullptr;
   if (int err = doc->createArchive(archive)) return MigrationFailed(err, "no settings archive");

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <atomic>
 #include <string>
@@ -119,6 +121,22 @@ class HMMigrationStackFactory {
   // bytes raises a similarity above 0.7).
   static double jaroDistance(const std::string& a, const std::string& b);
   static double jaroWinklerDistance(const std::string& a, const std::string& b);
+
+  // --- Radial and graduated filters (HMMigrationStackFactoryGradients.cpp) ---
+  // At most this many corrections of one kind are brought over.
+  static constexpr int kMaxCorrections = 1000;
+  // A local correction's develop values (exposure in stops, the others on -1..1) as a new raw
+  // adjustment layer at the end of the adjustment group; 0 or the maker's code.
+  static int makeAdjustmentsGroup(PCStackCtrlr* stack, const QVariantMap& correction, QVCoreStackBundle*& out);
+  // The host's radial filters ("CircularGradientBasedCorrections": an ellipse of the photo as
+  // stored, its angle and feather) and graduated filters ("GradientBasedCorrections": the points
+  // of no and of full effect), each an adjustment layer masked by its bugs, placed in the photo as
+  // displayed. 0 or the first failing code.
+  static int applyRadialGradient(PCStackCtrlr* stack, const LRDataPayload& payload);
+  static int applyHorizontalGradient(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The photo's size as stored: "dimensions" of the EXIF ("4000x3000"), else "pixelWidth" and
+  // "pixelHeight"; an empty size when neither is usable.
+  static QSize hostPhotoSize(const LRDataPayload& payload);
 
   // Sets a number of the bundle's filter of the class (its first item when the class is empty),
   // clamped into the parameter's range; false when the bundle has no such filter or key.

@@ -1,0 +1,193 @@
+// The host's radial and graduated filters in the edit stack: each an adjustment layer with the
+// correction's local values and bugs placed in the photo as displayed (normal, turned and
+// mirrored orientations), flipped or not, and the bounds on what the host sends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "HMMigrationStackFactory.h"
+#include "LRDataPayload.h"
+#include "PCStackCtrlr.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVCoreStackMaskGroup.h"
+#include "QVPreviewBugModel.h"
+#include "QVQtCF.h"
+
+namespace {
+
+QVRef<PCStackDocCtrlr> LocalDoc() {
+  QVRef<PCStackDocCtrlr> doc(new PCStackDocCtrlr());
+  doc->setCanvasRect100(_QVRectF{0, 0, 600, 400});
+  doc->initializeWithEmptyLayer();
+  return doc;
+}
+
+LRDataPayload WithCorrections(const char* key, const QVariantList& corrections, int orientation) {
+  LRDataPayload payload;
+  payload.crs.insert(QString::fromLatin1(key), corrections);
+  payload.exif.insert(QStringLiteral("dimensions"), QStringLiteral("6000x4000"));
+  payload.xmp.insert(QStringLiteral("orientation"), QString::number(orientation));
+  return payload;
+}
+
+QVariantMap Correction(const QVariantList& masks) {
+  return {{"LocalExposure2012", "0.4"}, {"LocalContrast2012", "-0.25"}, {"CorrectionMasks", masks}};
+}
+
+std::vector<QVCoreStackBundle*> Layers(PCStackCtrlr* stack) {
+  std::vector<QVCoreStackBundle*> out;
+  QVCoreStackGroup* group = stack->adjustmentGroup();
+  for (int i = 0; group && i < group->numBundles(); ++i) out.push_back(group->bundleAtIndex(i));
+  return out;
+}
+
+float LocalValue(const QVCoreStackBundle* bundle, const char* key) {
+  QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterAdjustmentRaw"));
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QString::fromLatin1(key)));
+  return item ? item->paramFloat(name.get()) : NAN;
+}
+
+}  // namespace
+
+TEST(MigrationLocal, ARadialFilterIsAnAdjustmentLayerWithABugWhereTheEllipseIs) {
+  const struct {
+    const char* name;
+    int orientation;
+    QVariantMap mask;
+    float cx, cy, horz, vert;
+    bool inverted;
+  } rows[] = {
+      {"centred", 1, {{"Left", "0.25"}, {"Top", "0.25"}, {"Right", "0.75"}, {"Bottom", "0.75"}}, 0.5f, 0.5f, 0.5f,
+       0.5f, true},
+      {"flipped", 1,
+       {{"Left", "0.25"}, {"Top", "0.25"}, {"Right", "0.75"}, {"Bottom", "0.75"}, {"Flipped", "true"}}, 0.5f, 0.5f,
+       0.5f, 0.5f, false},
+      {"off centre", 1, {{"Left", "0.1"}, {"Top", "0.2"}, {"Right", "0.3"}, {"Bottom", "0.4"}}, 0.2f, 0.3f, 0.2f, 0.2f,
+       true},
+      {"turned a quarter", 6, {{"Left", "0.1"}, {"Top", "0.2"}, {"Right", "0.3"}, {"Bottom", "0.4"}}, 0.7f, 0.2f, 0.2f,
+       0.2f, true},
+      {"turned back", 8, {{"Left", "0.1"}, {"Top", "0.2"}, {"Right", "0.3"}, {"Bottom", "0.4"}}, 0.3f, 0.8f, 0.2f, 0.2f,
+       true},
+      {"upside down", 3, {{"Left", "0.1"}, {"Top", "0.2"}, {"Right", "0.3"}, {"Bottom", "0.4"}}, 0.8f, 0.7f, 0.2f,
+       0.2f, true},
+      {"mirrored", 2, {{"Left", "0.1"}, {"Top", "0.2"}, {"Right", "0.3"}, {"Bottom", "0.4"}}, 0.8f, 0.3f, 0.2f, 0.2f,
+       true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    ASSERT_EQ(HMMigrationStackFactory::applyRadialGradient(
+                  stack, WithCorrections("CircularGradientBasedCorrections", {Correction({r.mask})}, r.orientation)),
+              0);
+    const std::vector<QVCoreStackBundle*> layers = Layers(stack);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_FLOAT_EQ(LocalValue(layers[0], "AdjustmentRawExposure"), 0.4f);  // stops stay stops
+    EXPECT_FLOAT_EQ(LocalValue(layers[0], "AdjustmentRawContrast"), -0.25f);
+    const std::vector<QVPreviewBugModelHolder> bugs = layers[0]->maskGroup()->bugs();
+    ASSERT_EQ(bugs.size(), 1u);
+    const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bugs[0].get());
+    EXPECT_NEAR(c.x, r.cx, 1e-4);
+    EXPECT_NEAR(c.y, r.cy, 1e-4);
+    EXPECT_NEAR(QVPreviewBugModelGetHorzRadiusPercent(bugs[0].get()), r.horz, 1e-4);
+    EXPECT_NEAR(QVPreviewBugModelGetVertExtentPercent(bugs[0].get()), r.vert, 1e-4);
+    EXPECT_EQ(QVPreviewBugModelGetBugShape(bugs[0].get()), kQVPreviewBugShapeRadial);
+    EXPECT_EQ(QVPreviewBugModelGetInverted(bugs[0].get()), r.inverted);
+    // Not flipped, the host's filter works outside the ellipse: nothing at its centre.
+    const bool tall = r.orientation >= 5 && r.orientation <= 8;
+    EXPECT_NEAR(QVPreviewBugModelWeightAt(bugs[0].get(), r.cx, r.cy, tall ? 4000 : 6000, tall ? 6000 : 4000),
+                r.inverted ? 0.0f : 1.0f, 0.02);
+  }
+}
+
+TEST(MigrationLocal, AGraduatedFilterIsAnAdjustmentLayerWithALineBetweenItsEnds) {
+  // Zero effect at (0.5, 0.2) of the photo as stored, all of it at (0.5, 0.4) and past it; where
+  // those ends lie in the photo as displayed.
+  const struct {
+    int orientation;
+    float cx, cy;
+    QPointF zero, full, past, before;
+  } rows[] = {
+      {1, 0.5f, 0.3f, {0.5, 0.2}, {0.5, 0.4}, {0.5, 0.9}, {0.5, 0.05}},
+      {3, 0.5f, 0.7f, {0.5, 0.8}, {0.5, 0.6}, {0.5, 0.1}, {0.5, 0.95}},
+      {6, 0.7f, 0.5f, {0.8, 0.5}, {0.6, 0.5}, {0.1, 0.5}, {0.95, 0.5}},
+      {8, 0.3f, 0.5f, {0.2, 0.5}, {0.4, 0.5}, {0.9, 0.5}, {0.05, 0.5}},
+      {4, 0.5f, 0.7f, {0.5, 0.8}, {0.5, 0.6}, {0.5, 0.1}, {0.5, 0.95}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.orientation);
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    const QVariantMap mask = {{"ZeroX", "0.5"}, {"ZeroY", "0.2"}, {"FullX", "0.5"}, {"FullY", "0.4"}};
+    ASSERT_EQ(HMMigrationStackFactory::applyHorizontalGradient(
+                  stack, WithCorrections("GradientBasedCorrections", {Correction({mask})}, r.orientation)),
+              0);
+    const std::vector<QVCoreStackBundle*> layers = Layers(stack);
+    ASSERT_EQ(layers.size(), 1u);
+    const std::vector<QVPreviewBugModelHolder> bugs = layers[0]->maskGroup()->bugs();
+    ASSERT_EQ(bugs.size(), 1u);
+    const _QVPointF c = QVPreviewBugModelGetBugCenterRI(bugs[0].get());
+    EXPECT_NEAR(c.x, r.cx, 1e-4);
+    EXPECT_NEAR(c.y, r.cy, 1e-4);
+    EXPECT_EQ(QVPreviewBugModelGetBugShape(bugs[0].get()), kQVPreviewBugShapeLinear);
+    const bool tall = r.orientation >= 5;
+    const int w = tall ? 4000 : 6000, h = tall ? 6000 : 4000;
+    auto weight = [&](QPointF p) { return QVPreviewBugModelWeightAt(bugs[0].get(), p.x(), p.y(), w, h); };
+    EXPECT_NEAR(weight(r.zero), 0.0f, 0.02);
+    EXPECT_NEAR(weight(r.full), 1.0f, 0.02);
+    EXPECT_NEAR(weight(r.past), 1.0f, 0.02);
+    EXPECT_NEAR(weight(r.before), 0.0f, 0.02);
+    const float middle = weight(QPointF(r.cx, r.cy));
+    EXPECT_GT(middle, 0.2f);
+    EXPECT_LT(middle, 0.8f);
+  }
+}
+
+TEST(MigrationLocal, WhatTheHostSendsIsBounded) {
+  const QVariantMap mask = {{"ZeroX", "0.5"}, {"ZeroY", "0.2"}, {"FullX", "0.5"}, {"FullY", "nan"}};
+  {
+    SCOPED_TRACE("no size: nowhere to place them");
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    LRDataPayload payload = WithCorrections("GradientBasedCorrections", {Correction({mask})}, 1);
+    payload.exif.insert(QStringLiteral("dimensions"), QStringLiteral("0x0"));
+    ASSERT_EQ(HMMigrationStackFactory::applyHorizontalGradient(doc->targetStackCtrlr(), payload), 0);
+    EXPECT_TRUE(Layers(doc->targetStackCtrlr()).empty());
+  }
+  {
+    SCOPED_TRACE("more masks than a layer holds");
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    QVariantList masks;
+    for (int i = 0; i < QVCoreStackMaskGroup::kMaxBugs + 3; ++i) masks << mask;
+    ASSERT_EQ(HMMigrationStackFactory::applyHorizontalGradient(
+                  doc->targetStackCtrlr(), WithCorrections("GradientBasedCorrections", {Correction(masks)}, 1)),
+              0);
+    const std::vector<QVCoreStackBundle*> layers = Layers(doc->targetStackCtrlr());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(int(layers[0]->maskGroup()->bugs().size()), QVCoreStackMaskGroup::kMaxBugs);
+  }
+  {
+    SCOPED_TRACE("more corrections than are brought over");
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    QVariantList many;
+    for (int i = 0; i < HMMigrationStackFactory::kMaxCorrections + 5; ++i) many << QVariantMap{{"LocalExposure2012", "9"}};
+    ASSERT_EQ(HMMigrationStackFactory::applyRadialGradient(
+                  doc->targetStackCtrlr(), WithCorrections("CircularGradientBasedCorrections", many, 1)),
+              0);
+    const std::vector<QVCoreStackBundle*> layers = Layers(doc->targetStackCtrlr());
+    ASSERT_EQ(int(layers.size()), HMMigrationStackFactory::kMaxCorrections);
+    EXPECT_FLOAT_EQ(LocalValue(layers[0], "AdjustmentRawExposure"), 4.0f);  // held to the range
+    EXPECT_TRUE(layers[0]->maskGroup()->bugs().empty());
+  }
+  {
+    SCOPED_TRACE("a text where the list belongs");
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    LRDataPayload payload;
+    payload.crs.insert(QStringLiteral("GradientBasedCorrections"), QStringLiteral("many"));
+    payload.exif.insert(QStringLiteral("dimensions"), QStringLiteral("6000x4000"));
+    ASSERT_EQ(HMMigrationStackFactory::applyHorizontalGradient(doc->targetStackCtrlr(), payload), 0);
+    EXPECT_TRUE(Layers(doc->targetStackCtrlr()).empty());
+  }
+}
