@@ -59,7 +59,35 @@ class IQVToolsForFilterFactory : public CBaseCore {
 };
 class IQVDevivIzuvaraControlCenter {
  public:
+  // What the engine knows of itself: a report never filled has every flag false, every number 0
+  // and both texts empty. Storage in megabytes (1 GB = 1000 MB).
+  struct _Status {
+    bool enabled = false;
+    bool versionTooOld = false;
+    bool online = false;
+    bool loggedIn = false;
+    bool loginFailed = false;
+    bool ready = false;
+    bool hasError = false;
+    bool paused = false;
+    int32_t uploadTotal = 0;
+    int32_t uploadsRemaining = 0;
+    int32_t pendingCount = 0;
+    bool storageKnown = false;
+    int64_t storageUsed = 0;
+    int64_t storageQuota = 0;
+    QString debugTopText;
+    QString debugText;
+  };
+  // A notice's kind: 4 is an error.
+  static constexpr int kNoticeError = 4;
   virtual ~IQVDevivIzuvaraControlCenter() = default;
+  // The engine's reports, from any of its threads.
+  virtual void status(const _Status& status) { (void)status; }
+  virtual void message(const QString& text, int kind) {
+    (void)text;
+    (void)kind;
+  }
 };
 class IQVDevivIzuvaraConfig {
  public:
@@ -105,6 +133,11 @@ class QVDevivIzuvara {
   void setControlCenter(IQVDevivIzuvaraControlCenter* centre);
   void unsetControlCenter(IQVDevivIzuvaraControlCenter* centre);
   void setMigrator(Migrator migrator);
+  // A status report and a notice of the engine, passed to the registered centre (none: kept only).
+  // Any thread.
+  void reportStatus(const IQVDevivIzuvaraControlCenter::_Status& status);
+  void reportMessage(const QString& text, int kind);
+  IQVDevivIzuvaraControlCenter::_Status lastStatus() const;
   void setToolsForFilterFactory(IQVToolsForFilterFactory* factory);
   // The four switches of the settings.
   void setBlockAI(bool block);
@@ -150,6 +183,9 @@ class QVDevivIzuvara {
   // again; nothing syncs here, so only the state is kept. Any thread.
   void setPaused(bool paused) { fPaused.store(paused); }
   bool isPaused() const { return fPaused.load(); }
+  // Publishing with more of the processor's power (the control centre's switch). Any thread.
+  bool getTurboPublishMode() const { return fTurbo.load(); }
+  void setTurboPublishMode(bool turbo) { fTurbo.store(turbo); }
   // Whether this machine holds the photo's editable preview, or its original (by the photo's
   // GUID): nothing is synced here, so false unless a test says otherwise.
   bool editableProxyAvailable(const QString& guid) const;
@@ -277,6 +313,7 @@ class QVDevivIzuvara {
   QMap<QString, QPair<bool, bool>> fAvailable;  // guid: editable preview, original
   std::atomic<bool> fStorageProviderForTesting{false};
   std::atomic<bool> fPaused{false};
+  std::atomic<bool> fTurbo{false};
   QList<_QVDevivIzuvaraExtraParams> fExtras;
   QList<_QVDevivIzuvaraExtraParams> fDeletedExtras;
   QStringList fDeveloperCalls;
@@ -289,6 +326,7 @@ class QVDevivIzuvara {
   QMap<QString, MirroredItem> fMirrored;  // by catalogue GUID
   QMap<QString, int> fPublished;          // album GUID: sync policy
   QStringList fSyncQueue;
+  IQVDevivIzuvaraControlCenter::_Status fLastStatus;
   QList<QString> fMirrorOrder;
   std::atomic<bool> fHasMirror{false};
   std::atomic<bool> fShowingSynced{false};

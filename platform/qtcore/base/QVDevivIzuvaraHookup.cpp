@@ -26,6 +26,24 @@ void QVDevivIzuvara::unsetControlCenter(IQVDevivIzuvaraControlCenter* centre) {
   if (fHookup.controlCenter == centre) fHookup.controlCenter = nullptr;
 }
 
+// The lock is held through the call, so a centre that unregisters itself as it is destroyed
+// waits for a report under way; the centre never calls back into the engine from these.
+void QVDevivIzuvara::reportStatus(const IQVDevivIzuvaraControlCenter::_Status& status) {
+  QMutexLocker lock(&fLock);
+  fLastStatus = status;
+  if (fHookup.controlCenter) fHookup.controlCenter->status(status);
+}
+
+void QVDevivIzuvara::reportMessage(const QString& text, int kind) {
+  QMutexLocker lock(&fLock);
+  if (fHookup.controlCenter) fHookup.controlCenter->message(text, kind);
+}
+
+IQVDevivIzuvaraControlCenter::_Status QVDevivIzuvara::lastStatus() const {
+  QMutexLocker lock(&fLock);
+  return fLastStatus;
+}
+
 void QVDevivIzuvara::setMigrator(Migrator migrator) {
   QMutexLocker lock(&fLock);
   fHookup.migrator = std::move(migrator);

@@ -40,6 +40,64 @@ bool MirrorText(const QJsonValue& value, bool required, QString* out) {
 
 bool MirrorGuid(const QJsonValue& value, QString* out) { return MirrorText(value, true, out) && !QUuid(*out).isNull(); }
 
+// The account's "status" record, each field by its name and of its type; absent fields keep
+// the never-filled values. False for anything that does not hold.
+bool MirrorStatus(const QJsonValue& value, IQVDevivIzuvaraControlCenter::_Status* out) {
+  if (value.isUndefined()) return true;
+  if (!value.isObject()) return false;
+  const QJsonObject record = value.toObject();
+  const struct {
+    const char* name;
+    bool* into;
+  } flags[] = {{"enabled", &out->enabled},       {"versionTooOld", &out->versionTooOld}, {"online", &out->online},
+               {"loggedIn", &out->loggedIn},     {"loginFailed", &out->loginFailed},     {"ready", &out->ready},
+               {"hasError", &out->hasError},     {"paused", &out->paused},               {"storageKnown", &out->storageKnown}};
+  for (const auto& flag : flags) {
+    const QJsonValue v = record.value(QLatin1String(flag.name));
+    if (v.isUndefined()) continue;
+    if (!v.isBool()) return false;
+    *flag.into = v.toBool();
+  }
+  const auto number = [&](const char* name, double limit, double* into) {
+    const QJsonValue v = record.value(QLatin1String(name));
+    if (v.isUndefined()) return true;
+    if (!v.isDouble()) return false;
+    const double d = v.toDouble();
+    if (!(d >= 0 && d <= limit) || d != static_cast<double>(static_cast<int64_t>(d))) return false;
+    *into = d;
+    return true;
+  };
+  double total = 0, remaining = 0, pending = 0, used = 0, quota = 0;
+  constexpr double kCountLimit = 2147483647.0;
+  constexpr double kStorageLimit = 1e15;  // megabytes
+  if (!number("uploadTotal", kCountLimit, &total) || !number("uploadsRemaining", kCountLimit, &remaining) ||
+      !number("pendingCount", kCountLimit, &pending) || !number("storageUsed", kStorageLimit, &used) ||
+      !number("storageQuota", kStorageLimit, &quota))
+    return false;
+  out->uploadTotal = static_cast<int32_t>(total);
+  out->uploadsRemaining = static_cast<int32_t>(remaining);
+  out->pendingCount = static_cast<int32_t>(pending);
+  out->storageUsed = static_cast<int64_t>(used);
+  out->storageQuota = static_cast<int64_t>(quota);
+  return MirrorText(record.value("debugTopText"), false, &out->debugTopText) &&
+         MirrorText(record.value("debugText"), false, &out->debugText);
+}
+
+// The account's "notices": [{"text", "kind"}], at most 64.
+bool MirrorNotices(const QJsonValue& value, QList<QPair<QString, int>>* out) {
+  if (value.isUndefined()) return true;
+  if (!value.isArray() || value.toArray().size() > 64) return false;
+  for (const QJsonValue& entry : value.toArray()) {
+    QString text;
+    const QJsonValue kind = entry.toObject().value("kind");
+    if (!entry.isObject() || !MirrorText(entry.toObject().value("text"), true, &text) || !kind.isDouble() ||
+        kind.toDouble() < 0 || kind.toDouble() > 64)
+      return false;
+    out->append({text, kind.toInt()});
+  }
+  return true;
+}
+
 // The description read whole: false (and nothing to keep) at the first thing that does not hold.
 bool MirrorParse(const QJsonObject& account, QString* client,
                  QList<QPair<QString, QVDevivIzuvara::ClientData>>* devices, QList<MirrorItem>* items) {
@@ -136,8 +194,14 @@ int QVDevivIzuvaraMirror::load(const QJsonObject& account, QVExploreService* ser
   QString client;
   QList<QPair<QString, QVDevivIzuvara::ClientData>> devices;
   QList<MirrorItem> items;
-  if (!MirrorParse(account, &client, &devices, &items)) return 1005;
+  IQVDevivIzuvaraControlCenter::_Status status;
+  QList<QPair<QString, int>> notices;
+  if (!MirrorParse(account, &client, &devices, &items) || !MirrorStatus(account.value("status"), &status) ||
+      !MirrorNotices(account.value("notices"), &notices))
+    return 1005;
   connection->signIn(client, devices);
+  if (account.contains(QLatin1String("status"))) connection->reportStatus(status);
+  for (const auto& notice : std::as_const(notices)) connection->reportMessage(notice.first, notice.second);
   QList<QVExploreKey> keys;
   for (const MirrorItem& item : std::as_const(items)) {
     const QString wanted = QUuid::createUuidV5(kMirrorNamespace, client + QLatin1Char('/') + item.id).toString();

@@ -21,7 +21,9 @@ class QVDevivIzuvaraMirror {
   // The description: {"client": this installation's GUID, "devices": [{"guid", "name", "type":
   // "Computer" or "Mobile"}], "items": [{"id", "type": "folder" or "album", "name", "device": a
   // device GUID, "root": whether it is published, "parent": the id of an earlier folder,
-  // "state": its sync state (0..16)}]}. Signs the connection in and stores each item (again the
+  // "state": its sync state (0..16)}], "status": the engine's report by its fields' names
+  // ("enabled", "online", "loggedIn", "uploadTotal", "uploadsRemaining", "storageUsed",
+  // "storageQuota" in MB …), "notices": [{"text", "kind"}]}. Signs the connection in and stores each item (again the
   // same one at the next load: its GUID comes from the client and its id). 0; 1005 for a
   // description that does not hold (nothing signed in, nothing stored); 1063 without a
   // catalogue; else the catalogue's code (the items stored before it are kept and signed in).

@@ -43,7 +43,7 @@
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
 #include "PendingStartupStubs.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "HMPhotoSettingsLookup.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVCoreView.h"

@@ -8,7 +8,7 @@
 #include "HMMainWindow.h"
 #include "HMToolbox.h"
 #include "KTZTypes.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVDevivIzuvara.h"
 #include "QVWidgets.h"
 #include "QVWidgetsStyle.h"
@@ -101,7 +101,8 @@ void HMMainWindow::updateRightToggleArrow(bool expanded) {
 
 void HMMainWindow::onSyncStatusTriggered() {
   if (!mCloudControlCenter || !mSyncStatusButton) return;
-  const QPoint corner = mSyncStatusButton->mapToGlobal(mSyncStatusButton->geometry().bottomRight());
+  // The panel stands beside the button, its bottom level with the button's.
+  const QPoint corner = mSyncStatusButton->mapToGlobal(QPoint(mSyncStatusButton->width(), mSyncStatusButton->height()));
   mCloudControlCenter->openControlCenter(this, corner);
 }
 

@@ -10,7 +10,7 @@
 #include "HMToolsForFilterFactory.h"
 #include "HMUtils.h"
 #include "PendingPresetCloudStubs.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVConfig.h"
 #include "QVDevivIzuvara.h"
 #include "QVDevivIzuvaraMirror.h"

@@ -11,7 +11,7 @@
 #include "HMUtils.h"
 #include "KTZTypes.h"
 #include "BRFullscreenPreviewController.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVQtUpdatesBlocker.h"
 #include "HMFilmstrip.h"
 #include "ZarvoFilmstrip.h"

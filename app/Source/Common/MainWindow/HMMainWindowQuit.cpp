@@ -25,7 +25,7 @@
 #include "HMRestore.h"
 #include "PendingStartupStubs.h"
 #include "BRFullscreenPreviewController.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVDevivIzuvara.h"
 #include "QVLog.h"

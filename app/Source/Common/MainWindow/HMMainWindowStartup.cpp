@@ -42,7 +42,7 @@
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
 #include "PendingStartupStubs.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVConfig.h"

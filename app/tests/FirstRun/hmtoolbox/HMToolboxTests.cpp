@@ -12,7 +12,7 @@
 #include "HMLearningHub.h"
 #include "HMSettings.h"
 #include "HMToolbox.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVQtCF.h"
 #include "QVSplashScreen.h"
 

@@ -15,7 +15,7 @@
 #include "HMSettings.h"
 #include "HMPreferencesDialog.h"
 #include "HostWindowHarness.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "ZarvoDoubleArrowButton.h"
 #include "ui_HMMainWindow.h"
 
@@ -67,13 +67,13 @@ TEST(BumperEditions, ArrowsAndButtons) {
       EXPECT_EQ(window.syncStatusButton()->toolTip(), "Zelk Cloud Sync Status");
       EXPECT_FALSE(window.syncStatusButton()->icon().isNull());
       EXPECT_EQ(window.cloudControlCenter()->toolButton(), window.syncStatusButton());
-      // The centre shows nothing yet: the button does not offer itself. Once usable, a click opens it.
-      EXPECT_EQ(window.syncStatusButton()->isEnabled(), window.cloudControlCenter()->canOpen());
-      window.syncStatusButton()->click();
-      EXPECT_EQ(window.cloudControlCenter()->openCount(), 0);
-      window.syncStatusButton()->setEnabled(true);
+      // The centre always has its panel to show: a click opens it beside the button.
+      EXPECT_TRUE(window.syncStatusButton()->isEnabled());
       window.syncStatusButton()->click();
       EXPECT_EQ(window.cloudControlCenter()->openCount(), 1);
+      const QPoint corner = window.syncStatusButton()->mapToGlobal(
+          QPoint(window.syncStatusButton()->width(), window.syncStatusButton()->height()));
+      EXPECT_EQ(window.cloudControlCenter()->openedAt(), corner);
     }
     // Without a left arrow the hub's left-panel signal changes nothing.
     emit HMEmitter::getSharedInstance()->leftSidePanelExpanded(false);

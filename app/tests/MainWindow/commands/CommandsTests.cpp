@@ -23,7 +23,7 @@
 #include "HMToolbox.h"
 #include "HMUndoCmdExportPresetCategory.h"
 #include "HostWindowHarness.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVCoreViewController.h"
 #include "QVQtCF.h"
 #include "ZarvoDovraBrushHelpDialog.h"

@@ -11,7 +11,7 @@
 #include "HMSettings.h"
 #include "HostWindowHarness.h"
 #include "KTZTypes.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "ZarvoFilmstrip.h"
 #include "ZarvoHSplitter.h"
 #include "ZarvoPaneBase.h"

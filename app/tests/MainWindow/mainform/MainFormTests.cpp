@@ -20,7 +20,7 @@
 #include "HMSettings.h"
 #include "HMToolbox.h"
 #include "KTZTypes.h"
-#include "PendingWindowStubs.h"
+#include "HMDevivIzuvaraControlCenter.h"
 #include "QVAnalytics.h"
 #include "QVAnalyticsClient.h"
 #include "QVCoreView.h"
