@@ -21,9 +21,12 @@
 #include <memory>
 #include <optional>
 
+#include "HMExportSharpeningParams.h"
+#include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMHostConfig.h"
 #include "QVColorProfile.h"
 #include "QVExploreService.h"
+#include "QVNDService.h"
 #include "QVPrintController.h"
 #include "QVPrinterInfoMgr.h"
 #include "QVProduct.h"
@@ -42,7 +45,7 @@ int Usage(FILE* to = stderr) {
                "PATH... |\n       layout [OPTIONS] --count N\n"
                "OPTIONS: --mode single|contact --size WxH --unit in|cm --photo-per-page --fill --no-rotate\n"
                "         --columns N --captions on|off --paper NAME --landscape --copies N --resolution DPI\n"
-               "         --profile NAME --intent perceptual|relative --pages FROM-TO\n");
+               "         --profile NAME --intent perceptual|relative --sharpening STYLE --pages FROM-TO\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -68,6 +71,7 @@ struct Options {
   int copies = 1;
   int resolution = 300;
   QString profile;
+  QString sharpening;
   QVPrintIntent intent = kQVPrintIntentPerceptual;
   int fromPage = 0;
   int toPage = 0;
@@ -139,6 +143,8 @@ QString ReadOptions(const QStringList& args, Options& o) {
         if (!ReadInt(*v, 72, 2400, o.resolution)) return "--resolution takes 72 to 2400";
       } else if (a == "--profile") {
         o.profile = *v;
+      } else if (a == "--sharpening") {
+        o.sharpening = *v;
       } else if (a == "--intent") {
         if (*v == "perceptual") o.intent = kQVPrintIntentPerceptual;
         else if (*v == "relative") o.intent = kQVPrintIntentRelativeColorimetric;
@@ -259,6 +265,19 @@ int Print(const Options& o, const QString& pdf) {
       return Fail("cannot load the printer profile " + o.profile, 1002);
     QVColorProfileRelease(profile);
   }
+  if (!o.sharpening.isEmpty()) {
+    // A sharpening style by its name or its id.
+    std::vector<HMExportSharpeningParams*> styles;
+    HMExportSharpeningParamsStyleFactory::getStyles(styles);
+    QString id;
+    for (HMExportSharpeningParams* style : styles) {
+      if (style->styleName() == o.sharpening || QString::fromStdString(style->styleGuid()) == o.sharpening)
+        id = QString::fromStdString(style->styleGuid());
+      style->Release();
+    }
+    if (id.isEmpty()) return Fail("no sharpening style " + o.sharpening, 1026);
+    controller.setSharpeningPreset(true, id);
+  }
   QList<QVExploreKey> keys;
   QJsonArray failed;
   for (const QString& path : o.paths) {
@@ -361,6 +380,7 @@ int main(int argc, char** argv) {
   if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
   const int result = Print(options, pdf);
+  QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   catalogue->shutdownDataSources();
   catalogue->shutdownCataloger();

@@ -113,6 +113,7 @@ refused "--size" pdf "$t/out/x.pdf" --size -4x6 "$t/photos/p0.jpg"
 refused "unknown paper Postkarte; the printer lists: " pdf "$t/out/x.pdf" --paper Postkarte "$t/photos/p0.jpg"
 refused "cannot write into" pdf "$t/out/missing/x.pdf" "$t/photos/p0.jpg"
 refused "cannot load the printer profile" pdf "$t/out/x.pdf" --profile "No Such Profile" "$t/photos/p0.jpg"
+refused "no sharpening style" pdf "$t/out/x.pdf" --sharpening "No Such Style" "$t/photos/p0.jpg"
 [ ! -e "$t/out/x.pdf" ] || fail "a refused run wrote a file"
 echo "not a photo" >"$t/photos/notes.jpg"
 set +e

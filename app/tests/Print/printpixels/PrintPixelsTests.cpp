@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "CatalogueSuite.h"
+#include "HMExportSharpeningParams.h"
+#include "HMExportSharpeningParamsStyleFactory.h"
+#include "PresetServiceSupport.h"
 #include "QVColorProfile.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVExploreService.h"
@@ -157,12 +160,54 @@ TEST_F(PrintPixelsRender, ACataloguedPhotoAtFullSizeInSrgb) {
   EXPECT_NEAR(centre.green(), 90, 4);
   EXPECT_NEAR(centre.blue(), 40, 4);
 
+  // A sharpening style that cannot be had fails the photo: no pixels, not unsharpened ones.
+  for (const char* style : {"", "5b0c4a1e-0000-4000-8000-000000000000"}) {
+    controller.setSharpeningPreset(true, QString::fromLatin1(style));
+    QImage unsharpened;
+    EXPECT_NE(controller.printItemPrinter(item, nullptr, unsharpened), 0) << style;
+    EXPECT_TRUE(unsharpened.isNull()) << style;
+  }
+  controller.setSharpeningPreset(false, QString());
+
   // A key the catalogue does not know gives no pixels and says why.
   QVRef<QVPrintViewItem> unknown(new QVPrintViewItem());
   unknown->key = QVExploreKey(1, 987654);
   QImage none;
   EXPECT_NE(controller.printItemPrinter(unknown.get(), nullptr, none), 0);
   EXPECT_TRUE(none.isNull());
+}
+
+TEST_F(PrintPixelsRender, SharpeningWithAStyleRaisesTheEdge) {
+  ASSERT_TRUE(sStarted);
+  ASSERT_EQ(presettest::StartPresetService(), 0);
+  QVRef<HMExportSharpeningParams> style(new HMExportSharpeningParams());
+  style->setAmount(200);
+  style->setRadius(2.0);
+  style->setThreshold(0);
+  style->setStyleName("Print Edge");
+  ASSERT_EQ(HMExportSharpeningParamsStyleFactory::saveStyle(style.get(), false), 0);
+
+  const QString path = QDir(sDir->path()).filePath("edge.png");
+  QImage source(120, 80, QImage::Format_RGB32);
+  source.fill(QColor(70, 70, 70));
+  for (int y = 0; y < 80; ++y)
+    for (int x = 60; x < 120; ++x) source.setPixelColor(x, y, QColor(170, 170, 170));
+  ASSERT_TRUE(source.save(path, "PNG"));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+  QVPrintController controller(nullptr, nullptr);
+  ASSERT_EQ(controller.loadKeys({key}, key), 0);
+  controller.setPrinting(true);
+  QImage plain, sharp;
+  ASSERT_EQ(controller.printItemPrinter(controller.viewItems().find(key), nullptr, plain), 0);
+  controller.setSharpeningPreset(true, QString::fromStdString(style->styleGuid()));
+  ASSERT_EQ(controller.printItemPrinter(controller.viewItems().find(key), nullptr, sharp), 0);
+  ASSERT_EQ(sharp.size(), plain.size());
+  // Darker just before the edge and lighter just after it; flat far from it.
+  EXPECT_LT(sharp.pixelColor(58, 40).red() + 6, plain.pixelColor(58, 40).red());
+  EXPECT_GT(sharp.pixelColor(61, 40).red(), plain.pixelColor(61, 40).red() + 6);
+  EXPECT_NEAR(sharp.pixelColor(10, 40).red(), plain.pixelColor(10, 40).red(), 2);
+  presettest::StopPresetService();
 }
 
 }  // namespace

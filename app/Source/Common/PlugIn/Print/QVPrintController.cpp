@@ -146,6 +146,8 @@ int QVPrintController::restoreSettings() {
   fPrintColorProfileName = settings.colorProfile;
   fPrintIntent = settings.intent;
   fPlatformData = settings.platformData;
+  fSharpeningEnabled = settings.sharpeningEnabled;
+  fSharpeningPresetName = settings.sharpeningPreset;
   // The area settings of a printer whose archive cannot be applied stay those in force.
   const int err = restorePlatformPrintSettings(fPlatformData);
   if (err == 0) store->readPrintAreaSettings(group, fAreaSettings);
@@ -189,6 +191,8 @@ void QVPrintController::saveSettings() {
   QByteArray archive = fPlatformData;
   if (savePlatformPrintSettings(archive) == 0) fPlatformData = archive;
   settings.platformData = fPlatformData;
+  settings.sharpeningEnabled = fSharpeningEnabled;
+  settings.sharpeningPreset = fSharpeningPresetName;
   store->writePrintSettings(name, settings);
   store->writePrintAreaSettings(name, fAreaSettings);
 }

@@ -119,6 +119,14 @@ class QVPrintController : public QObject {
   bool printing() const { return fPrinting; }
   void setLensCorrectionDefault(bool on) { fLensCorrectionDefault = on; }
 
+  // Output sharpening with a sharpening style (by its id) after the conversion to the printer.
+  void setSharpeningPreset(bool enabled, const QString& styleID);
+  bool sharpeningEnabled() const { return fSharpeningEnabled; }
+  QString sharpeningPreset() const { return fSharpeningPresetName; }
+  // The picture sharpened with the style: 0 (nothing to do when sharpening is off); 1026 when
+  // the style is gone; the store's or the filter's code.
+  int createSharpenedPicture(QImage& picture) const;
+
   // Print pixels.
   void createImageParams(QVCoreStackCreateImageParams& params) const;
   // Working-space (ProPhoto 2.2) pixels in the printer's profile, or in sRGB, with the print
@@ -175,6 +183,8 @@ class QVPrintController : public QObject {
   QVPrintIntent fPrintIntent = kQVPrintIntentPerceptual;
   bool fPrinting = false;
   bool fLensCorrectionDefault = false;
+  bool fSharpeningEnabled = false;
+  QString fSharpeningPresetName;
   QString fPrintToFilePath;
   QString fPrinterName;
   int fResolution = 300;

@@ -3,6 +3,10 @@
 #include <QColorSpace>
 #include <QImage>
 
+#include "HMExportParams2.h"
+#include "HMExportRunner.h"
+#include "HMExportSharpeningParams.h"
+#include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMStackDocBuilder.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
@@ -154,9 +158,38 @@ int QVPrintController::printerPicture(QVImageRef pixels, QImage& out) const {
   return 0;
 }
 
+void QVPrintController::setSharpeningPreset(bool enabled, const QString& styleID) {
+  fSharpeningEnabled = enabled;
+  fSharpeningPresetName = styleID;
+}
+
+int QVPrintController::createSharpenedPicture(QImage& picture) const {
+  if (!fSharpeningEnabled) return 0;
+  HMExportSharpeningParams* style = nullptr;
+  if (int err = HMExportSharpeningParamsStyleFactory::getStyle(fSharpeningPresetName.toStdString(), style)) {
+    if (style) style->Release();
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  // A style that is gone fails the photo rather than printing it unsharpened.
+  if (!style) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  QVRef<HMExportSharpeningParams> held(style);
+  held->setEnabled(true);
+  QVRef<HMExportParams2> params(new HMExportParams2());
+  params->setSharpeningParams(held.get());
+  const int err = HMExportRunner::sharpen(params.get(), picture);
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  return err;
+}
+
 int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef progress, QImage& out) const {
   out = QImage();
   if (!item || !item->key.isValid()) return 1005;
+  // A sharpening style that cannot be had fails the photo before its render.
+  if (fSharpeningEnabled && fSharpeningPresetName.isEmpty()) return 1005;
   QVCoreStackCreateImageParams params(QStringLiteral("print"));
   createImageParams(params);
   params.setScale(1.0f);  // the printer always gets every pixel of the photo
@@ -194,5 +227,9 @@ int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef pro
     return 1002;
   }
   // The render is in the working space (no output profile asked): ProPhoto with gamma 2.2.
-  return printerPicture(held->image(), out);
+  QImage picture;
+  if (int err = printerPicture(held->image(), picture)) return err;
+  if (int err = createSharpenedPicture(picture)) return err;
+  out = picture;
+  return 0;
 }
