@@ -122,6 +122,17 @@ class HMMigrationStackFactory {
   static double jaroDistance(const std::string& a, const std::string& b);
   static double jaroWinklerDistance(const std::string& a, const std::string& b);
 
+  // --- Brushes (HMMigrationStackFactoryBrushes.cpp) ---
+  // At most this many dabs of one mask are painted.
+  static constexpr int kMaxDabs = 10000;
+  // The host's brush corrections ("PaintBasedCorrections"): each an adjustment layer of its local
+  // values whose mask is painted with the correction's dabs (placed in the photo as displayed, the
+  // host's radius a share of the longer side, its centre weight as the brush's softness; a mask
+  // value of 0 paints out). 0 or the first failing code.
+  static int applyPaintBasedCorrections(PCStackCtrlr* stack, const LRDataPayload& payload);
+  // The brush's feather (0 hard .. 1 soft) of the host's centre weight (1 .. 0).
+  static float lrBrushCenterweightToFeather(float centerWeight);
+
   // --- Radial and graduated filters (HMMigrationStackFactoryGradients.cpp) ---
   // At most this many corrections of one kind are brought over.
   static constexpr int kMaxCorrections = 1000;

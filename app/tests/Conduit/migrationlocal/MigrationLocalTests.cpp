@@ -1,6 +1,7 @@
-// The host's radial and graduated filters in the edit stack: each an adjustment layer with the
-// correction's local values and bugs placed in the photo as displayed (normal, turned and
-// mirrored orientations), flipped or not, and the bounds on what the host sends.
+// The host's brush, radial and graduated corrections in the edit stack: each an adjustment layer
+// with the correction's local values, its mask painted with the dabs or made of bugs placed in the
+// photo as displayed (normal, turned and mirrored orientations), and the bounds on what the host
+// sends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +52,64 @@ float LocalValue(const QVCoreStackBundle* bundle, const char* key) {
 }
 
 }  // namespace
+
+TEST(MigrationLocal, TheCentreWeightBecomesTheBrushesFeather) {
+  const struct {
+    float weight, feather;
+  } rows[] = {{1.0f, 0.0f}, {0.700028f, 0.1f}, {0.5f, 0.205807f}, {0.0f, 1.0f}, {2.0f, 0.0f}, {-1.0f, 1.0f}, {NAN, 1.0f}};
+  for (const auto& r : rows) {
+    EXPECT_NEAR(HMMigrationStackFactory::lrBrushCenterweightToFeather(r.weight), r.feather, 1e-5) << r.weight;
+  }
+}
+
+TEST(MigrationLocal, ABrushIsAnAdjustmentLayerWithItsDabsPaintedWhereTheyLie) {
+  // 6000 × 4000 stored, radius 0.01 of the longer side (60 pixels), a dab at (0.5, 0.25): where
+  // the photo as displayed shows it.
+  const struct {
+    int orientation;
+    QPointF at;  // pixels of the displayed photo
+  } rows[] = {{1, {3000, 1000}}, {3, {3000, 3000}}, {6, {3000, 3000}}, {8, {1000, 3000}}, {2, {3000, 1000}}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.orientation);
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    const QVariantMap brush = {{"Radius", "0.01"},
+                               {"CenterWeight", "1"},
+                               {"MaskValue", "1"},
+                               {"Dabs", QStringList{"d 0.5 0.25", "d 0.5", "d x 0.3", "d 0.5 0.25 9"}}};
+    ASSERT_EQ(HMMigrationStackFactory::applyPaintBasedCorrections(
+                  stack, WithCorrections("PaintBasedCorrections", {Correction({brush})}, r.orientation)),
+              0);
+    const std::vector<QVCoreStackBundle*> layers = Layers(stack);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_FLOAT_EQ(LocalValue(layers[0], "AdjustmentRawExposure"), 0.4f);
+    const QImage mask = layers[0]->maskGroup()->pixels();
+    ASSERT_FALSE(mask.isNull());
+    const bool tall = r.orientation >= 5;
+    const double scale = mask.width() / (tall ? 4000.0 : 6000.0);
+    auto grey = [&](QPointF p) { return qGray(mask.pixel(int(p.x() * scale), int(p.y() * scale))); };
+    EXPECT_EQ(grey(r.at), 255);
+    EXPECT_EQ(grey(r.at + QPointF(45, 0)), 255);   // inside a hard brush's radius
+    EXPECT_EQ(grey(r.at + QPointF(120, 0)), 0);    // past it
+    EXPECT_EQ(grey(QPointF(10, 10)), 0);
+  }
+  // A mask value of 0 paints out what an earlier mask of the correction painted in; a soft brush
+  // falls off towards its edge.
+  QVRef<PCStackDocCtrlr> doc = LocalDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  const QVariantMap in = {{"Radius", "0.02"}, {"CenterWeight", "0"}, {"MaskValue", "1"}, {"Dabs", QStringList{"d 0.5 0.5"}}};
+  const QVariantMap out = {{"Radius", "0.005"}, {"CenterWeight", "1"}, {"MaskValue", "0"}, {"Dabs", QStringList{"d 0.5 0.5"}}};
+  ASSERT_EQ(HMMigrationStackFactory::applyPaintBasedCorrections(
+                stack, WithCorrections("PaintBasedCorrections", {Correction({in, out})}, 1)),
+            0);
+  const QImage mask = Layers(stack)[0]->maskGroup()->pixels();
+  const double scale = mask.width() / 6000.0;
+  auto grey = [&](double x, double y) { return qGray(mask.pixel(int(x * scale), int(y * scale))); };
+  EXPECT_EQ(grey(3000, 2000), 0);     // painted out
+  const int soft = grey(3000 + 60, 2000);  // halfway out on a soft brush
+  EXPECT_GT(soft, 60);
+  EXPECT_LT(soft, 200);
+}
 
 TEST(MigrationLocal, ARadialFilterIsAnAdjustmentLayerWithABugWhereTheEllipseIs) {
   const struct {
