@@ -31,7 +31,7 @@
 #include "QVUtilsServerData.h"
 #include "ZarvoMessageBox.h"
 
-using namespace CCameraProtocol;
+namespace camproto = CCameraProtocol;
 
 namespace {
 
@@ -249,7 +249,7 @@ HMCameraResult HMCameraMgr::chooseCamera() {
     CFStringRef id = cameras.front()->GetID();
     rc = fClient->OpenSession(id);
     if (rc != 0)
-      return {rc, CCameraAPI::GetNormalError(rc) == kCameraErrorNotSupported ? HMCameraResult::kCameraNotSupported
+      return {rc, CCameraAPI::GetNormalError(rc) == camproto::kCameraErrorNotSupported ? HMCameraResult::kCameraNotSupported
                                                                            : HMCameraResult::kOpenSessionFailed};
     emit cameraConnected(QVQtCF::toQString(id));
     fImageCount = fClient->GetCamera() ? fClient->GetCamera()->GetTotalImages() : 0;
@@ -325,7 +325,7 @@ int32_t HMCameraMgr::bulbExposureTime() const {
 
 bool HMCameraMgr::cameraCanDoBulbMode() const {
   CClientCamera* camera = cameraSettings();
-  if (!camera || camera->GetBulbMode() != 1 || camera->GetMake() != kCameraMakeCanon) return false;
+  if (!camera || camera->GetBulbMode() != 1 || camera->GetMake() != camproto::kCameraMakeCanon) return false;
   const bool fiveDMarkII =
       QVQtCF::toQString(camera->GetModelName()).compare(QStringLiteral("Canon EOS 5D Mark II"), Qt::CaseInsensitive) == 0;
   return !fiveDMarkII || camera->GetLivePreview() == 0;
@@ -411,7 +411,7 @@ void HMCameraMgr::showBatteryWarning() {
 void HMCameraMgr::handleCameraMsg(HMCameraMsgInfo message) {
   CFDictionaryRef info = message.info();
   if (!info) return;
-  const QString name = QVQtCF::toQString(QVUtilsCFDictionaryGetValueCFStringRef(info, kMsgName));
+  const QString name = QVQtCF::toQString(QVUtilsCFDictionaryGetValueCFStringRef(info, camproto::kMsgName));
   if (name == QLatin1String("live_view_image")) {
     QVRef<CCameraMsgImage> image(new CCameraMsgImage(info));
     QStringList paths;
@@ -461,30 +461,30 @@ void HMCameraMgr::handlePropertiesChanged(CFDictionaryRef info) {
 QString HMCameraMgr::taskFailedText(int32_t task, int32_t error) {
   const int32_t normal = CCameraAPI::GetNormalError(error);
   switch (normal) {
-    case kCameraErrorOutOfFocus:
+    case camproto::kCameraErrorOutOfFocus:
       return task == CCameraMsgTaskFailed::kInitiateLiveViewAF
                  ? tr("Could not focus")
                  : tr("The camera failed to take the picture because it could not focus.");
-    case kCameraErrorCardFull:
+    case camproto::kCameraErrorCardFull:
       return tr("The camera failed to take the picture because it could not find room on the card to store the "
                 "picture.");
-    case kCameraErrorNotSupported:
+    case camproto::kCameraErrorNotSupported:
       if (task == CCameraMsgTaskFailed::kBulbStart) return tr("Bulb shooting is not supported for this camera.");
       break;
-    case kCameraErrorBusy:
+    case camproto::kCameraErrorBusy:
       return tr("Camera is busy.  Please turn the camera off and wait until the camera no longer displays in the "
                 "Tethered Shooting Pane before turning the camera back on.");
-    case kCameraErrorQualityNotSupported:
+    case camproto::kCameraErrorQualityNotSupported:
       return tr("Setting the image quality is not available with this camera.");
-    case kCameraErrorVideoNeedsRecordMode:
+    case camproto::kCameraErrorVideoNeedsRecordMode:
       return tr("In order to turn on Video Mode the camera must be in Video record mode");
-    case kCameraErrorVideoLeaveNeedsRecordModeOff:
+    case camproto::kCameraErrorVideoLeaveNeedsRecordModeOff:
       return tr("In order to turn off Video Mode the camera must not be in Video record mode");
-    case kCameraErrorVideoNeedsCard:
+    case camproto::kCameraErrorVideoNeedsCard:
       return tr("In order to record video the camera must have a memory card installed");
-    case kCameraErrorMirrorUp:
+    case camproto::kCameraErrorMirrorUp:
       return tr("You cannot take a picture because the mirror is up.");
-    case kCameraErrorBatteryLow:
+    case camproto::kCameraErrorBatteryLow:
       return tr("Battery Too Low.");
     default:
       break;
