@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "GDFilterGalleryWrap.h"
+#include "HMConstants.h"
 #include "HMImageDataProvider.h"
 #include "HMPresetProcessor.h"
 #include "HMSelfTestRender.h"
@@ -30,6 +31,11 @@
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVProcess.h"
+#include "PCStackCtrlr.h"
+#include "QVCoreStackBundleColorTone.h"
+#include "QVCoreStackGroup.h"
+#include "QVCoreStackItem.h"
+#include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "ZarvoImageUnavailable.h"
 
@@ -125,6 +131,63 @@ int QVPhotoApplySettings(const QString& path, const QVNDPresetWrapper* first, co
       QVImageRelease(image);
   }
   return err;
+}
+
+namespace {
+int StackTesterSetFloat(QVCoreStackItem* item, CFStringRef key, float value) {
+  if (!item) return StackTesterLogged(1016);
+  QVQtCF::Ref<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberFloatType, &value));
+  return StackTesterLogged(item->setParamValue(key, number.get(), nullptr));
+}
+}  // namespace
+
+int QVPhotoTestDynamicSettingsCreation(const QString& path, QVImageRef* outImage) {
+  if (outImage) *outImage = nullptr;
+  QVRef<PCStackCtrlr> stack(new PCStackCtrlr());
+  if (int err = StackTesterLogged(stack->configureModel())) return err;
+  QVCoreStackGroup* develop = nullptr;
+  if (int err = StackTesterLogged(stack->makeDevelopGroup(develop))) return err;
+  QVCoreStackBundleColorTone* tone = stack->colorToneBundle();
+  if (!tone) return StackTesterLogged(1016);
+  tone->setSupportsKelvin(true);
+  tone->setUseKelvin(true);
+  tone->setWhiteBalance(QVCoreStackBundleColorTone::kWhiteBalanceCustom);
+  QVCoreStackItem* raw = tone->stackItemAtIndex(0);
+  if (int err = StackTesterSetFloat(raw, CFSTR("RAWDecodeTempKelvinKey"), 32500.0f)) return err;
+  if (int err = StackTesterSetFloat(raw, CFSTR("RAWDecodeTintKelvinKey"), 112.0f)) return err;
+  QVCoreStackBundle* adjustment = nullptr;
+  if (int err = StackTesterLogged(stack->makeColorAdjustmentBundle(adjustment))) return err;
+  CFDataRef archive = nullptr;
+  if (int err = StackTesterLogged(stack->createArchive(archive))) return err;
+  QVRef<QVNDPresetWrapper> record(new QVNDPresetWrapper(QVQtCF::toByteArray(archive), QString()));
+  CFRelease(archive);
+  record->setUsage(QVNDPresetWrapper::kUsagePhotoSettings);
+  return QVPhotoApplySettings(path, record.get(), nullptr, outImage);
+}
+
+int QVPhotoLeakTest(const QString& path, const QString& presetID) {
+  QVExploreKey key;
+  if (int err = PCStackTester::versionKeyWithName(path, QString(), &key)) return err;
+  QString guid;
+  if (int err = StackTesterLogged(QVExploreService::sharedInstance()->guidForKey(key, &guid))) return err;
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return StackTesterLogged(1002);
+  QVNDPresetWrapper* madeRecord = nullptr;
+  service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, madeRecord);
+  QVRef<QVNDPresetWrapper> record(madeRecord);
+  QVNDPresetWrapper* madePreset = nullptr;
+  if (!presetID.isEmpty()) service->getPresetCopy(presetID, madePreset);
+  QVRef<QVNDPresetWrapper> preset(madePreset);
+  QVCoreImage::setTrackImages(true);
+  const int64_t before = QVCoreImage::allocatedImageCount();
+  int status = 0;
+  for (int pass = 0; pass < 2 && status == 0; ++pass) status = QVPhotoApplySettings(path, record.get(), preset.get());
+  if (status == 0 && QVCoreImage::allocatedImageCount() != before) {
+    QVLogUTF8("%s\n", QVCoreImage::createReport().toUtf8().constData());
+    status = StackTesterLogged(1006);
+  }
+  QVCoreImage::setTrackImages(false);
+  return status;
 }
 
 PCStackTester::PCStackTester() = default;

@@ -111,3 +111,15 @@ int QVPhotoLeakTestCreateFastPreviewDoc(const QString& path, QVDocRef* outDoc);
 // reference; none asked: released), or the read's or the processor's code (logged unless 1007).
 int QVPhotoApplySettings(const QString& path, const QVNDPresetWrapper* first, const QVNDPresetWrapper* second,
                          QVImageRef* outImage = nullptr);
+
+// Settings made on the spot, as a reproduction of settings no dialog made: an edit stack of one
+// layer with its develop group, white balance "Custom" in Kelvin mode at 32500 K and tint 112, and
+// a colour-adjustment bundle, archived as a photo-settings record and applied to the photo at path
+// as QVPhotoApplySettings applies. 0 or the first failing step's code (logged unless 1007).
+int QVPhotoTestDynamicSettingsCreation(const QString& path, QVImageRef* outImage = nullptr);
+// The leak reproduction of a photo: twice, the photo at path read and rendered through the
+// preset processor with its current settings record and the preset of presetID over them (a
+// missing preset: its settings alone), everything released after each pass; with image tracking
+// on, the render images alive after the second pass compared with before the first. 0, 1006 when
+// one was left alive (logged with the report), or the first failing step's code (logged).
+int QVPhotoLeakTest(const QString& path, const QString& presetID);

@@ -222,6 +222,21 @@ TEST_F(EditStackTesterCatalogue, ThePhotoDevelopedAndDumped) {
   EXPECT_EQ(PCStackTester::testPCStackDocLeaks(path), 0);
 }
 
+// Settings made on the spot render the photo; the photo rendered twice with its settings (none
+// stored) and a preset (none such) leaves no render image alive; a missing photo gives 1016.
+TEST_F(EditStackTesterCatalogue, SettingsMadeOnTheSpotAndTheApplyLeakCheck) {
+  const QString path = fDir.filePath("applied.jpg");
+  ASSERT_TRUE(GradientPhoto(path, 96, 64));
+  QVExploreService::sharedInstance()->addPhotoForTesting(QVQtPath(path));
+  QVImageRef image = nullptr;
+  ASSERT_EQ(QVPhotoTestDynamicSettingsCreation(path, &image), 0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(QVImageGetWidth(image), 96);
+  QVImageRelease(image);
+  EXPECT_EQ(QVPhotoLeakTest(path, QStringLiteral("6ee6811d-22ad-41cc-9a11-e481c15ae957")), 0);
+  EXPECT_EQ(QVPhotoLeakTest(fDir.filePath("missing.jpg"), QString()), 1016);
+}
+
 // The leak checks' three readers: a document for a photo, none (and the code) for a missing file.
 TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
   QTemporaryDir dir;
