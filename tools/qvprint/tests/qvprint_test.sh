@@ -124,4 +124,22 @@ set -e
 grep -q "notes.jpg" "$t/some.json" || fail "the failed photo is not named: $(cat "$t/some.json")"
 grep -q '"printed":2' "$t/some.json" || fail "the other photos did not print: $(cat "$t/some.json")"
 [ -z "$(find "$t/out" -name '.*')" ] || fail "hidden files left behind"
+# Memory stays flat: the photos are rendered one at a time and released, so 200 photos take about
+# what 20 take (both runs on photos catalogued already, so the catalogue's own growth is left out).
+if [ -x /usr/bin/time ]; then
+  mkdir -p "$t/many"
+  python3 - "$t/many" <<'PY'
+import subprocess, sys
+for i in range(200):
+    c = ((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)
+    ppm = b"P6\n600 400\n255\n" + bytes(c) * (600 * 400)
+    out = subprocess.run(["cjpeg", "-quality", "90"], input=ppm, capture_output=True, check=True).stdout
+    open("%s/m%03d.jpg" % (sys.argv[1], i), "wb").write(out)
+PY
+  "$QVPRINT" pdf "$t/out/catalogue.pdf" --mode contact "$t"/many/*.jpg >/dev/null || fail "200 photos"
+  few=$(/usr/bin/time -f "%M" "$QVPRINT" pdf "$t/out/few.pdf" --mode contact $(ls "$t"/many/*.jpg | head -20) 2>&1 >/dev/null | tail -1)
+  many=$(/usr/bin/time -f "%M" "$QVPRINT" pdf "$t/out/many.pdf" --mode contact "$t"/many/*.jpg 2>&1 >/dev/null | tail -1)
+  pdfinfo "$t/out/many.pdf" | grep -q "Pages: *7$" || fail "200 photos: pages"
+  [ "$many" -le $((few * 13 / 10)) ] || fail "200 photos took $many KB at most, 20 took $few KB"
+fi
 echo "qvprint: all checks passed"
