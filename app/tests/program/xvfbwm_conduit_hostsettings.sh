@@ -2,7 +2,8 @@
 # Under an X server with a window manager, from a fresh home: a host catalogue's plug-in hands a
 # catalogued photo over with its develop settings ("send_meta" through qvtool's request, as the
 # plug-in sends it: saturation -100, a centred crop of half each side, a dark vignette, a graduated
-# filter two stops darker at the top, a brush stroke two stops brighter across the middle). Opened in
+# filter two stops darker at the top, a brush stroke two stops brighter across the middle, a clone
+# and a heal spot). Opened in
 # the edit module, the photo is converted once ("migrate: ... 0" in the trace): its settings
 # record is stored at once, the host's entry leaves the migration cache, and the screen shows the
 # photo grey and cropped. Opened again, nothing is converted a second time.
@@ -35,6 +36,15 @@ cat >"$T/meta.plist" <<'PLIST' || fail "no body"
 <key>MaskValue</key><string>1</string><key>Dabs</key><array><string>d 0.45 0.5</string><string>d 0.5 0.5</string>
 <string>d 0.55 0.5</string></array></dict></array>
 </dict></array>
+<key>RetouchAreas</key><array>
+<dict><key>SpotType</key><string>clone</string><key>Opacity</key><string>1</string><key>Feather</key><string>0.2</string>
+<key>SourceX</key><string>0.3</string><key>OffsetY</key><string>0.5</string>
+<key>Masks</key><array><dict><key>X</key><string>0.62</string><key>Y</key><string>0.62</string>
+<key>SizeY</key><string>0.05</string></dict></array></dict>
+<dict><key>SpotType</key><string>heal</string><key>Opacity</key><string>1</string><key>Feather</key><string>0.5</string>
+<key>Masks</key><array><dict><key>X</key><string>0.4</string><key>Y</key><string>0.4</string>
+<key>SizeY</key><string>0.03</string></dict></array></dict>
+</array>
 <key>GradientBasedCorrections</key><array><dict>
 <key>LocalExposure2012</key><string>-2</string>
 <key>CorrectionMasks</key><array><dict><key>ZeroX</key><string>0.5</string><key>ZeroY</key><string>0.6</string>

@@ -149,6 +149,7 @@ int HMLrMigration::buildSettings(const LRDataPayload& payload, bool rawTier1, co
   }
   F::applyCameraProfile(stack, payload);
   if (int err = F::applyPaintBasedCorrections(stack, payload)) return err;
+  if (int err = F::applyRetouchCorrections(stack, payload)) return err;
   if (int err = F::applyRadialGradient(stack, payload)) return err;
   if (int err = F::applyHorizontalGradient(stack, payload)) return err;
   F::applyCrop(stack, payload);

@@ -133,6 +133,12 @@ class HMMigrationStackFactory {
   // The brush's feather (0 hard .. 1 soft) of the host's centre weight (1 .. 0).
   static float lrBrushCenterweightToFeather(float centerWeight);
 
+  // --- Spots (HMMigrationStackFactoryRetouch.cpp) ---
+  // The host's heal and clone spots ("RetouchAreas") as retouch strokes of the photo as stored: a
+  // heal spot (or one of its dab strokes) fills from its surroundings, a clone spot (and a heal
+  // of less than 90 % opacity) copies from the host's source point. 0 or the first failing code.
+  static int applyRetouchCorrections(PCStackCtrlr* stack, const LRDataPayload& payload);
+
   // --- Radial and graduated filters (HMMigrationStackFactoryGradients.cpp) ---
   // At most this many corrections of one kind are brought over.
   static constexpr int kMaxCorrections = 1000;

@@ -14,6 +14,7 @@
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
+#include "QVCoreStatics.h"
 #include "QVPreviewBugModel.h"
 #include "QVQtCF.h"
 
@@ -248,5 +249,49 @@ TEST(MigrationLocal, WhatTheHostSendsIsBounded) {
     payload.exif.insert(QStringLiteral("dimensions"), QStringLiteral("6000x4000"));
     ASSERT_EQ(HMMigrationStackFactory::applyHorizontalGradient(doc->targetStackCtrlr(), payload), 0);
     EXPECT_TRUE(Layers(doc->targetStackCtrlr()).empty());
+  }
+}
+
+TEST(MigrationLocal, SpotsBecomeRetouchStrokesOfThePhotoAsStored) {
+  const QVariantList areas = {
+      QVariantMap{{"SpotType", "heal"}, {"Feather", "0.5"}, {"Opacity", "1"},
+                  {"Masks", QVariantList{QVariantMap{{"X", "0.5"}, {"Y", "0.25"}, {"SizeY", "0.01"}}}}},
+      QVariantMap{{"SpotType", "clone"}, {"Feather", "0"}, {"Opacity", "0.8"}, {"SourceX", "0.6"}, {"OffsetY", "0.3"},
+                  {"Masks", QVariantList{QVariantMap{{"X", "0.5"}, {"Y", "0.25"}, {"SizeY", "0.01"}}}}},
+      QVariantMap{{"SpotType", "heal"}, {"Opacity", "0.5"}, {"SourceX", "0.1"}, {"OffsetY", "0.1"},
+                  {"Masks", QVariantList{QVariantMap{
+                                {"Radius", "0.005"}, {"Dabs", QStringList{"d 0.1 0.2", "x 1 1", "d 0.2", "d 0.2 0.2"}}}}}},
+      QVariantMap{{"SpotType", "paint"}, {"Masks", QVariantList{QVariantMap{{"X", "0.5"}, {"Y", "0.5"}, {"SizeY", "0.1"}}}}},
+      QVariantMap{{"SpotType", "heal"}},
+  };
+  QVRef<PCStackDocCtrlr> doc = LocalDoc();
+  PCStackCtrlr* stack = doc->targetStackCtrlr();
+  // The orientation changes nothing: strokes are kept in the photo as stored.
+  ASSERT_EQ(HMMigrationStackFactory::applyRetouchCorrections(stack, WithCorrections("RetouchAreas", areas, 6)), 0);
+  QVCoreStackGroup* retouch = stack->groupWithClassID(int(PCModel::kGroupRetouch));
+  ASSERT_NE(retouch, nullptr);
+  ASSERT_EQ(retouch->numBundles(), 3);
+  const struct {
+    const char* kind;
+    std::vector<float> path;
+    float radius, feather, opacity;
+    float dx, dy;
+  } want[] = {
+      {"retouch_erase", {3000, 1000}, 60, 0.5f, 1.0f, 0, 0},
+      {"retouch_clone", {3000, 1000}, 60, 0.0f, 0.8f, 600, 200},
+      {"retouch_clone", {600, 800, 1200, 800}, 30, 0.0f, 0.5f, 0, -400},
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QVCoreStackBundle* bundle = retouch->bundleAtIndex(i);
+    EXPECT_EQ(bundle->classID(), QLatin1String(want[i].kind));
+    QVCoreStackItem* item = bundle->stackItemAtIndex(0);
+    EXPECT_EQ(item->paramPath(CFSTR("RetouchPath")), want[i].path);
+    EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("RetouchRadius")), want[i].radius);
+    EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("RetouchFeather")), want[i].feather);
+    EXPECT_FLOAT_EQ(item->paramFloat(CFSTR("RetouchOpacity")), want[i].opacity);
+    const _QVPointF offset = item->paramQVPointF(CFSTR("RetouchSourceOffset"));
+    EXPECT_FLOAT_EQ(offset.x, want[i].dx);
+    EXPECT_FLOAT_EQ(offset.y, want[i].dy);
   }
 }
