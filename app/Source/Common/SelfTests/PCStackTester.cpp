@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "GDFilterGalleryWrap.h"
 #include "HMConstants.h"
@@ -188,6 +189,32 @@ int QVPhotoLeakTest(const QString& path, const QString& presetID) {
   }
   QVCoreImage::setTrackImages(false);
   return status;
+}
+
+int QVPhotoRenderTest() {
+  constexpr int32_t kWidth = 7366, kHeight = 4918;
+  const _QVRect bounds{0, 0, kWidth, kHeight};
+  QVImageRef source = nullptr, copy = nullptr;
+  int err = StackTesterLogged(
+      QVImageCreateWithParams2(bounds, 16, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &source));
+  if (err == 0) {
+    const float white = 1.0f;
+    err = StackTesterLogged(QVImageFillColor(source, &white, 0, 0));
+  }
+  if (err == 0)
+    err = StackTesterLogged(
+        QVImageCreateWithParams2(bounds, 16, 1, kQVColorSpaceGray, 0, kQVImageDataSourceMemory, &copy));
+  if (err == 0) err = StackTesterLogged(QVImageBlit(source, bounds, copy, bounds, QVBlitMode(0)));
+  std::vector<uint16_t> pixels;
+  if (err == 0) {
+    pixels.resize(size_t(kWidth) * size_t(kHeight));  // 72,451,976 bytes
+    err = StackTesterLogged(QVImageRead2(copy, bounds, 0, 0, pixels.data(), int64_t(kWidth) * 2, 0));
+  }
+  if (err == 0 && std::any_of(pixels.begin(), pixels.end(), [](uint16_t v) { return v != 0xFFFF; }))
+    err = StackTesterLogged(1006);
+  if (copy) QVImageRelease(copy);
+  if (source) QVImageRelease(source);
+  return err;
 }
 
 PCStackTester::PCStackTester() = default;

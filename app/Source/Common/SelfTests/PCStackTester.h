@@ -123,3 +123,9 @@ int QVPhotoTestDynamicSettingsCreation(const QString& path, QVImageRef* outImage
 // on, the render images alive after the second pass compared with before the first. 0, 1006 when
 // one was left alive (logged with the report), or the first failing step's code (logged).
 int QVPhotoLeakTest(const QString& path, const QString& presetID);
+
+// The large copy reproduction: a 7366 x 4918 image of one 16-bit grey channel filled with white,
+// copied whole (a same-size blit) into a second and read back into one buffer of 72,451,976 bytes.
+// 0 when every sample came back white, 1006 when one did not, or the first failing step's code
+// (logged).
+int QVPhotoRenderTest();

@@ -237,6 +237,9 @@ TEST_F(EditStackTesterCatalogue, SettingsMadeOnTheSpotAndTheApplyLeakCheck) {
   EXPECT_EQ(QVPhotoLeakTest(fDir.filePath("missing.jpg"), QString()), 1016);
 }
 
+// The large copy comes back white in every sample.
+TEST(EditStackTesterReaders, TheLargeCopyComesBackWhole) { EXPECT_EQ(QVPhotoRenderTest(), 0); }
+
 // The leak checks' three readers: a document for a photo, none (and the code) for a missing file.
 TEST(EditStackTesterReaders, WholeFileAndPreviewsOnly) {
   QTemporaryDir dir;
