@@ -142,9 +142,13 @@ class HMMigrationStackFactory {
   // --- Radial and graduated filters (HMMigrationStackFactoryGradients.cpp) ---
   // At most this many corrections of one kind are brought over.
   static constexpr int kMaxCorrections = 1000;
-  // A local correction's develop values (exposure in stops, the others on -1..1) as a new raw
-  // adjustment layer at the end of the adjustment group; 0 or the maker's code.
-  static int makeAdjustmentsGroup(PCStackCtrlr* stack, const QVariantMap& correction, QVCoreStackBundle*& out);
+  // A local correction's develop values (exposure in stops, the others on -1..1; the temperature
+  // scaled down for a photo with relative white balance, absolute false) and its toning colour
+  // as a new raw adjustment layer at the end of the adjustment group; 0 or the maker's code.
+  static int makeAdjustmentsGroup(PCStackCtrlr* stack, const QVariantMap& correction, bool absolute,
+                                  QVCoreStackBundle*& out);
+  // Whether the host's white balance is absolute (a Kelvin temperature or tint, or a raw).
+  static bool absoluteWhiteBalance(const LRDataPayload& payload);
   // The host's radial filters ("CircularGradientBasedCorrections": an ellipse of the photo as
   // stored, its angle and feather) and graduated filters ("GradientBasedCorrections": the points
   // of no and of full effect), each an adjustment layer masked by its bugs, placed in the photo as

@@ -67,7 +67,7 @@ int HMMigrationStackFactory::applyPaintBasedCorrections(PCStackCtrlr* stack, con
   for (const QVariant& entry : corrections) {
     const QVariantMap correction = entry.toMap();
     QVCoreStackBundle* bundle = nullptr;
-    if (int err = makeAdjustmentsGroup(stack, correction, bundle)) return err;
+    if (int err = makeAdjustmentsGroup(stack, correction, absoluteWhiteBalance(payload), bundle)) return err;
     QVCoreStackMaskGroup* maskGroup = bundle->maskGroup();
     if (!maskGroup) return 1026;
     QImage mask(maskSize, QImage::Format_Grayscale8);

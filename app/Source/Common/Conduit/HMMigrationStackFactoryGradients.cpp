@@ -2,6 +2,7 @@
 // develop values, masked by bugs placed where the host's filter lies in the photo as displayed.
 #include "HMMigrationStackFactory.h"
 
+#include <QColor>
 #include <QtMath>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 
 #include "LRDataPayload.h"
 #include "PCStackCtrlr.h"
+#include "QVColor.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleAdjustment.h"
+#include "QVCoreStackItem.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackMaskGroup.h"
 #include "QVCoreStatics.h"
@@ -73,7 +77,12 @@ QSize HMMigrationStackFactory::hostPhotoSize(const LRDataPayload& payload) {
   return w > 0 && h > 0 ? QSize(w, h) : QSize();
 }
 
-int HMMigrationStackFactory::makeAdjustmentsGroup(PCStackCtrlr* stack, const QVariantMap& correction,
+bool HMMigrationStackFactory::absoluteWhiteBalance(const LRDataPayload& payload) {
+  return payload.has(QStringLiteral("Temperature")) || payload.has(QStringLiteral("Tint")) ||
+         payload.flag(QStringLiteral("isRaw"));
+}
+
+int HMMigrationStackFactory::makeAdjustmentsGroup(PCStackCtrlr* stack, const QVariantMap& correction, bool absolute,
                                                   QVCoreStackBundle*& out) {
   out = nullptr;
   QVCoreStackGroup* group = nullptr;
@@ -93,11 +102,26 @@ int HMMigrationStackFactory::makeAdjustmentsGroup(PCStackCtrlr* stack, const QVa
                 {"LocalHighlights2012", "AdjustmentRawHilites"}, {"LocalShadows2012", "AdjustmentRawShadows"},
                 {"LocalWhites2012", "AdjustmentRawWhites"},      {"LocalBlacks2012", "AdjustmentRawBlacks"},
                 {"LocalClarity2012", "AdjustmentRawStructure"},  {"LocalDehaze", "AdjustmentRawDehaze"},
-                {"LocalSaturation", "AdjustmentRawSaturation"},  {"LocalTemperature", "AdjustmentRawTemp"},
-                {"LocalTint", "AdjustmentRawTint"}};
-  for (const auto& v : values) {
-    setFilterFloat(bundle, QStringLiteral("QVCoreFilterAdjustmentRaw"), QLatin1String(v.ours),
-                   float(GradientNumber(correction, v.host)));
+                {"LocalSaturation", "AdjustmentRawSaturation"},  {"LocalTint", "AdjustmentRawTint"}};
+  const QString raw = QStringLiteral("QVCoreFilterAdjustmentRaw");
+  for (const auto& v : values) setFilterFloat(bundle, raw, QLatin1String(v.ours), float(GradientNumber(correction, v.host)));
+  // A relative white balance moves further for the same value: the host's shift is scaled down.
+  float temperature = float(GradientNumber(correction, "LocalTemperature"));
+  if (!absolute) temperature *= temperature < 0 ? 0.5f : 0.2f;
+  setFilterFloat(bundle, raw, QStringLiteral("AdjustmentRawTemp"), temperature);
+  // The toning colour: the hue at the saturation, full value, painted over the layer's area.
+  const float hue = float(GradientNumber(correction, "LocalToningHue"));
+  const float saturation = float(GradientNumber(correction, "LocalToningSaturation"));
+  if (hue > 0 && saturation > 0) {
+    if (auto* adjustment = dynamic_cast<QVCoreStackBundleAdjustment*>(bundle)) {
+      const QColor colour = QColor::fromHsvF(std::fmod(hue, 360.0f) / 360.0f, std::min(saturation, 1.0f), 1.0f);
+      adjustment->setPaintColor(QVColor(int(colour.redF() * 255), int(colour.greenF() * 255),
+                                        int(colour.blueF() * 255), 255));
+      if (QVCoreStackItem* item = bundle->stackItemWithClassID(raw)) {
+        item->setParamInt(CFSTR("AdjustmentRawPaintMode"), 2);
+        item->setParamBool(CFSTR("AdjustmentRawPaintOpacity"), true);
+      }
+    }
   }
   return 0;
 }
@@ -112,7 +136,7 @@ int HMMigrationStackFactory::applyRadialGradient(PCStackCtrlr* stack, const LRDa
   for (const QVariant& entry : corrections) {
     const QVariantMap correction = entry.toMap();
     QVCoreStackBundle* bundle = nullptr;
-    if (int err = makeAdjustmentsGroup(stack, correction, bundle)) return err;
+    if (int err = makeAdjustmentsGroup(stack, correction, absoluteWhiteBalance(payload), bundle)) return err;
     std::vector<QVPreviewBugModelHolder> bugs;
     for (const QVariant& m : Masks(correction)) {
       const QVariantMap mask = m.toMap();
@@ -167,7 +191,7 @@ int HMMigrationStackFactory::applyHorizontalGradient(PCStackCtrlr* stack, const 
   for (const QVariant& entry : corrections) {
     const QVariantMap correction = entry.toMap();
     QVCoreStackBundle* bundle = nullptr;
-    if (int err = makeAdjustmentsGroup(stack, correction, bundle)) return err;
+    if (int err = makeAdjustmentsGroup(stack, correction, absoluteWhiteBalance(payload), bundle)) return err;
     std::vector<QVPreviewBugModelHolder> bugs;
     for (const QVariant& m : Masks(correction)) {
       const QVariantMap mask = m.toMap();

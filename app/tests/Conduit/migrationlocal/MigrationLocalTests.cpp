@@ -10,7 +10,9 @@
 #include "LRDataPayload.h"
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
+#include "QVColor.h"
 #include "QVCoreStackBundle.h"
+#include "QVCoreStackBundleAdjustment.h"
 #include "QVCoreStackGroup.h"
 #include "QVCoreStackItem.h"
 #include "QVCoreStackMaskGroup.h"
@@ -294,4 +296,49 @@ TEST(MigrationLocal, SpotsBecomeRetouchStrokesOfThePhotoAsStored) {
     EXPECT_FLOAT_EQ(offset.x, want[i].dx);
     EXPECT_FLOAT_EQ(offset.y, want[i].dy);
   }
+}
+
+TEST(MigrationLocal, ALocalTemperatureAndToningColourComeOverAsTheWhiteBalanceAllows) {
+  const struct {
+    const char* name;
+    bool absolute;
+    const char* temperature;
+    float ours;
+  } rows[] = {{"relative, warmer", false, "0.5", 0.1f},
+              {"relative, cooler", false, "-0.5", -0.25f},
+              {"absolute", true, "0.5", 0.5f},
+              {"absolute, beyond the range", true, "-3", -1.0f}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    QVRef<PCStackDocCtrlr> doc = LocalDoc();
+    PCStackCtrlr* stack = doc->targetStackCtrlr();
+    QVCoreStackBundle* bundle = nullptr;
+    const QVariantMap correction = {{"LocalTemperature", r.temperature}, {"LocalToningHue", "120"},
+                                    {"LocalToningSaturation", "1"}};
+    ASSERT_EQ(HMMigrationStackFactory::makeAdjustmentsGroup(stack, correction, r.absolute, bundle), 0);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_FLOAT_EQ(LocalValue(bundle, "AdjustmentRawTemp"), r.ours);
+    const QVColor colour = dynamic_cast<QVCoreStackBundleAdjustment*>(bundle)->paintColor();
+    EXPECT_EQ(colour.red(), 0);
+    EXPECT_EQ(colour.green(), 255);
+    EXPECT_EQ(colour.blue(), 0);
+    QVCoreStackItem* item = bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterAdjustmentRaw"));
+    EXPECT_EQ(item->paramInt(CFSTR("AdjustmentRawPaintMode")), 2);
+    EXPECT_TRUE(item->paramBool(CFSTR("AdjustmentRawPaintOpacity")));
+  }
+  // Without a toning hue the layer paints no colour.
+  QVRef<PCStackDocCtrlr> doc = LocalDoc();
+  QVCoreStackBundle* bundle = nullptr;
+  ASSERT_EQ(HMMigrationStackFactory::makeAdjustmentsGroup(doc->targetStackCtrlr(), {{"LocalToningSaturation", "1"}},
+                                                          false, bundle),
+            0);
+  EXPECT_EQ(bundle->stackItemWithClassID(QStringLiteral("QVCoreFilterAdjustmentRaw"))
+                ->paramInt(CFSTR("AdjustmentRawPaintMode")),
+            0);
+  EXPECT_TRUE(HMMigrationStackFactory::absoluteWhiteBalance([] {
+    LRDataPayload p;
+    p.crs.insert(QStringLiteral("Tint"), QStringLiteral("3"));
+    return p;
+  }()));
+  EXPECT_FALSE(HMMigrationStackFactory::absoluteWhiteBalance(LRDataPayload()));
 }
