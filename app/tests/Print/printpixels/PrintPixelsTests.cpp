@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "CatalogueSuite.h"
+#include "GDBundleDocumentSize.h"
+#include "GDPhotoSettingsCache.h"
+#include "GDStackSettings.h"
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "PresetServiceSupport.h"
@@ -21,6 +24,7 @@
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 #include "QVProduct.h"
+#include "QVQtCF.h"
 
 namespace {
 
@@ -159,6 +163,18 @@ TEST_F(PrintPixelsRender, ACataloguedPhotoAtFullSizeInSrgb) {
   EXPECT_NEAR(centre.red(), 200, 4);
   EXPECT_NEAR(centre.green(), 90, 4);
   EXPECT_NEAR(centre.blue(), 40, 4);
+
+  // The photo's own resize settings size it before it reaches the printer.
+  GDBundleDocumentSize half(int64_t(64) << 30);
+  half.setResizeData({kGDResizePercentage, DimUnits(4), 50, 50});
+  QVQtCF::Ref<CFDataRef> settings(GDStackSettings::createArchive(half));
+  ASSERT_NE(settings.get(), nullptr);
+  GDPhotoSettingsCache::sharedInstance()->setSettingForPhoto(item->globalID, settings.get(), false);
+  QImage resized;
+  ASSERT_EQ(controller.printItemPrinter(item, nullptr, resized), 0);
+  EXPECT_EQ(resized.size(), QSize(150, 100));
+  EXPECT_NEAR(resized.pixelColor(75, 50).red(), 200, 4);
+  GDPhotoSettingsCache::sharedInstance()->removeSettingForPhoto(item->globalID);
 
   // A sharpening style that cannot be had fails the photo: no pixels, not unsharpened ones.
   for (const char* style : {"", "5b0c4a1e-0000-4000-8000-000000000000"}) {

@@ -119,6 +119,9 @@ class QVPrintController : public QObject {
   bool printing() const { return fPrinting; }
   void setLensCorrectionDefault(bool on) { fLensCorrectionDefault = on; }
 
+  // Working-space pixels through a photo's resize settings (the resize document's render), back
+  // in the working space: 0 and a new image; the resize document's code.
+  int createResizedImage(QVImageRef pixels, const __CFData* settings, __QVProgress* progress, QVImageRef& out) const;
   // Output sharpening with a sharpening style (by its id) after the conversion to the printer.
   void setSharpeningPreset(bool enabled, const QString& styleID);
   bool sharpeningEnabled() const { return fSharpeningEnabled; }

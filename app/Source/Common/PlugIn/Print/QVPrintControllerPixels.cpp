@@ -7,6 +7,9 @@
 #include "HMExportRunner.h"
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
+#include "GDPhotoSettingsCache.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackDocCtrlr.h"
 #include "HMStackDocBuilder.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
@@ -158,6 +161,33 @@ int QVPrintController::printerPicture(QVImageRef pixels, QImage& out) const {
   return 0;
 }
 
+int QVPrintController::createResizedImage(QVImageRef pixels, CFDataRef settings, __QVProgress* progress,
+                                          QVImageRef& out) const {
+  out = nullptr;
+  if (!pixels) return 1005;
+  PrintProfileRef working;
+  working.profile = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (!working.profile) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  GDStackDocCtrlr* made = nullptr;
+  if (int err = GDStackDocBuilder::makeDocCtrlr(pixels, working.profile, settings, &made, -1,
+                                                QVProcessGetNumProcessors())) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  QVRef<GDStackDocCtrlr> resize(made);
+  QVImageRef resized = nullptr;
+  if (int err = resize->createImage(&resized, progress)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  const int err = createProphoto22Pixels(resize->colorProfile(), resized, out);
+  QVImageRelease(resized);
+  return err;
+}
+
 void QVPrintController::setSharpeningPreset(bool enabled, const QString& styleID) {
   fSharpeningEnabled = enabled;
   fSharpeningPresetName = styleID;
@@ -226,9 +256,30 @@ int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef pro
     QV_LOG_EVENT(1002);
     return 1002;
   }
-  // The render is in the working space (no output profile asked): ProPhoto with gamma 2.2.
+  // The render is in the working space (no output profile asked): ProPhoto with gamma 2.2. The
+  // photo's own resize settings, when it has some, size it before the printer's conversion.
+  QVImageRef pixels = QVImageRetain(held->image());
+  if (!item->globalID.isEmpty()) {
+    CFDataRef settings = nullptr;
+    if (int err = GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(item->globalID, settings)) {
+      QVImageRelease(pixels);
+      if (err != 1007) QV_LOG_EVENT(err);
+      return err;
+    }
+    if (settings) {
+      QVImageRef resized = nullptr;
+      const int err = createResizedImage(pixels, settings, progress, resized);
+      CFRelease(settings);
+      QVImageRelease(pixels);
+      if (err) return err;
+      pixels = resized;
+    }
+  }
+  held = QVRef<QVCoreImage>();
   QImage picture;
-  if (int err = printerPicture(held->image(), picture)) return err;
+  const int converted = printerPicture(pixels, picture);
+  QVImageRelease(pixels);
+  if (converted) return converted;
   if (int err = createSharpenedPicture(picture)) return err;
   out = picture;
   return 0;
