@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "HMUtils.h"
