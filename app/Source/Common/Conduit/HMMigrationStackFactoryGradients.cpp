@@ -44,7 +44,7 @@ int GradientSide(const QString& text) {
 }
 
 // The list of correction maps under a key, at most kMaxCorrections.
-QVariantList Corrections(const LRDataPayload& payload, const char* key) {
+QVariantList GradientCorrectionList(const LRDataPayload& payload, const char* key) {
   const QVariant value = payload.crs.value(QLatin1String(key));
   if (value.metaType().id() != QMetaType::QVariantList) return {};
   QVariantList list = value.toList();
@@ -52,7 +52,7 @@ QVariantList Corrections(const LRDataPayload& payload, const char* key) {
   return list;
 }
 
-QVariantList Masks(const QVariantMap& correction) {
+QVariantList GradientMaskList(const QVariantMap& correction) {
   const QVariant value = correction.value(QStringLiteral("CorrectionMasks"));
   if (value.metaType().id() != QMetaType::QVariantList) return {};
   return value.toList().mid(0, QVCoreStackMaskGroup::kMaxBugs);
@@ -127,7 +127,7 @@ int HMMigrationStackFactory::makeAdjustmentsGroup(PCStackCtrlr* stack, const QVa
 }
 
 int HMMigrationStackFactory::applyRadialGradient(PCStackCtrlr* stack, const LRDataPayload& payload) {
-  const QVariantList corrections = Corrections(payload, "CircularGradientBasedCorrections");
+  const QVariantList corrections = GradientCorrectionList(payload, "CircularGradientBasedCorrections");
   if (corrections.isEmpty()) return 0;
   const QSize size = hostPhotoSize(payload);
   if (size.isEmpty()) return 0;  // nowhere to place them
@@ -138,7 +138,7 @@ int HMMigrationStackFactory::applyRadialGradient(PCStackCtrlr* stack, const LRDa
     QVCoreStackBundle* bundle = nullptr;
     if (int err = makeAdjustmentsGroup(stack, correction, absoluteWhiteBalance(payload), bundle)) return err;
     std::vector<QVPreviewBugModelHolder> bugs;
-    for (const QVariant& m : Masks(correction)) {
+    for (const QVariant& m : GradientMaskList(correction)) {
       const QVariantMap mask = m.toMap();
       const double left = std::clamp(GradientNumber(mask, "Left"), -1.0, 2.0);
       const double top = std::clamp(GradientNumber(mask, "Top"), -1.0, 2.0);
@@ -182,7 +182,7 @@ int HMMigrationStackFactory::applyRadialGradient(PCStackCtrlr* stack, const LRDa
 }
 
 int HMMigrationStackFactory::applyHorizontalGradient(PCStackCtrlr* stack, const LRDataPayload& payload) {
-  const QVariantList corrections = Corrections(payload, "GradientBasedCorrections");
+  const QVariantList corrections = GradientCorrectionList(payload, "GradientBasedCorrections");
   if (corrections.isEmpty()) return 0;
   const QSize size = hostPhotoSize(payload);
   if (size.isEmpty()) return 0;
@@ -193,7 +193,7 @@ int HMMigrationStackFactory::applyHorizontalGradient(PCStackCtrlr* stack, const 
     QVCoreStackBundle* bundle = nullptr;
     if (int err = makeAdjustmentsGroup(stack, correction, absoluteWhiteBalance(payload), bundle)) return err;
     std::vector<QVPreviewBugModelHolder> bugs;
-    for (const QVariant& m : Masks(correction)) {
+    for (const QVariant& m : GradientMaskList(correction)) {
       const QVariantMap mask = m.toMap();
       auto fraction = [&mask](const char* key) { return std::clamp(GradientNumber(mask, key), -1.0, 2.0); };
       // The two ends in fractions of the displayed photo.
