@@ -99,7 +99,8 @@ int HMPhotoBuilder::migrateLrSettings(const QString& guid, QVNDPresetWrapper*& s
   }
   settings = migration.settings;
   if (settings) settings->AddRef();
-  settingsMigrated = true;
+  // Migrated only when settings came over: without them the photo loads as it would have.
+  settingsMigrated = settings != nullptr;
   return 0;
 }
 

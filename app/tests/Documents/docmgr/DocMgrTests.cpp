@@ -617,6 +617,7 @@ TEST_F(LrMigration, OnlyCataloguedPhotosWithDataAreConverted) {
   builder.setThreadCount(3);
   EXPECT_EQ(builder.migrateLrSettings(guid, settings), 0);
   EXPECT_EQ(settings, nullptr);
+  EXPECT_FALSE(builder.settingsMigrated);  // the photo loads as it would have
 
   // The version's payload (kept under its identifier) is converted once: its settings handed
   // over, the entry consumed.
