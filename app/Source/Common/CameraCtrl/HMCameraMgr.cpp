@@ -2,6 +2,8 @@
 // the manager's thread and handled on the main thread, the camera choice and the shooting.
 #include "HMCameraMgr.h"
 
+#include <QTimer>
+
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFURL.h>
@@ -220,7 +222,12 @@ int HMCameraMgr::stopServer() {
   return 0;
 }
 
-void HMCameraMgr::handleEmergencyShutdown() { shutdownServer(); }
+void HMCameraMgr::handleEmergencyShutdown() {
+  // The reader thread waits in its signal until this returns: the stop (which drops the signal's
+  // connections) runs once it has, on this thread's next turn.
+  fStop = true;
+  QTimer::singleShot(0, this, [this] { shutdownServer(); });
+}
 
 void HMCameraMgr::shutdownServer() {
   fStop = true;
