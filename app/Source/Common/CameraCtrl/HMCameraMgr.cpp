@@ -2,8 +2,6 @@
 // the manager's thread and handled on the main thread, the camera choice and the shooting.
 #include "HMCameraMgr.h"
 
-#include <QTimer>
-
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFURL.h>
@@ -103,8 +101,9 @@ int HMCameraMgr::startServer() {
   fClient = new CCameraAPI();
   fConnections.append(connect(this, &HMCameraMgr::cameraMsg, this, &HMCameraMgr::handleCameraMsg,
                               Qt::BlockingQueuedConnection));
-  fConnections.append(connect(this, &HMCameraMgr::emergencyShutdown, this, &HMCameraMgr::handleEmergencyShutdown,
-                              Qt::BlockingQueuedConnection));
+  // The companion going away is told once the reader thread has left: no signal of the reader's
+  // own is then under way while the stop drops the connections.
+  fConnections.append(connect(this, &QThread::finished, this, &HMCameraMgr::onReaderEnded, Qt::QueuedConnection));
   const int rc = launchAndConnect();
   QV_LOG_EVENT(rc);
   return rc;
@@ -214,7 +213,13 @@ void HMCameraMgr::run() {
     emit cameraMsg(info);
     if (fStop) break;
   }
-  if (failed && !fStop) emit emergencyShutdown();
+  fReaderFailed = failed && !fStop;
+}
+
+void HMCameraMgr::onReaderEnded() {
+  if (!fReaderFailed.exchange(false) || fStop) return;
+  emit emergencyShutdown();
+  handleEmergencyShutdown();
 }
 
 int HMCameraMgr::stopServer() {
@@ -222,12 +227,7 @@ int HMCameraMgr::stopServer() {
   return 0;
 }
 
-void HMCameraMgr::handleEmergencyShutdown() {
-  // The reader thread waits in its signal until this returns: the stop (which drops the signal's
-  // connections) runs once it has, on this thread's next turn.
-  fStop = true;
-  QTimer::singleShot(0, this, [this] { shutdownServer(); });
-}
+void HMCameraMgr::handleEmergencyShutdown() { shutdownServer(); }
 
 void HMCameraMgr::shutdownServer() {
   fStop = true;

@@ -102,6 +102,9 @@ class HMCameraMgr : public QThread {
  public slots:
   void handleCameraMsg(HMCameraMsgInfo info);
   void handleEmergencyShutdown();
+  // The reader thread has ended (Qt tells from its own code): a read that failed while nothing
+  // asked it to stop is the companion gone — emergencyShutdown, then the stop.
+  void onReaderEnded();
 
  protected:
   void run() override;
@@ -122,6 +125,7 @@ class HMCameraMgr : public QThread {
   CCameraAPI* fReaderClient = nullptr;
   int32_t fCompanionPID = 0;  // the companion this manager launched or found, 0 none
   std::atomic<bool> fStop{false};
+  std::atomic<bool> fReaderFailed{false};
   KTZHost* fHost = nullptr;
   bool fBatteryWarned = false;
   int32_t fImageCount = 0;
