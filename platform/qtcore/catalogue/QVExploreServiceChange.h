@@ -33,6 +33,10 @@ struct _QVExploreServiceChange {
     kSyncOnline = 105,
     kSyncSearchTypes = 106,
     kSyncDetailsChanged = 110,
+    // The sync service brought down a preview of one of its objects (guid; hints kHintSyncPreview
+    // or kHintSyncOriginal say which), and a device of the account changed (guid: the device's).
+    kSyncPreviewReady = 111,
+    kSyncClientChanged = 112,
   };
   // What changed (hint bits).
   enum Hint : uint32_t {
@@ -44,6 +48,8 @@ struct _QVExploreServiceChange {
     // A photo's stored settings and its sidecar disagree (its corrupt state became 2); settled by
     // QVExploreService::resolveSidecarConflict.
     kHintSidecarConflict = 0x4000,
+    kHintSyncPreview = 0x2,   // on kSyncPreviewReady: the editable preview
+    kHintSyncOriginal = 0x4,  // on kSyncPreviewReady: the original
     kHintNewKeyword = 0x100000,      // on kKeyword: the keyword was made
     kHintBadFile = 0x200000,         // the bad-file flag
     kHintContentsChanged = 0x40000,  // on a folder's change: what it holds changed (list it again)

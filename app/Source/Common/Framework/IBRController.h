@@ -83,6 +83,10 @@ class IBRController {
   virtual QVExploreKey mostSelectedKey() const = 0;
   virtual void updateMetadataEditPane() {}
   virtual bool isShutdown() const = 0;
+  // From the sync listener, on any thread: a synced object's preview came down (by its GUID),
+  // and a device of the account changed. A controller without sync views ignores them.
+  virtual void syncPreviewReady(const QString& guid) { (void)guid; }
+  virtual void syncClientChanged() {}
   virtual void setFolderViewNeedsRescan() = 0;
   virtual int pushBrowseItemMetaDataChange(const QList<QVExploreKey>& keys, const BItemMetadataParams& params) = 0;
   virtual void rebuildBreadcrumbs() = 0;

@@ -933,6 +933,52 @@ TEST_F(BrowseNavigation, TheSyncListenerOnlyWhenSyncCanBeUsed) {
   HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
 }
 
+// The sync service's own changes: a new preview with its kind passed on (one without a kind is
+// not), a changed device of the account refreshes the panes (a GUID of no device does not), and
+// nothing is passed on once the controller shut down.
+TEST_F(BrowseNavigation, TheSyncListenerPassesOnPreviewsAndDevices) {
+  HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(true);
+  QVDevivIzuvara* engine = QVDevivIzuvara::sharedInstance();
+  const QString device = QStringLiteral("1c7e3d2f-6a4b-4d9f-8e82-3b5c7d9f1a24");
+  engine->signIn(QStringLiteral("0b6d2c1e-5f3a-4c8e-9d71-2a4b6c8e0f13"), {{device, {device, "Studio Laptop", "Computer"}}});
+  auto* controller = new BRController(nullptr);
+  BRDevivIzuvaraListener* listener = controller->cloudListener();
+  ASSERT_TRUE(listener);
+  listener->AddRef();
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(jpeg(1)), &key), 0);
+  QString guid;
+  ASSERT_EQ(QVExploreService::sharedInstance()->guidForKey(key, &guid), 0);
+  const auto change = [](int kind, const QString& guid, uint32_t hints) {
+    _QVExploreServiceChange c;
+    c.kind = static_cast<_QVExploreServiceChange::Kind>(kind);
+    c.guid = guid;
+    c.hints = hints;
+    return c;
+  };
+  const QList<_QVExploreServiceChange> batch = {
+      change(_QVExploreServiceChange::kSyncPreviewReady, guid, _QVExploreServiceChange::kHintSyncPreview),
+      change(_QVExploreServiceChange::kSyncPreviewReady, guid, 0x1),
+      change(_QVExploreServiceChange::kSyncClientChanged, device, 0),
+      change(_QVExploreServiceChange::kSyncClientChanged, QStringLiteral("2d8f4e3a-7b5c-4ea0-9f93-4c6d8e0a2b35"), 0),
+  };
+  const int heard = listener->batchesHeard();
+  QVExploreService::sharedInstance()->postChangesForTesting(batch);
+  EXPECT_TRUE(browsetest::WaitFor([&] { return listener->batchesHeard() > heard; }, 10000));
+  EXPECT_TRUE(browsetest::WaitFor([&] { return listener->clientsPassedOn() == 1; }, 10000));
+  EXPECT_EQ(listener->previewsPassedOn(), 1);
+  ServeEventsFor(100);
+
+  EXPECT_EQ(controller->shutdown(), 0);
+  listener->message(batch);  // a batch under way as the controller stops
+  EXPECT_EQ(listener->previewsPassedOn(), 1);
+  EXPECT_EQ(listener->clientsPassedOn(), 1);
+  listener->Release();
+  delete controller;
+  engine->signOut();
+  HMDevivIzuvaraConfig::sharedInstance()->setUsableForTesting(false);
+}
+
 // A stored key names a photo of the catalogue it was written in: the round trip runs with a
 // catalogue open, whose identity no service started or stopped on the side changes meanwhile.
 using BrowseLocation = ServicesTest;

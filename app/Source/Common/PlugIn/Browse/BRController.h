@@ -386,6 +386,11 @@ class BRController : public QObject,
   int unpublishFromDevivIzuvara(const QVExploreKey& key);
   // The selected items made sync roots of this device and queued with the sync service.
   int onSyncWithDevivIzuvara();
+  // From the sync listener, on any thread; acted on on the main thread: a synced object's new
+  // preview re-processed where the view shows it, else its cached preview dropped; a changed
+  // device refreshes the sources panes.
+  void syncPreviewReady(const QString& guid) override;
+  void syncClientChanged() override;
   // The selected photos to the photo-sharing service.
   void onPublish();
   // The originals of the selected photos downloaded into a folder the user picks (it must be

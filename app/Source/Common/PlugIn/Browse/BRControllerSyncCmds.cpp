@@ -148,6 +148,32 @@ void BRController::onSyncDownloadOriginal() {
   if (item) BRSyncLog(openFolder(item->key(), true), __FILE__, __LINE__);
 }
 
+void BRController::syncPreviewReady(const QString& guid) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, guid] {
+        if (mShutdown || !mExploreService) return;
+        QVExploreKey key;
+        if (mExploreService->keyForGuid(guid, &key) != 0 || !key.isValid()) return;
+        if (isPhotoInView(key))
+          addToReprocessList(guid);
+        else if (QVPreviewSvc* previews = QVPreviewSvc::sharedInstance())
+          previews->invalidatePreview(key);
+      },
+      Qt::QueuedConnection);
+}
+
+void BRController::syncClientChanged() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (mShutdown) return;
+        for (BRSourcesPaneCtrlr* pane : {mCloudSyncPane, mCatalogPane})
+          if (pane) pane->refresh();
+      },
+      Qt::QueuedConnection);
+}
+
 void BRController::handleZelksyncReset() {
   for (BRSourcesPaneCtrlr* pane : {mFoldersPane, mFavoritesPane, mCatalogPane, mCloudSyncPane})
     if (pane) pane->refresh();
