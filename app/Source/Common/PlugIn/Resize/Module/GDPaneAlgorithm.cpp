@@ -178,24 +178,11 @@ void GDPaneAlgorithm::updateUI() {
   fAISmoothness->setValueAndBlockSignals(size.smoothness());
 }
 
-QVCoreStackCmdBundleChange* GDPaneAlgorithm::beginChange() const {
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(fParent), fParent);
-  command->loadOrigInfoFromBundle(fParent);
-  return command;
-}
-
 void GDPaneAlgorithm::change(const QString& text, const std::function<void(GDBundleDocumentSize&)>& edit) {
   if (!fParent) return;
-  QVCoreStackCmdBundleChange* command = beginChange();
+  QVCoreStackCmdBundleChange* command = beginChange(fParent);
   edit(fParent->documentSize());
-  command->loadInfoFromBundle(fParent);
-  command->setAlreadyApplied(true);
-  command->setText(text);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
-  docModelChanged(false);
+  finishChange(command, fParent, text);
   updateUI();
 }
 
@@ -225,24 +212,17 @@ void GDPaneAlgorithm::onSmoothnessChanged(int value) {
 
 void GDPaneAlgorithm::onAISmoothnessChanging(int value) {
   if (!fParent) return;
-  if (!fPending) fPending = beginChange();
+  if (!fPending) fPending = beginChange(fParent);
   fParent->documentSize().setSmoothness(value);
   docModelChanged(true);
 }
 
 void GDPaneAlgorithm::onAISmoothnessChanged(int value) {
   if (!fParent) return;
-  QVCoreStackCmdBundleChange* command = fPending ? fPending : beginChange();
+  QVCoreStackCmdBundleChange* command = fPending ? fPending : beginChange(fParent);
   fPending = nullptr;
   fParent->documentSize().setSmoothness(value);
-  command->loadInfoFromBundle(fParent);
-  command->setAlreadyApplied(true);
-  command->setText(tr("Smoothness"));
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
-  docModelChanged(false);
+  finishChange(command, fParent, tr("Smoothness"));
   updateUI();
 }
 

@@ -67,7 +67,6 @@ class GDPaneAlgorithm : public GDStackPane {
   void fillMethods();
   // One step over the document-size bundle: the settings before, the change, after.
   void change(const QString& text, const std::function<void(GDBundleDocumentSize&)>& edit);
-  QVCoreStackCmdBundleChange* beginChange() const;
   void bind(QVCoreStackBundle* bound, bool first) override;
 
   GDStackBundleDocumentSize* fParent = nullptr;

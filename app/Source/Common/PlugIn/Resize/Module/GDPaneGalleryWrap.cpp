@@ -141,17 +141,9 @@ void GDPaneGalleryWrap::updateOverlayColor() {
 
 void GDPaneGalleryWrap::change(const QString& text, const std::function<void(GDStackBundleGalleryWrap&)>& edit) {
   if (!fWrap) return;
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(fWrap), fWrap);
-  command->loadOrigInfoFromBundle(fWrap);
+  QVCoreStackCmdBundleChange* command = beginChange(fWrap);
   edit(*fWrap);
-  command->loadInfoFromBundle(fWrap);
-  command->setAlreadyApplied(true);
-  command->setText(text);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
-  docModelChanged(false);
+  finishChange(command, fWrap, text);
 }
 
 void GDPaneGalleryWrap::onTypeChanged(int index) {

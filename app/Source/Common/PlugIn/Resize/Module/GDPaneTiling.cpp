@@ -142,17 +142,9 @@ void GDPaneTiling::updateUI() {
 
 void GDPaneTiling::change(const QString& text, const std::function<void(GDStackBundleTiling&)>& edit) {
   if (!fTiling) return;
-  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(fTiling), fTiling);
-  command->loadOrigInfoFromBundle(fTiling);
+  QVCoreStackCmdBundleChange* command = beginChange(fTiling);
   edit(*fTiling);
-  command->loadInfoFromBundle(fTiling);
-  command->setAlreadyApplied(true);
-  command->setText(text);
-  if (undoStack())
-    undoStack()->pushCommand(command);
-  else
-    delete command;
-  docModelChanged(false);
+  finishChange(command, fTiling, text);
 }
 
 void GDPaneTiling::sizeChanged(bool width, double value) {

@@ -1,6 +1,9 @@
 // The resize panes' binding to their bundle.
 #include "GDStackPane.h"
 
+#include "KTZUndoStack.h"
+#include "QVCoreStackBundle.h"
+#include "QVCoreStackCmdBundleChange.h"
 #include "QVLog.h"
 
 int GDStackPane::initialize(_QVCoreStackPaneParams& params) {
@@ -22,4 +25,21 @@ int GDStackPane::reinitialize(_QVCoreStackPaneParams& params) {
   if (!params.bundle) return 0;
   bind(params.bundle, false);
   return reload();
+}
+
+QVCoreStackCmdBundleChange* GDStackPane::beginChange(QVCoreStackBundle* bundle) const {
+  auto* command = new QVCoreStackCmdBundleChange(stackCtrlr(), QVCoreStackGroupFromBundle(bundle), bundle);
+  command->loadOrigInfoFromBundle(bundle);
+  return command;
+}
+
+void GDStackPane::finishChange(QVCoreStackCmdBundleChange* command, QVCoreStackBundle* bundle, const QString& text) {
+  command->loadInfoFromBundle(bundle);
+  command->setAlreadyApplied(true);
+  command->setText(text);
+  if (undoStack())
+    undoStack()->pushCommand(command);
+  else
+    delete command;
+  docModelChanged(false);
 }

@@ -4,6 +4,8 @@
 
 #include "QVCoreStackPane.h"
 
+class QVCoreStackCmdBundleChange;
+
 class GDStackPane : public QVCoreStackPane {
   Q_OBJECT
 
@@ -18,4 +20,8 @@ class GDStackPane : public QVCoreStackPane {
  protected:
   // What the pane keeps of its bundle once bound (first: its first binding, not a rebinding).
   virtual void bind(QVCoreStackBundle* bound, bool first) = 0;
+  // One undo step of a bundle's edit: begun with the bundle's values before it, finished with its
+  // values after (already applied) under text, pushed on the pane's undo stack, the document told.
+  QVCoreStackCmdBundleChange* beginChange(QVCoreStackBundle* bundle) const;
+  void finishChange(QVCoreStackCmdBundleChange* command, QVCoreStackBundle* bundle, const QString& text);
 };
