@@ -838,6 +838,27 @@ extras_manager_tab() {
   wait_trace_after "$MARK" "extras: tab $emt_kind " 30
 }
 
+# presets_rows: the newest "DEPTH:NAME|..." of the Extras Manager's Presets tree, in name order;
+# presets_wait_rows ROWS waits until they are ROWS; presets_click_button NAME clicks the Presets
+# tab's button NAME once it is enabled.
+presets_rows() { last_line "extras: preset tree presets " | sed 's/.* rows //' | tr '|' '\n' | sort | tr '\n' '|' | sed 's/|$//'; }
+presets_wait_rows() {
+  pwr_deadline=$(($(now_ms) + 60000))
+  until [ "$(presets_rows)" = "$1" ]; do
+    [ "$(now_ms)" -lt "$pwr_deadline" ] || fail "the Presets tree lists \"$(presets_rows)\", not \"$1\""
+    sleep 0.05
+  done
+}
+presets_click_button() {
+  pcb_deadline=$(($(now_ms) + 60000))
+  until last_line "extras: preset button presets $1 " | grep -q " enabled$"; do
+    [ "$(now_ms)" -lt "$pcb_deadline" ] || fail "the button $1 is not enabled: $(last_line "extras: preset button presets $1 ")"
+    sleep 0.05
+  done
+  box_centre "$(last_line "extras: preset button presets $1 ")" 7
+  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
+}
+
 # extras_new_category CATEGORY: in the Extras Manager's "Choose Category" dialog, "Add
 # Category..." chosen, CATEGORY typed into "Category Name" (screen "category_name"), then OK; MARK
 # is set before that OK.

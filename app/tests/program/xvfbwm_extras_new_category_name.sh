@@ -10,15 +10,6 @@ QP=$(dirname "$VINTREL")/../tools/qvpresets/qvpresets
 [ -x "$QP" ] || fail "no $QP (build qvpresets)"
 "$QP" category add "Journeys" | grep -q '"uuid"' || fail "qvpresets category add Journeys"
 
-# rows: the newest "DEPTH:NAME|..." of the Presets tab's tree, in name order.
-rows() { last_line "extras: preset tree presets " | sed 's/.* rows //' | tr '|' '\n' | sort | tr '\n' '|' | sed 's/|$//'; }
-wait_rows() {
-  wr_deadline=$(($(now_ms) + 60000))
-  until [ "$(rows)" = "$1" ]; do
-    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "the Presets tree lists \"$(rows)\", not \"$1\""
-    sleep 0.05
-  done
-}
 # row_y NAME: the top of NAME's row as last traced.
 row_y() { last_line "extras: preset row presets $1 " | sed "s/.*extras: preset row presets $1 //" | awk '{ print $2 }'; }
 
@@ -30,13 +21,13 @@ wait_trace "extras: tab button presets " 60
 wait_window 60 --onlyvisible --pid "$P" --name '^Extras Manager$' >/dev/null || fail "no Extras Manager"
 click_traced "extras: tab button presets"
 wait_trace "extras: preset tree presets " 30
-wait_rows "0:Journeys"
+presets_wait_rows "0:Journeys"
 
 # Add: the new row in edit; once the store's answer has moved it below Journeys, the name typed.
 until last_line "extras: preset button presets add " | grep -q " enabled$"; do sleep 0.05; done
 box_centre "$(last_line "extras: preset button presets add ")" 7
 xdotool mousemove "$X" "$Y" click 1 || fail "xdotool on Add"
-wait_rows "0:Journeys|0:New Category"
+presets_wait_rows "0:Journeys|0:New Category"
 nc_deadline=$(($(now_ms) + 60000))
 until [ -n "$(row_y 'New Category')" ] && [ "$(row_y 'New Category')" -gt "$(row_y Journeys)" ]; do
   [ "$(now_ms)" -lt "$nc_deadline" ] || fail "the new category did not take its place below Journeys"
@@ -48,7 +39,7 @@ xdotool type --delay 60 "Portraits" || fail "xdotool type"
 sleep 0.3
 shot typed >/dev/null
 xdotool key Return || fail "xdotool Return"
-wait_rows "0:Journeys|0:Portraits"
+presets_wait_rows "0:Journeys|0:Portraits"
 shot named >/dev/null
 
 stop TERM

@@ -20,26 +20,7 @@ printf '<?xml version="1.0"?><plist version="1.0"><dict/></plist>\n' >"$ZELK_HOM
 OUT="$T/outside"
 mkdir -p "$OUT" || fail "no folder outside the home"
 
-# rows: the newest "DEPTH:NAME|..." of the Presets tab's tree, in name order.
-rows() { last_line "extras: preset tree presets " | sed 's/.* rows //' | tr '|' '\n' | sort | tr '\n' '|' | sed 's/|$//'; }
-wait_rows() {
-  wr_deadline=$(($(now_ms) + 60000))
-  until [ "$(rows)" = "$1" ]; do
-    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "the Presets tree lists \"$(rows)\", not \"$1\""
-    sleep 0.05
-  done
-}
 click_row() { click_traced "extras: preset row presets $1"; }
-# click_button NAME: a click on the Presets tab's button once it is enabled.
-click_button() {
-  cb_deadline=$(($(now_ms) + 60000))
-  until last_line "extras: preset button presets $1 " | grep -q " enabled$"; do
-    [ "$(now_ms)" -lt "$cb_deadline" ] || fail "the button $1 is not enabled: $(last_line "extras: preset button presets $1 ")"
-    sleep 0.05
-  done
-  box_centre "$(last_line "extras: preset button presets $1 ")" 7
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-}
 
 menus_start
 open_menu File
@@ -51,38 +32,38 @@ wait_trace "extras: tab button presets " 60
 dlg=$(wait_window 60 --onlyvisible --pid "$P" --name '^Extras Manager$') || fail "no Extras Manager"
 click_traced "extras: tab button presets"
 wait_trace "extras: preset tree presets " 30
-wait_rows "0:Journeys"
+presets_wait_rows "0:Journeys"
 
 shot presets_tab >/dev/null
 # Add with nothing chosen: "New Category" in edit, named Weddings.
-click_button add
-wait_rows "0:Journeys|0:New Category"
+presets_click_button add
+presets_wait_rows "0:Journeys|0:New Category"
 sleep 0.3
 xdotool key --delay 60 ctrl+a && xdotool type --delay 60 "Weddings" && xdotool key Return || fail "xdotool"
-wait_rows "0:Journeys|0:Weddings"
+presets_wait_rows "0:Journeys|0:Weddings"
 shot added >/dev/null
 
 # Journeys renamed to Trips.
 click_row Journeys
-click_button rename
+presets_click_button rename
 sleep 0.3
 xdotool key --delay 60 ctrl+a && xdotool type --delay 60 "Trips" && xdotool key Return || fail "xdotool"
-wait_rows "0:Trips|0:Weddings"
+presets_wait_rows "0:Trips|0:Weddings"
 
 # Weddings deleted after the question.
 click_row Weddings
-click_button delete
+presets_click_button delete
 ask=$(wait_window 30 --onlyvisible --pid "$P" --name '^Delete Preset Category$') || fail "no question before the delete"
 sleep 0.3
 shot delete_question >/dev/null
 xdotool windowactivate --sync "$ask" 2>/dev/null
 xdotool key Return || fail "xdotool Return on OK"
-wait_rows "0:Trips"
+presets_wait_rows "0:Trips"
 
 # Trips exported to a typed path.
 click_row Trips
 trace_mark
-click_button export
+presets_click_button export
 chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Export Preset Category Location$') || fail "no file chooser for the export"
 sleep 0.5
 xdotool windowactivate --sync "$chooser" 2>/dev/null
@@ -103,7 +84,7 @@ printf '{"format":"zelk-preset","version":1,"uuid":"0b6c2f1e-7d4a-4e5b-9c3d-2a1f
   "$(printf '%s' "$DATA" | base64 -w0)" >"$OUT/Dawn.qvpreset"
 xdotool windowactivate --sync "$dlg" 2>/dev/null
 trace_mark
-click_button import
+presets_click_button import
 chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Import Presets$') || fail "no file chooser for the import"
 sleep 0.5
 xdotool windowactivate --sync "$chooser" 2>/dev/null
@@ -128,4 +109,4 @@ tree=$("$QP" tree)
 echo "$tree" | grep -q '"name":"Trips"' || fail "no Trips in the store: $tree"
 echo "$tree" | grep -F '"name":"Night"' | grep -q '"depth":1' || fail "Night does not lie in Trips: $tree"
 ! echo "$tree" | grep -q '"name":"Weddings"' || fail "Weddings is still stored: $tree"
-echo "extras preset commands: $(rows)"
+echo "extras preset commands: $(presets_rows)"

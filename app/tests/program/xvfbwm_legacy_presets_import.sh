@@ -50,23 +50,6 @@ cat >"$OLD/Sepia.QVEffects" <<'PLIST'
 PLIST
 printf 'this is not a preset\n' >"$OLD/Broken.QVEffects"
 
-rows() { last_line "extras: preset tree presets " | sed 's/.* rows //' | tr '|' '\n' | sort | tr '\n' '|' | sed 's/|$//'; }
-wait_rows() {
-  wr_deadline=$(($(now_ms) + 60000))
-  until [ "$(rows)" = "$1" ]; do
-    [ "$(now_ms)" -lt "$wr_deadline" ] || fail "the Presets tree lists \"$(rows)\", not \"$1\""
-    sleep 0.05
-  done
-}
-click_button() {
-  cb_deadline=$(($(now_ms) + 60000))
-  until last_line "extras: preset button presets $1 " | grep -q " enabled$"; do
-    [ "$(now_ms)" -lt "$cb_deadline" ] || fail "the button $1 is not enabled: $(last_line "extras: preset button presets $1 ")"
-    sleep 0.05
-  done
-  box_centre "$(last_line "extras: preset button presets $1 ")" 7
-  xdotool mousemove "$X" "$Y" click 1 || fail "xdotool"
-}
 
 menus_start
 open_menu File
@@ -78,11 +61,11 @@ wait_trace "extras: tab button presets " 60
 dlg=$(wait_window 60 --onlyvisible --pid "$P" --name '^Extras Manager$') || fail "no Extras Manager"
 click_traced "extras: tab button presets"
 wait_trace "extras: preset tree presets " 30
-wait_rows "0:Old Looks"
+presets_wait_rows "0:Old Looks"
 click_traced "extras: preset row presets Old Looks"
 
 trace_mark
-click_button import
+presets_click_button import
 chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Import Presets$') || fail "no file chooser for the import"
 sleep 0.5
 xdotool windowactivate --sync "$chooser" 2>/dev/null
