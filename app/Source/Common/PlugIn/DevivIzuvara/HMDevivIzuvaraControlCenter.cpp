@@ -66,9 +66,16 @@ HMDevivIzuvaraControlCenter::ToolButtonStatus HMDevivIzuvaraControlCenter::state
 }
 
 void HMDevivIzuvaraControlCenter::status(const _Status& status) {
+  {
+    QMutexLocker lock(&fStatusLock);
+    fStatus = status;
+  }
+  fReported = true;
   setSyncButtonStatus(stateFor(status));
-  QMutexLocker lock(&fStatusLock);
-  fStatus = status;
+  // The button offers the panel from the first report on, whatever state it shows.
+  QMetaObject::invokeMethod(this, [this] {
+    if (QWidget* button = fToolButton.data()) button->setEnabled(true);
+  }, Qt::QueuedConnection);
 }
 
 void HMDevivIzuvaraControlCenter::message(const QString& text, int kind) {

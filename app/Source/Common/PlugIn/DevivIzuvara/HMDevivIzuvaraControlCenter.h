@@ -32,8 +32,9 @@ class HMDevivIzuvaraControlCenter : public QObject, public IQVDevivIzuvaraContro
   // The button that shows the state (its image and tool tip once a state has held for 1.2 s).
   void setToolButton(QWidget* button);
   QWidget* toolButton() const { return fToolButton.data(); }
-  // The panel opens whenever asked.
-  bool canOpen() const { return true; }
+  // Whether the panel has something to show: once the sync service has sent a status report (a
+  // home without a sync account has none, and its button offers nothing).
+  bool canOpen() const { return fReported.load(); }
   // Opens the panel under parent with its left edge at anchor's x and its bottom at anchor's y,
   // refreshed now and then every second.
   void openControlCenter(QWidget* parent, const QPoint& anchor);
@@ -68,6 +69,7 @@ class HMDevivIzuvaraControlCenter : public QObject, public IQVDevivIzuvaraContro
   QIcon fImages[4];
   QPointer<QWidget> fToolButton;
   std::atomic<int> fButtonStatus{kDisabled};
+  std::atomic<bool> fReported{false};
   int fShownStatus = -1;
   QTimer fButtonTimer;
   mutable QMutex fMessageLock;
