@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTest>
 
 #include "HMEmitter.h"
 #include "HMHostConfig.h"
@@ -67,8 +68,12 @@ TEST(BumperEditions, ArrowsAndButtons) {
       EXPECT_EQ(window.syncStatusButton()->toolTip(), "Zelk Cloud Sync Status");
       EXPECT_FALSE(window.syncStatusButton()->icon().isNull());
       EXPECT_EQ(window.cloudControlCenter()->toolButton(), window.syncStatusButton());
-      // The centre always has its panel to show: a click opens it beside the button.
-      EXPECT_TRUE(window.syncStatusButton()->isEnabled());
+      // Before the sync service has reported, the panel has nothing to show and the button offers
+      // nothing; from the first report on, a click opens the panel beside the button.
+      EXPECT_FALSE(window.syncStatusButton()->isEnabled());
+      IQVDevivIzuvaraControlCenter::_Status report;
+      window.cloudControlCenter()->status(report);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window.syncStatusButton()->isEnabled(); }, 30000));
       window.syncStatusButton()->click();
       EXPECT_EQ(window.cloudControlCenter()->openCount(), 1);
       const QPoint corner = window.syncStatusButton()->mapToGlobal(
