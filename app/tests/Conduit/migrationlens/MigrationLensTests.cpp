@@ -120,7 +120,7 @@ TEST(MigrationLens, TheCameraProfileIsTheNearestCandidateAboveSevenTenths) {
 
 TEST(MigrationLens, TheHostsLensIsMatchedInTheLensDatabase) {
   TestLenses lenses;
-  if (!lenses.ok()) GTEST_SKIP() << "the raw engine's lens database cannot be loaded on this machine";
+  ASSERT_TRUE(lenses.ok()) << "the raw engine's lens database (installed with the build) cannot be loaded";
   const struct {
     const char* name;
     const char* file;

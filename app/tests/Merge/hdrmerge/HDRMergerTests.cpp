@@ -183,7 +183,7 @@ TEST(HDRMerger, DeghostingKeepsTheKeyFramesSubjectAndMapsWhereOthersWereDropped)
 
 TEST(HDRMerger, AlignsShiftedBracketsAndKeepsTheShiftsForTheNextSize) {
   const QVOpenCVCalls* calls = QVOpenCVModule::calls();
-  if (!calls) GTEST_SKIP() << "the OpenCV module cannot be loaded here";
+  ASSERT_TRUE(calls) << "the OpenCV module (its packages are in scripts/packages.txt) cannot be loaded";
   const std::vector<Bracket> brackets{makeBracket(-2, 6, -3, {}, 7), makeBracket(0, 0, 0, {}, 8),
                                       makeBracket(2, -4, 5, {}, 9)};
   const Box interior{20, 110, 230, 180};

@@ -72,7 +72,7 @@ class PrintRun : public apptest::CatalogueSuite {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sStarted);
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdftoppm, pdfinfo, pdftotext) is not installed";
+    ASSERT_TRUE(HavePoppler()) << "poppler-utils (pdftoppm, pdfinfo, pdftotext; in scripts/packages.txt) is not installed";
     fOut = std::make_unique<QTemporaryDir>();
   }
 
