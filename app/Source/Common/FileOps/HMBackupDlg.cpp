@@ -42,25 +42,7 @@ HMBackupDlg::HMBackupDlg(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 4; ++i) fReminder->addItem(tr(names[i]), kReminderDays[i]);
   remind->addWidget(fReminder, 1);
   outer->addLayout(remind);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  auto* cancel = new ZarvoButton(this);
-  cancel->setObjectName(QStringLiteral("mCancel"));
-  cancel->setText(tr("Cancel"));
-  cancel->setAutoDefault(false);
-  buttons->addWidget(cancel);
-  fBackup = new ZarvoButton(this);
-  fBackup->setObjectName(QStringLiteral("mBackup"));
-  fBackup->setText(tr("Back-Up"));
-  fBackup->setDefault(true);
-  fBackup->setEnabled(false);
-  buttons->addWidget(fBackup);
-  outer->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(fBackup, &QPushButton::clicked, this, [this] {
-    fAccepted = true;
-    accept();
-  });
+  fBackup = HMUserDataDlgParts::addButtons(this, outer, QStringLiteral("mBackup"), tr("Back-Up"), &fAccepted);
   connect(choose, &QPushButton::clicked, this, &HMBackupDlg::onChoose);
 }
 

@@ -24,25 +24,7 @@ HMRestoreDlg::HMRestoreDlg(QWidget* parent) : QDialog(parent) {
          "be cancelled or undone."));
   ZarvoButton* choose = nullptr;
   fPath = HMUserDataDlgParts::addPathRow(this, outer, tr("Backup:"), &choose);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  auto* cancel = new ZarvoButton(this);
-  cancel->setObjectName(QStringLiteral("mCancel"));
-  cancel->setText(tr("Cancel"));
-  cancel->setAutoDefault(false);
-  buttons->addWidget(cancel);
-  fRestore = new ZarvoButton(this);
-  fRestore->setObjectName(QStringLiteral("mRestore"));
-  fRestore->setText(tr("Restore"));
-  fRestore->setDefault(true);
-  fRestore->setEnabled(false);
-  buttons->addWidget(fRestore);
-  outer->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(fRestore, &QPushButton::clicked, this, [this] {
-    fAccepted = true;
-    accept();
-  });
+  fRestore = HMUserDataDlgParts::addButtons(this, outer, QStringLiteral("mRestore"), tr("Restore"), &fAccepted);
   connect(choose, &QPushButton::clicked, this, &HMRestoreDlg::onChoose);
 }
 

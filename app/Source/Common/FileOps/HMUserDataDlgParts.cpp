@@ -54,4 +54,28 @@ ZarvoLabel* addPathRow(QDialog* dialog, QVBoxLayout* outer, const QString& label
   return path;
 }
 
+ZarvoButton* addButtons(QDialog* dialog, QVBoxLayout* outer, const QString& objectName, const QString& text,
+                        bool* accepted) {
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancel = new ZarvoButton(dialog);
+  cancel->setObjectName(QStringLiteral("mCancel"));
+  cancel->setText(QCoreApplication::translate("HMUserDataDlgParts", "Cancel"));
+  cancel->setAutoDefault(false);
+  buttons->addWidget(cancel);
+  auto* action = new ZarvoButton(dialog);
+  action->setObjectName(objectName);
+  action->setText(text);
+  action->setDefault(true);
+  action->setEnabled(false);
+  buttons->addWidget(action);
+  outer->addLayout(buttons);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(action, &QPushButton::clicked, dialog, [dialog, accepted] {
+    *accepted = true;
+    dialog->accept();
+  });
+  return action;
+}
+
 }  // namespace HMUserDataDlgParts

@@ -17,5 +17,9 @@ QVBoxLayout* frame(QDialog* dialog, const QString& objectName, const QString& ti
 ZarvoLabel* addNote(QDialog* dialog, QVBoxLayout* outer, const QString& text);
 // The row "label  path  Choose...": the path's label ("mPath") and the button ("mChoose").
 ZarvoLabel* addPathRow(QDialog* dialog, QVBoxLayout* outer, const QString& label, ZarvoButton** outChoose);
+// The row "Cancel  action" at the bottom: Cancel rejects; the action ("objectName", the default
+// button, off until the caller allows it) sets *accepted and accepts.
+ZarvoButton* addButtons(QDialog* dialog, QVBoxLayout* outer, const QString& objectName, const QString& text,
+                        bool* accepted);
 
 }  // namespace HMUserDataDlgParts
