@@ -1235,10 +1235,11 @@ cell_menu_choose() {
 }
 
 # cell_dragged NAME X Y: a left drag from the middle of NAME's grid cell to X Y in ten steps, let go
-# there.
+# there once the grid traced that it accepts the drag there.
 cell_dragged() {
   grid_cell "$1"
   cd_from_x=$X cd_from_y=$Y
+  cd_seen=$(count_lines "browse: drag over $2 $3 accepted")
   xdotool mousemove --sync "$cd_from_x" "$cd_from_y" mousedown 1 || fail "xdotool mousedown"
   cd_step=1
   while [ "$cd_step" -le 10 ]; do
@@ -1246,7 +1247,14 @@ cell_dragged() {
     sleep 0.05
     cd_step=$((cd_step + 1))
   done
-  sleep 0.3
+  # Let go only once the grid answered the drag at the target: on a loaded machine the drag can
+  # begin after the pointer got there, so the pointer is nudged until the answer comes.
+  cd_deadline=$(($(now_ms) + 60000))
+  while [ "$(count_lines "browse: drag over $2 $3 accepted")" -le "$cd_seen" ]; do
+    [ "$(now_ms)" -lt "$cd_deadline" ] || fail "the drag of $1 was never accepted at $2 $3"
+    sleep 0.2
+    xdotool mousemove --sync $(($2 + 1)) "$3" mousemove --sync "$2" "$3"
+  done
   xdotool mouseup 1 || fail "xdotool mouseup"
 }
 

@@ -255,6 +255,9 @@ class ZarvoBrowserController : public QObject, public CBaseCore, public IQVSelec
   void rightClicked(QPoint globalPos);
   void itemDoubleClicked(const QVExploreKey& key);
   void fileOperationRequested(const ZarvoFileOpMsg& message);
+  // A drag over the grid was answered: accepted (a drop there would be taken) or refused, at the
+  // pointer's place on the screen.
+  void dragMoveAnswered(QPoint globalPos, bool accepted);
   void visibleRangeChanged();
   // The view moved to a screen of another device pixel ratio: the render context now asks for
   // pictures of ratio times the logical cell size.

@@ -57,11 +57,13 @@ bool ZarvoBrowserController::handleDragMove(QDropEvent* event) {
     ZarvoKeyMimeType::parseMimePayload(data, keys);
     ontoFolder = cell.isValid() && isContainer(cell) && !keys.contains(cell);
   }
-  if ((keysFromHere && (fReorderEnabled || ontoFolder)) || localFiles) {
+  const bool accepted = (keysFromHere && (fReorderEnabled || ontoFolder)) || localFiles;
+  if (accepted) {
     event->acceptProposedAction();
   } else {
     event->ignore();
   }
+  if (fView) emit dragMoveAnswered(fView->viewport()->mapToGlobal(event->position().toPoint()), accepted);
   return true;
 }
 

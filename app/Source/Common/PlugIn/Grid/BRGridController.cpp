@@ -93,6 +93,14 @@ BRGridController::BRGridController(IBRController* controller, int arg, ZarvoGrap
       HMUtils::extraLoggingForStartupCrash(
           QStringLiteral("browse: cell renewed %1 %2 %3").arg(indexOfKey(key)).arg(serial).arg(path.path()));
     });
+  // Test tooling: how a drag over the grid was answered, so that a test lets go only once it was.
+  if (HMUtils::startupTraceEnabled())
+    connect(this, &ZarvoBrowserController::dragMoveAnswered, this, [](QPoint at, bool accepted) {
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("browse: drag over %1 %2 %3")
+                                               .arg(at.x())
+                                               .arg(at.y())
+                                               .arg(accepted ? QStringLiteral("accepted") : QStringLiteral("refused")));
+    });
 }
 
 BRGridController::~BRGridController() {
