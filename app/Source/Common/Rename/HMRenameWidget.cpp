@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMUtils.h"
+#include "QVExploreMetadataProperties.h"
+#include "QVExplorePhoto.h"
 #include "QVLog.h"
 #include "ZarvoMessageBox.h"
 
@@ -378,15 +381,44 @@ void HMRenameWidget::getParams(HMRenameRules* rules) {
 
 void HMRenameWidget::setContext(const ExampleContext_t& context) { fContext = context; }
 
+HMRenameEngine::RenameEngineContext HMRenameWidget::sampleContext() {
+  const QString name = QStringLiteral("_DSC0001.JPG");
+  QVRef<QVExplorePhoto> photo(new QVExplorePhoto(QVExploreKey(), QVQtPath(name)));
+  // The marks are the catalogue record's own, as for a photo read from the catalogue.
+  photo->setRating(5);
+  photo->setUserFlags(4);
+  const QDateTime now = QDateTime::currentDateTime();
+  photo->setCaptureDate(now);
+  photo->setSize(6000, 4000);
+  QVRef<QVExploreMetadataProperties> metadata(new QVExploreMetadataProperties());
+  metadata->setCaptureDate(now);
+  metadata->setWidth(6000);
+  metadata->setHeight(4000);
+  metadata->setSublocation(QStringLiteral("Portland, OR"));
+  metadata->setArtists({QStringLiteral("Sam Sample")});
+  metadata->setIso(100);
+  metadata->setMake(QStringLiteral("Canon"));
+  metadata->setModel(QStringLiteral("100X"));
+  metadata->setContactCity(QStringLiteral("Portland"));
+  metadata->setContactCountry(QStringLiteral("USA"));
+  photo->setMetadata(metadata->toJson(true));
+  HMRenameEngine::RenameEngineContext context;
+  context.setPhoto(photo.get());
+  return context;
+}
+
 void HMRenameWidget::updateExample() {
   const QString pattern = fTemplate->text();
+  // Without a photo of the host's, the example names the sample rather than showing the
+  // photo's fields as typed.
+  const HMRenameEngine::RenameEngineContext photo = fContext.photo.photo ? fContext.photo : sampleContext();
   HMRenameEngine engine;
   engine.mTotal = fContext.totalCount;
   engine.mSequence.store(fStart->value());
   QString shown;
   if (fPathMode) {
     QVQtPath levels;
-    const int err = pattern.isEmpty() ? 0 : engine.processPath(pattern, levels, fContext.photo);
+    const int err = pattern.isEmpty() ? 0 : engine.processPath(pattern, levels, photo);
     QString below = err == 0 ? levels.path() : pattern;
     QString folder = fContext.folder.path();
     if (!folder.isEmpty() && !below.isEmpty())
@@ -396,10 +428,11 @@ void HMRenameWidget::updateExample() {
     shown = QDir::toNativeSeparators(folder);
   } else {
     QString name;
-    if (pattern.isEmpty() || engine.process(pattern, name, fContext.photo) != 0) name = pattern;
+    if (pattern.isEmpty() || engine.process(pattern, name, photo) != 0) name = pattern;
     QString extension = fContext.extension;
     if (fUppercase->isChecked()) extension = extension.toUpper();
-    shown = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+    // An empty template names no file: no example rather than a bare extension.
+    if (!pattern.isEmpty()) shown = extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
   }
   fExample = shown;
   fExampleLabel->setText(shown.isEmpty() ? QString() : tr("Example: %1").arg(shown));

@@ -62,8 +62,13 @@ class HMRenameWidget : public QWidget {
 
   void setContext(const ExampleContext_t& context);
   // The example for the context: the folder path with the levels the template gives, or the
-  // file name with its extension. A template the fields cannot fill is shown as typed.
+  // file name with its extension. A template the fields cannot fill is shown as typed. A
+  // context without a photo names the sample photo instead.
   void updateExample();
+  // A photo made for examples only, when a host has none to show: "_DSC0001.JPG" taken now,
+  // five stars and liked, 6000 x 4000, with a camera, an author and a place, so that every
+  // common field gives a value.
+  static HMRenameEngine::RenameEngineContext sampleContext();
   QString exampleText() const { return fExample; }
 
   ZarvoTokenField* templateEdit() const { return fTemplate; }

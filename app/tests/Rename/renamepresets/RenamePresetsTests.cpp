@@ -1,17 +1,20 @@
 // Naming presets over the real preset service: the rules' stored form and equality, each kind's
 // category and combo box, and the template editor's flows (save new, the "*" of a changed preset,
 // update keeping the first number, rename, the blank entry, delete), its fields as boxes with
-// their own menu, and the fields a host leaves out.
+// their own menu, the fields a host leaves out, and the sample photo an example without a host's
+// photo names.
 #include "ComboEntriesSupport.h"
 #include "HMRenameRules.h"
 #include "HMRenameRulesStylesMgr.h"
 #include "HMRenameWidget.h"
+#include "QVExplorePhoto.h"
 #include "QVCoreDeleteStyleDialog.h"
 #include "QVCoreSaveStyleDialog.h"
 #include "ZarvoMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -356,6 +359,46 @@ TEST_F(RenamePresets, TheTemplateShowsItsFieldsAsBoxesAndABoxMenuSwapsItsField) 
   editor.templateEdit()->setText("{nosuchfield}-{filename}");
   EXPECT_EQ(field->tokenNames().first(), "nosuchfield");
   EXPECT_TRUE(editor.exampleText().startsWith("{nosuchfield}")) << editor.exampleText().toStdString();
+}
+
+TEST_F(RenamePresets, AnExampleWithoutAPhotoNamesTheSample) {
+  const QString year = QString::number(QDate::currentDate().year());
+  const struct {
+    const char* pattern;
+    bool pathMode;
+    QString shown;
+  } cases[] = {
+      {"{filename}-{seq_nnn}", false, "_DSC0001-001.jpg"},
+      {"{camera_make} {camera_model} {dimensions} ISO{iso}", false, "Canon 100X 6000x4000 ISO100.jpg"},
+      {"{likes}-{author}-{iptc_city}-{iptc_country}", false, "Liked-Sam Sample-Portland-USA.jpg"},
+      {"{rating}", false, HMRenameEngine::formatRating(5) + ".jpg"},
+      {"{date_YYYY}-{fnumsuffix}", false, year + "-0001.jpg"},
+      {"{iptc_sublocation}/{date_YYYY}", true, "/out/Portland, OR/" + year},
+      {"", false, ""},
+  };
+  HMRenameWidget editor(kFiles, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    HMRenameWidget::ExampleContext_t context;
+    context.extension = "jpg";
+    context.folder = QVQtPath("/out", true);
+    editor.setPathMode(c.pathMode);
+    editor.setContext(context);
+    editor.templateEdit()->setText(c.pattern);
+    editor.updateExample();
+    EXPECT_EQ(editor.exampleText(), c.shown);
+  }
+
+  // A host's own photo is named, not the sample.
+  HMRenameWidget::ExampleContext_t context;
+  context.extension = "jpg";
+  QVRef<QVExplorePhoto> photo(new QVExplorePhoto(QVExploreKey(), QVQtPath("/in/Beach.jpg")));
+  context.photo.setPhoto(photo.get());
+  editor.setPathMode(false);
+  editor.setContext(context);
+  editor.templateEdit()->setText("{filename}-{camera_make}");
+  editor.updateExample();
+  EXPECT_EQ(editor.exampleText(), "Beach-.jpg");
 }
 
 }  // namespace
