@@ -90,11 +90,21 @@ class QVNDService : public CBaseCore {
   // preview. Links and anything but plain files are refused, as are presets of other usages than
   // presets and styles. 0; 1005 for a folder that is not one; the store's code when it fails.
   int ingestPresetFolder(const QString& folder, const QString& fallbackCategory, IngestReport& out);
+  // What a kind of chosen file must be to be taken in: its largest size, and the test of the
+  // preset read from it (empty: taken; otherwise why it is not), asked on the calling thread.
+  // Without a test only presets (usage 2) are taken and other records are refused as styles.
+  struct IngestRules {
+    qint64 maxFileBytes = 0;  // 0: the preset file's own bound
+    std::function<QString(const QVNDPresetWrapper& preset)> refuse;
+  };
   // Takes in preset files chosen one by one into the kept category intoCategory (whatever
-  // category a file names), accepting only presets (usage 2): styles and other records are
-  // refused. The report names each refused file ("NAME: why"). 0; 1005 for an empty category;
-  // 1016 for one that is not kept.
-  int ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out);
+  // category a file names), each file whole or not at all, by rules. The report names each
+  // refused file ("NAME: why"). 0; 1005 for an empty category; 1016 for one that is not kept.
+  int ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out,
+                            const IngestRules& rules);
+  int ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out) {
+    return ingestPresetFilesInto(files, intoCategory, out, IngestRules());
+  }
   // Forgets the metadata read from every sidecar: 0, or the result forced for
   // "QVNDService::deleteAllSidecarMetadata".
   int deleteAllSidecarMetadata();

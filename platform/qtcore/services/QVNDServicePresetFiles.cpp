@@ -108,7 +108,8 @@ int QVNDService::ingestPresetFolder(const QString& folder, const QString& fallba
   return 0;
 }
 
-int QVNDService::ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out) {
+int QVNDService::ingestPresetFilesInto(const QStringList& files, const QString& intoCategory, IngestReport& out,
+                                       const IngestRules& rules) {
   out = IngestReport();
   if (intoCategory.isEmpty()) return 1005;
   QVNDPresetCategory* kept = nullptr;
@@ -121,13 +122,24 @@ int QVNDService::ingestPresetFilesInto(const QStringList& files, const QString& 
       out.refused << Why(name, QStringLiteral("not a plain file"));
       continue;
     }
+    // The size is asked before anything is read; the reader's own bound holds a file that grows.
+    if (rules.maxFileBytes > 0 && entry.size() > rules.maxFileBytes) {
+      out.refused << Why(name, QStringLiteral("larger than %1 MB").arg(double(rules.maxFileBytes) / (1 << 20)));
+      continue;
+    }
     QVNDPresetFile::Contents contents;
     if (QVNDPresetFile::read(path, contents) != 0) {
       out.refused << Why(name, QStringLiteral("not a preset file this version reads"));
       continue;
     }
     QVNDPresetWrapper* preset = contents.preset.get();
-    if (preset->usage() != QVNDPresetCategory::kUsagePreset) {
+    if (rules.refuse) {
+      const QString why = rules.refuse(*preset);
+      if (!why.isEmpty()) {
+        out.refused << Why(name, why);
+        continue;
+      }
+    } else if (preset->usage() != QVNDPresetCategory::kUsagePreset) {
       out.refused << Why(name, QStringLiteral("a style, not a preset"));
       continue;
     }

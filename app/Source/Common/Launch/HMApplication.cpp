@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "GDController.h"
 #include "HMBrowseChooser.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
@@ -199,6 +200,8 @@ int HMApplication::run() {
   // Its Export... writes a preset package.
   HMAssetMgrDlg::setExportRunner(&HMUndoCmdExportPresetCategory::runInteractive);
   HMAssetMgrDlg::setImportRunner(&HMImportPresetCmd::runForMode);
+  // Resize presets from outside are taken in only when they read as the resize module's settings.
+  HMImportPresetCmd::setResizeSettingsCheck(&GDController::isResizeSettings);
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

@@ -15,6 +15,7 @@
 #include "QVPresetConverter.h"
 #include "QVAssetModelCategory.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "ZarvoMessageBox.h"
 
@@ -23,6 +24,11 @@ namespace {
 HMImportPresetCmd::Choosers& TestChoosers() {
   static HMImportPresetCmd::Choosers sChoosers;
   return sChoosers;
+}
+
+std::function<bool(const QByteArray&)>& ResizeSettingsCheck() {
+  static std::function<bool(const QByteArray&)> sCheck;
+  return sCheck;
 }
 
 bool OnlyResize(const QVNDPresetCategory* category) {
@@ -49,6 +55,22 @@ void HMImportPresetCmd::runForMode(QWidget* parent, int mode) {
 }
 
 void HMImportPresetCmd::setChoosersForTesting(const Choosers& choosers) { TestChoosers() = choosers; }
+
+void HMImportPresetCmd::setResizeSettingsCheck(std::function<bool(const QByteArray&)> check) {
+  ResizeSettingsCheck() = std::move(check);
+}
+
+QString HMImportPresetCmd::whyNotResizePreset(const QVNDPresetWrapper& preset) {
+  // The resize module saves its presets as single-filter presets of its own plug-in id.
+  const bool resizeRecord = preset.usage() == QVNDPresetWrapper::kUsageFilterPreset &&
+                            preset.pluginIDs() == QStringList{HMConstants::kQVKTZPluginIDResize};
+  const auto& check = ResizeSettingsCheck();
+  if (!resizeRecord || !check || !check(preset.data())) {
+    QVLogUTF8("Import of preset %s failed because it is not a resize preset.\n", preset.name().toUtf8().constData());
+    return QStringLiteral("not a resize preset");
+  }
+  return QString();
+}
 
 QString HMImportPresetCmd::fileFilter(int mode) {
   const QString raw = QVNDService::kRawPresetExtension, resize = QVNDService::kRawResizePresetExtension;
@@ -127,10 +149,10 @@ void HMImportPresetCmd::run() {
     QVLogEvent(fResult, __FILE__, __LINE__);
     return;
   }
-  const auto intake = [&](const QStringList& files, const QString& category) {
+  const auto intake = [&](const QStringList& files, const QString& category, const QVNDService::IngestRules& rules) {
     if (files.isEmpty()) return;
     QVNDService::IngestReport report;
-    if (const int err = service->ingestPresetFilesInto(files, category, report)) {
+    if (const int err = service->ingestPresetFilesInto(files, category, report, rules)) {
       QVLogEvent(err, __FILE__, __LINE__);
       if (fResult == 0) fResult = err;
       for (const QString& file : files) fNotImported << QFileInfo(file).fileName() + QStringLiteral(": no such category");
@@ -139,7 +161,7 @@ void HMImportPresetCmd::run() {
     fImported += report.stored;
     fNotImported << report.refused;
   };
-  intake(fPresets, fPresetCategory);
+  intake(fPresets, fPresetCategory, {});
   for (const QString& file : fLegacy) {
     QVPresetConverter converter;
     const int err = converter.convertAPreset(fPresetCategoryName, QFileInfo(file).completeBaseName(), file);
@@ -151,7 +173,10 @@ void HMImportPresetCmd::run() {
     fNotImported << QFileInfo(file).fileName() + QStringLiteral(": ") +
                         (why.isEmpty() ? QStringLiteral("not converted (%1)").arg(err) : why);
   }
-  intake(fResizePresets, fResizeCategory);
+  QVNDService::IngestRules resize;
+  resize.maxFileBytes = kMaxResizePresetFileBytes;
+  resize.refuse = &HMImportPresetCmd::whyNotResizePreset;
+  intake(fResizePresets, fResizeCategory, resize);
   for (const QString& line : fNotImported) QVLogUTF8("Error importing preset in file %s\n", line.toUtf8().constData());
 }
 

@@ -15,6 +15,7 @@
 
 #include "QVQtPath.h"
 
+class QVNDPresetWrapper;
 class QWidget;
 
 class HMImportPresetCmd : public QThread, public QUndoCommand {
@@ -52,6 +53,13 @@ class HMImportPresetCmd : public QThread, public QUndoCommand {
   static void setChoosersForTesting(const Choosers& choosers);
   // The file dialog's filter of a mode.
   static QString fileFilter(int mode);
+  // The largest resize preset file taken in (its settings are a few kilobytes).
+  static constexpr qint64 kMaxResizePresetFileBytes = 1 << 20;
+  // Whether a preset's settings data is resize settings the resize module reads, set at start-up
+  // by that module (asked on the command's thread). Without it no resize preset is taken in.
+  static void setResizeSettingsCheck(std::function<bool(const QByteArray& settings)> check);
+  // Why a resize preset read from a file is not taken in; empty when it is one.
+  static QString whyNotResizePreset(const QVNDPresetWrapper& preset);
 
  protected:
   void run() override;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "HMConstants.h"
 #include "HMImportPresetCmd.h"
 #include "QVNDPresetCategory.h"
 #include "QVNDPresetFile.h"
@@ -38,8 +39,15 @@ class PresetImport : public ::testing::Test {
     };
     choosers.summary = [this](const QString& title, const QString& text) { fSummary = title + QLatin1Char('|') + text; };
     HMImportPresetCmd::setChoosersForTesting(choosers);
+    // In place of the resize module's reading of its settings (its own tests use the real one).
+    HMImportPresetCmd::setResizeSettingsCheck([](const QByteArray& data) { return data.endsWith(" settings"); });
+  }
+  // A resize preset file as the resize module exports them.
+  QString resizeFile(const QString& file, const QString& name) {
+    return presetFile(file, name, QVNDPresetWrapper::kUsageFilterPreset, {HMConstants::kQVKTZPluginIDResize});
   }
   void TearDown() override {
+    HMImportPresetCmd::setResizeSettingsCheck({});
     HMImportPresetCmd::setChoosersForTesting({});
     QVNDService::sharedInstance()->resetForTesting();
   }
@@ -53,11 +61,12 @@ class PresetImport : public ::testing::Test {
     return made->uuid();
   }
   // A preset file of that name and usage, naming a category of its own.
-  QString presetFile(const QString& file, const QString& name, int usage) {
+  QString presetFile(const QString& file, const QString& name, int usage, const QStringList& pluginIDs = {}) {
     QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(name.toUtf8() + " settings", QString()));
     preset->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
     preset->setName(name);
     preset->setUsage(usage);
+    preset->setPluginIDs(pluginIDs);
     QVRef<QVNDPresetCategory> elsewhere(new QVNDPresetCategory());
     elsewhere->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
     elsewhere->setName(QStringLiteral("Elsewhere"));
@@ -95,7 +104,7 @@ class PresetImport : public ::testing::Test {
 
 TEST_F(PresetImport, EachKindGoesIntoItsChosenCategoryAndTheSummaryNamesWhatDidNotComeIn) {
   HMImportPresetCmd command({QVQtPath(presetFile("Warm.qvpreset", "Warm", QVNDPresetCategory::kUsagePreset)),
-                             QVQtPath(presetFile("Web.QVR", "Web 1600", QVNDPresetCategory::kUsagePreset)),
+                             QVQtPath(resizeFile("Web.QVR", "Web 1600")),
                              QVQtPath(presetFile("Pane.qvpreset", "Pane style", 3)),
                              QVQtPath(plain("broken.qvpreset", "{ not json")),
                              QVQtPath(plain("Old.QVEFFECTS", "legacy")),
@@ -123,7 +132,7 @@ TEST_F(PresetImport, EachKindGoesIntoItsChosenCategoryAndTheSummaryNamesWhatDidN
 TEST_F(PresetImport, ACancelledChoiceDropsThatGroupAndNoChosenFileRunsNothing) {
   fPresetAnswer = false;
   HMImportPresetCmd command({QVQtPath(presetFile("Warm.qvpreset", "Warm", QVNDPresetCategory::kUsagePreset)),
-                             QVQtPath(presetFile("Web.qvr", "Web 1600", QVNDPresetCategory::kUsagePreset))});
+                             QVQtPath(resizeFile("Web.qvr", "Web 1600"))});
   command.redo();
   EXPECT_TRUE(names(fLooks).isEmpty());
   EXPECT_EQ(names(fSizes), QStringList{"Web 1600"});

@@ -2,10 +2,13 @@
 // settings pasted to the photo shown and to photos that are not open as one undo step that
 // restores the former archives byte for byte (or removes those that were not there), photos no
 // longer in the catalogue skipped and counted, another module's copy refused, a reset by part,
-// and presets saved, listed, applied (one step) and updated.
+// and presets saved, listed, applied (one step) and updated; preset files from outside taken in
+// whole or refused with why.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QUuid>
 #include <QImage>
 
 #include "GDPaneTiling.h"
@@ -15,6 +18,8 @@
 #include "GDUndoCmdPaste.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
+#include "HMImportPresetCmd.h"
+#include "QVNDPresetFile.h"
 #include "PhotoServicesSupport.h"
 #include "QVExploreBaseItem.h"
 #include "ResizeModuleSupport.h"
@@ -230,6 +235,97 @@ TEST_F(ResizeModulePresets, APresetThatIsNotResizeSettingsIsRefusedAndChangesNot
     EXPECT_EQ(controller.undoStack()->index(), steps);
     EXPECT_EQ(Archive(), before);
   }
+}
+
+TEST_F(ResizeModulePresets, PresetFilesFromOutsideAreTakenInWholeOrRefusedWithWhy) {
+  HMImportPresetCmd::setResizeSettingsCheck(&GDController::isResizeSettings);  // as at start-up
+  QString summary;
+  HMImportPresetCmd::Choosers choosers;
+  choosers.category = [](bool resize, QString& uuid, QString& name) {
+    uuid = resize ? GDController::presetCategory() : QString();
+    name = QStringLiteral("My Resize Presets");
+    return resize;
+  };
+  choosers.summary = [&summary](const QString&, const QString& text) { summary = text; };
+  HMImportPresetCmd::setChoosersForTesting(choosers);
+  Open(120, 80);
+  const QByteArray poster = Edited();
+  controller.cancel();
+  const QString dir = QString::fromStdString(widgettest::HomePath()) + "/Incoming";
+  QDir().mkpath(dir);
+  // A preset file of these settings, as the module exports them unless told otherwise.
+  const auto file = [&dir](const QString& name, const QByteArray& data, int usage = QVNDPresetWrapper::kUsageFilterPreset,
+                           const QString& plugin = HMConstants::kQVKTZPluginIDResize) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(data, QString()));
+    preset->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    preset->setName(name);
+    preset->setUsage(usage);
+    preset->setPluginIDs({plugin});
+    const QString path = dir + "/" + name + ".qvr";
+    EXPECT_EQ(QVNDPresetFile::write(preset.get(), path, nullptr, {}), 0);
+    return path;
+  };
+  const auto rewrite = [](const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+  };
+  const QString good = file(QStringLiteral("Poster 200"), poster);
+  QFile read(good);
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  const QByteArray goodBytes = read.readAll();
+  // Every kind of file a stranger could hand over, each refused with its reason.
+  const QString entity = file(QStringLiteral("Entity"),
+                              "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY big \"0123456789\">]>"
+                              "<plist version=\"1.0\"><dict><key>a</key><string>&big;</string></dict></plist>");
+  const QString outside = file(QStringLiteral("Outside"),
+                               "<?xml version=\"1.0\"?><!DOCTYPE plist SYSTEM \"file:///etc/passwd\">"
+                               "<plist version=\"1.0\"><dict><key>a</key><string>&ext;</string></dict></plist>");
+  const QString editSettings = file(QStringLiteral("Edit settings"),
+                                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Exposure</key>"
+                                    "<real>1</real></dict></plist>");
+  const QString editPreset = file(QStringLiteral("Edit preset"), poster, QVNDPresetCategory::kUsagePreset,
+                                  HMConstants::kQVKTZPluginIDDevelop);
+  const QString large = file(QStringLiteral("Large"), poster);
+  rewrite(large, goodBytes.left(goodBytes.size() - 2) + QByteArray(2 << 20, ' ') + goodBytes.right(2));
+  const QString damaged = file(QStringLiteral("Damaged"), poster);
+  rewrite(damaged, goodBytes.left(goodBytes.size() / 2));
+  const QString category = GDController::presetCategory();
+  const int held = int(GDController::presets().size());
+
+  HMImportPresetCmd command({QVQtPath(entity), QVQtPath(outside), QVQtPath(editSettings), QVQtPath(editPreset),
+                             QVQtPath(large), QVQtPath(damaged), QVQtPath(good)});
+  command.redo();
+  EXPECT_EQ(command.importedCount(), 1);
+  EXPECT_EQ(summary, QStringLiteral("Imported 1 presets with 6 errors.\n\n"
+                                    "Entity.qvr: not a resize preset\n"
+                                    "Outside.qvr: not a resize preset\n"
+                                    "Edit settings.qvr: not a resize preset\n"
+                                    "Edit preset.qvr: not a resize preset\n"
+                                    "Large.qvr: larger than 1 MB\n"
+                                    "Damaged.qvr: not a preset file this version reads"));
+  const auto listed = GDController::presets();
+  ASSERT_EQ(listed.size(), held + 1);
+  QString imported;
+  for (const auto& [id, name] : listed)
+    if (name == QStringLiteral("Poster 200")) imported = id;
+  ASSERT_FALSE(imported.isEmpty());
+  // Only what was taken in reached the category, and it applies as one step.
+  QList<QVNDPresetWrapper*> members;
+  QVNDService::sharedInstance()->categoryMembersCopy(category, members);
+  EXPECT_EQ(members.size(), held + 1);
+  for (QVNDPresetWrapper* member : members) member->Release();
+  const int steps = controller.undoStack()->index();
+  ASSERT_EQ(controller.applyPreset(imported), 0);
+  EXPECT_EQ(controller.undoStack()->index(), steps + 1);
+  EXPECT_EQ(Archive(), poster);
+
+  // Without the module's test of its settings nothing comes in as resize presets.
+  HMImportPresetCmd::setResizeSettingsCheck({});
+  HMImportPresetCmd again({QVQtPath(good)});
+  again.redo();
+  EXPECT_EQ(again.importedCount(), 0);
+  HMImportPresetCmd::setChoosersForTesting({});
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ class GDController : public QObject {
   // --- Photo settings and presets (GDControllerPresets.cpp) ---
   // Whether data is a resize settings archive this module reads (an edit module's copy is not).
   static bool isResizeArchive(CFDataRef data);
+  // The same of a preset's settings bytes (the preset import's test of resize presets).
+  static bool isResizeSettings(const QByteArray& data);
   // The settings shown into the application's copy buffer: 0; 1002 without a buffer or archive.
   int copySettings();
   // The copy buffer holds resize settings.

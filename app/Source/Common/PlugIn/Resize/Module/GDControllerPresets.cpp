@@ -46,6 +46,12 @@ QVRef<GDStackCtrlr> GDControllerPresetsStack(CFDataRef data) {
 
 bool GDController::isResizeArchive(CFDataRef data) { return GDControllerPresetsStack(data).get() != nullptr; }
 
+bool GDController::isResizeSettings(const QByteArray& data) {
+  if (data.isEmpty() || data.size() > GDStackSettings::kMaxArchiveBytes) return false;
+  QVQtCF::Ref<CFDataRef> archive(QVQtCF::createData(data));
+  return isResizeArchive(archive.get());
+}
+
 int GDController::copySettings() {
   QVRef<HMCopyPasteBuffer> buffer(HMCopyPasteBuffer::sharedInstanceAddRef());
   if (!buffer.get()) {
