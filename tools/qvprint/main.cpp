@@ -16,6 +16,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "QVExploreService.h"
 #include "QVNDService.h"
 #include "QVPrintController.h"
+#include "QVPrintViewItem.h"
 #include "QVPrinterInfoMgr.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
@@ -45,7 +48,8 @@ int Usage(FILE* to = stderr) {
                "PATH... |\n       layout [OPTIONS] --count N\n"
                "OPTIONS: --mode single|contact --size WxH --unit in|cm --photo-per-page --fill --no-rotate\n"
                "         --columns N --captions on|off --paper NAME --landscape --copies N --resolution DPI\n"
-               "         --profile NAME --intent perceptual|relative --sharpening STYLE --pages FROM-TO\n");
+               "         --profile NAME --intent perceptual|relative --sharpening STYLE --pages FROM-TO\n"
+               "         --preview (the pages as the print window shows them)\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -68,6 +72,7 @@ struct Options {
   QVPrintAreaSettings area;
   QString paper = QStringLiteral("A4");
   bool landscape = false;
+  bool preview = false;
   int copies = 1;
   int resolution = 300;
   QString profile;
@@ -110,6 +115,8 @@ QString ReadOptions(const QStringList& args, Options& o) {
       o.area.rotateToFit = false;
     } else if (a == "--landscape") {
       o.landscape = true;
+    } else if (a == "--preview") {
+      o.preview = true;
     } else {
       const std::optional<QString> v = value();
       if (!v) return a + " needs a value";
@@ -307,8 +314,22 @@ int Print(const Options& o, const QString& pdf) {
   if (int err = controller.loadKeys(printable, printable.isEmpty() ? QVExploreKey() : printable[0]))
     return Fail("cannot load the photos", err);
   if (toFile) controller.setPrintToFilePath(pdf);
+  if (o.preview) {
+    // Every page is on screen; the pages are painted once each photo's preview has come.
+    QSet<int> pages;
+    for (int page = 0; page < controller.calcNumPages(controller.printItemCount()); ++page) pages.insert(page);
+    controller.setVisiblePages(pages);
+    {
+      std::lock_guard<std::recursive_mutex> hold(controller.lock());
+      QList<QVPrintViewItem*> items;
+      controller.viewItems().itemsForPrint(items);
+      for (QVPrintViewItem* item : items)
+        if (int loaded = controller.loadItem(item)) return Fail("the previews could not be loaded", loaded);
+    }
+    while (controller.previewRendersOutstanding() > 0) QThread::msleep(5);
+  }
   QVPrintRunResult result;
-  const int err = controller.printPages(result);
+  const int err = controller.printPages(result, o.preview);
   // The choices of a run on a printer are that printer's setup from now on.
   if (!toFile && err == 0) controller.saveSettings();
   for (const QVPrintRunFailure& failure : result.failed) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # qvprint from a fresh home: seven colour patches catalogued, one brightened by an edit; a contact
 # sheet, photo per page and a repeated size written as PDFs and read back with poppler (pages,
-# paper, each cell's colour in reading order, the names as text); the refusals of bad input.
+# paper, each cell's colour in reading order, the names as text), the sheet as the print window
+# previews it; the refusals of bad input.
 # Usage: qvprint_test.sh QVPRINT HMDOC
 set -eu
 QVPRINT=$1
@@ -71,6 +72,12 @@ layout=$("$QVPRINT" layout --mode contact --columns 3 --paper A4 --count 7)
 check "$t/out/sheet.pdf" 1 "$layout" "0:0:0 0:1:1 0:2:2 0:3:3 0:4:4 0:5:5 0:6:e 0:7:-1"
 names=$(pdftotext "$t/out/sheet.pdf" - | tr -d '\f' | tr -s '\n' ' ' | sed 's/ *$//')
 [ "$names" = "p0.jpg p1.jpg p2.jpg p3.jpg p4.jpg p5.jpg p6.jpg" ] || fail "names: $names"
+
+# The same sheet as the print window shows it: the previews carry the photos' edits too.
+"$QVPRINT" pdf "$t/out/screen.pdf" --mode contact --columns 3 --paper A4 --preview "$@" >"$t/screen.json" ||
+  fail "preview sheet"
+grep -q '"printed":7' "$t/screen.json" || fail "preview sheet summary: $(cat "$t/screen.json")"
+check "$t/out/screen.pdf" 1 "$layout" "0:0:0 0:1:1 0:2:2 0:3:3 0:4:4 0:5:5 0:6:e 0:7:-1"
 
 # Photo per page at 4 x 6: seven pages, each with copies of one photo only.
 "$QVPRINT" pdf "$t/out/each.pdf" --mode single --photo-per-page --size 4x6 "$@" >/dev/null || fail "photo per page"

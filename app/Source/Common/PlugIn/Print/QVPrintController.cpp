@@ -2,10 +2,14 @@
 // print command.
 #include "QVPrintController.h"
 
+#include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,9 +21,27 @@
 #include "ZarvoMessageBox.h"
 
 QVPrintController::QVPrintController(BRController* browse, QObject* parent)
-    : QObject(parent), fBrowse(browse), fPlatform(std::make_unique<QVPlatformPrintSettings>()) {}
+    : QObject(parent),
+      fBrowse(browse),
+      fPlatform(std::make_unique<QVPlatformPrintSettings>()),
+      fDispatchTimer(std::make_unique<QTimer>()),
+      fUpdateTimer(std::make_unique<QTimer>()),
+      fClock([] { return QDateTime::currentMSecsSinceEpoch(); }),
+      fWorkers(std::make_unique<QThreadPool>()) {
+  fDispatchTimer->setInterval(10);
+  connect(fDispatchTimer.get(), &QTimer::timeout, this, &QVPrintController::dispatchCommands);
+  fUpdateTimer->setInterval(200);
+  connect(fUpdateTimer.get(), &QTimer::timeout, this, &QVPrintController::onUpdateTimeout);
+  // Previews render beside the window, leaving processors to the rest of the program.
+  fWorkers->setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
+}
 
-QVPrintController::~QVPrintController() = default;
+QVPrintController::~QVPrintController() {
+  fStopping = true;
+  fWorkers->clear();
+  fWorkers->waitForDone();
+  fRendersOutstanding = 0;
+}
 
 void QVPrintController::setPrinter(std::unique_ptr<QPrinter> printer) { fPrinter = std::move(printer); }
 

@@ -2,11 +2,14 @@
 // print command the main window calls (which says "No printers found." until the print window comes).
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,7 +28,10 @@ class QImage;
 class QPageSize;
 class QPainter;
 class QPrinter;
+class QThreadPool;
+class QTimer;
 class QVCoreStackCreateImageParams;
+class QVCoreStackDocCtrlr;
 class QVPrintViewItem;
 struct __QVProgress;
 
@@ -143,6 +149,53 @@ class QVPrintController : public QObject {
   // The photo rendered at full size with its edits, in the printer's space (out stays null on
   // failure, whose code is returned).
   int printItemPrinter(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const;
+  // The photo rendered with its edits and resize settings at a scale of its full size, in the
+  // working space: 0 and a new image; the builder's or the render's code. A document already
+  // built for the photo may be given instead of building one.
+  int renderWorkingPixels(const QVExploreKey& key, const QString& globalID, float scale, __QVProgress* progress,
+                          QVImageRef& out, QVCoreStackDocCtrlr* cached = nullptr) const;
+
+  // Screen previews. The window says which pages are on screen; painting those pages asks each
+  // item on them to load, cheapest source first: the unavailable picture for a photo that is
+  // gone, a proxy the preview service holds for a photo without edits, then a render of the
+  // photo with its edits at twice the page's size in points on the controller's workers.
+  // Results arrive on those workers and are posted as commands; the dispatcher (main thread,
+  // every 10 ms while active) asks for one redraw through the update timer, which emits
+  // previewsChanged once a burst of requests has been quiet for more than 200 ms.
+  enum BRDetailViewCmd { ItemChanged = 0, DocumentReady = 1, PrintPixelsReady = 4 };
+  // 0; 1026 without an item, 1005 for an invalid key; the catalogue's or the service's code.
+  int loadItem(QVPrintViewItem* item);
+  // A proxy from the preview service's cache, when it holds one for the photo as it is now.
+  int loadThumbnailItem(QVPrintViewItem* item);
+  // Queues the print-sized render of the item (a new token in item->loadToken).
+  int loadPrintPixels(QVPrintViewItem* item);
+  // Forgets the item's outstanding render: its result is dropped when it comes.
+  int cancelItemLoad(QVPrintViewItem* item);
+  // Pages are counted from 0. Items off those pages give up their render and their pixels.
+  void setVisiblePages(const QSet<int>& pages);
+  QSet<int> visiblePages() const;
+  // Callable from any thread.
+  void queueCommand(BRDetailViewCmd cmd, const QVExploreKey& key);
+  void dispatchCommands();
+  void activate();
+  void deactivate();
+  bool active() const;
+  void startUpdateTimer();
+  void onUpdateTimeout();
+  bool updatePending() const;
+  // Tests: the clock of the update timer, in milliseconds.
+  void setClockForTesting(std::function<qint64()> now) { fClock = std::move(now); }
+  // The picture an item shows on a preview page: 0 with out left as it was when the item has
+  // nothing yet; the conversion's code.
+  int printItemPreview(QVPrintViewItem* item, __QVProgress* progress, QImage& out) const;
+  // Paints the pages for the screen onto printer (the window's preview printer, or the
+  // controller's own): the items on the visible pages are asked to load, a cell still loading
+  // shows as its grey place. 0, or the painter's code.
+  int paintPreview(QPrinter* printer, QVPrintRunResult& result);
+  // Renders queued or running on the workers.
+  int previewRendersOutstanding() const;
+  // Commands posted and not yet dispatched.
+  int pendingCommands() const;
 
   // Print run. A non-empty path prints into that PDF file instead of the printer.
   void setPrintToFilePath(const QString& path);
@@ -153,7 +206,8 @@ class QVPrintController : public QObject {
   // Prints the items in use on the printer (or into the file): 0 also when some photos gave no
   // pixels (their cells stay empty and result.failed names them); 1016 for a file whose folder
   // cannot be written, refused before anything is rendered; 1007 cancelled; the painter's 1002.
-  int printPages(QVPrintRunResult& result);
+  // With screenPixels the pages get the pictures the screen shows (what the items hold now).
+  int printPages(QVPrintRunResult& result, bool screenPixels = false);
   int onPaintRequestedImpl(QPrinter* printer, const QList<QVPrintViewItem*>& items, const QVPrintLayoutInfo& info,
                            QVPrintRunResult& result);
   // One photo's pixels: the printer's while printing, else the item's preview pixels.
@@ -165,6 +219,8 @@ class QVPrintController : public QObject {
  signals:
   void printerChanged(const QString& name);
   void pageSizeChanged();
+  // The previews changed: the window paints its pages again.
+  void previewsChanged();
 
  private:
   struct Grid {
@@ -195,4 +251,24 @@ class QVPrintController : public QObject {
   std::unique_ptr<IPlatformPrintSettings> fPlatform;
   std::function<bool()> fCancelled;
   QVPrintViewItems fViewItems;
+
+  // Previews.
+  struct CommandRec {
+    BRDetailViewCmd cmd;
+    QVExploreKey key;
+  };
+  void assignPageNumbers();
+  void printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels);
+  int displayPicture(QVImageRef pixels, QImage& out) const;
+  mutable std::mutex fCommandsLock;
+  QList<CommandRec> fCommands;
+  std::unique_ptr<QTimer> fDispatchTimer;
+  std::unique_ptr<QTimer> fUpdateTimer;
+  std::function<qint64()> fClock;
+  qint64 fLastUpdateRequest = 0;
+  std::atomic<int32_t> fTokenCounter{0};
+  std::atomic<int> fRendersOutstanding{0};
+  std::atomic<bool> fStopping{false};
+  std::unique_ptr<QThreadPool> fWorkers;
+  QSet<int> fVisiblePages;
 };

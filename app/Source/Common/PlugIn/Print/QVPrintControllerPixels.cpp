@@ -215,26 +215,28 @@ int QVPrintController::createSharpenedPicture(QImage& picture) const {
   return err;
 }
 
-int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef progress, QImage& out) const {
-  out = QImage();
-  if (!item || !item->key.isValid()) return 1005;
-  // A sharpening style that cannot be had fails the photo before its render.
-  if (fSharpeningEnabled && fSharpeningPresetName.isEmpty()) return 1005;
+int QVPrintController::renderWorkingPixels(const QVExploreKey& key, const QString& globalID, float scale,
+                                           QVProgressRef progress, QVImageRef& out,
+                                           QVCoreStackDocCtrlr* cached) const {
+  out = nullptr;
+  if (!key.isValid()) return 1005;
   QVCoreStackCreateImageParams params(QStringLiteral("print"));
   createImageParams(params);
-  params.setScale(1.0f);  // the printer always gets every pixel of the photo
+  params.setScale(scale);
+  params.applyDisplayProfile = false;
+  params.displayProfileName.clear();
   params.outputDepth = 16;
   params.threads = QVProcessGetNumProcessors();
   params.progress = progress;
   QVRef<QVCoreStackDocCtrlr> doc;
-  if (item->docCtrlr() && item->sourceKind == 3) {
-    doc = QVRef<QVCoreStackDocCtrlr>::Retain(item->docCtrlr());
+  if (cached) {
+    doc = QVRef<QVCoreStackDocCtrlr>::Retain(cached);
   } else {
     HMStackDocBuilder builder;
     builder.setCancelProgress(progress);
     builder.applyLensCorrection = fLensCorrectionDefault;
     builder.loadAllLayers = true;
-    if (int err = builder.loadDocLrMigration(item->key, nullptr, true)) {
+    if (int err = builder.loadDocLrMigration(key, nullptr, true)) {
       if (err != 1007) QV_LOG_EVENT(err);
       return err;
     }
@@ -257,11 +259,11 @@ int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef pro
     return 1002;
   }
   // The render is in the working space (no output profile asked): ProPhoto with gamma 2.2. The
-  // photo's own resize settings, when it has some, size it before the printer's conversion.
+  // photo's own resize settings, when it has some, size it before anything else sees it.
   QVImageRef pixels = QVImageRetain(held->image());
-  if (!item->globalID.isEmpty()) {
+  if (!globalID.isEmpty()) {
     CFDataRef settings = nullptr;
-    if (int err = GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(item->globalID, settings)) {
+    if (int err = GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(globalID, settings)) {
       QVImageRelease(pixels);
       if (err != 1007) QV_LOG_EVENT(err);
       return err;
@@ -275,7 +277,19 @@ int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef pro
       pixels = resized;
     }
   }
-  held = QVRef<QVCoreImage>();
+  out = pixels;
+  return 0;
+}
+
+int QVPrintController::printItemPrinter(QVPrintViewItem* item, QVProgressRef progress, QImage& out) const {
+  out = QImage();
+  if (!item || !item->key.isValid()) return 1005;
+  // A sharpening style that cannot be had fails the photo before its render.
+  if (fSharpeningEnabled && fSharpeningPresetName.isEmpty()) return 1005;
+  QVImageRef pixels = nullptr;
+  // The printer always gets every pixel of the photo.
+  QVCoreStackDocCtrlr* cached = item->docCtrlr() && item->sourceKind == 3 ? item->docCtrlr() : nullptr;
+  if (int err = renderWorkingPixels(item->key, item->globalID, 1.0f, progress, pixels, cached)) return err;
   QImage picture;
   const int converted = printerPicture(pixels, picture);
   QVImageRelease(pixels);

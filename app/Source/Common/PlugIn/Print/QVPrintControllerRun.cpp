@@ -1,5 +1,6 @@
 // The print run and page painting: the page loop over the laid-out cells, each photo drawn into its
 // cell with its caption, and a PDF file that is written whole or not at all.
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,10 +47,8 @@ int QVPrintController::printItem(QVPrintViewItem* item, __QVProgress* progress, 
   int err = 0;
   if (fPrinting) {
     err = printItemPrinter(item, progress, out);
-  } else if (item && item->printPixels()) {
-    err = QVPreviewSvc::pictureOfImage(item->printPixels(), &out);
   } else {
-    err = 1005;
+    err = printItemPreview(item, progress, out);
   }
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   if (err != 0) out = QImage();
@@ -141,7 +140,11 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
       if (imageOf != item) {
         image = QImage();
         imageOf = item;
-        if (int code = printItem(item, nullptr, image)) {
+        // On screen a photo still loading is asked for and shown as its place only.
+        if (!fPrinting && item->needsToLoad() && fVisiblePages.contains(page - 1)) loadItem(item);
+        int code = printItem(item, nullptr, image);
+        if (code == 0 && image.isNull() && fPrinting) code = 1002;
+        if (code) {
           if (code == 1007) {
             err = code;
             break;
@@ -154,6 +157,8 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
         }
       }
       const QPointF at = info.photoPositions[cell];
+      if (!fPrinting && image.isNull() && !failed.contains(item))
+        painter.fillRect(QRectF(at, info.photoSize), QColor(0xe6, 0xe6, 0xe6));
       if (!image.isNull()) {
         printImage(item, painter, QRectF(at, info.photoSize), image);
         if (captions) printCaption(painter, at, info.photoSize, info.scale, item->path.filename());
@@ -176,7 +181,24 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
   return err;
 }
 
-int QVPrintController::printPages(QVPrintRunResult& result) {
+int QVPrintController::paintPreview(QPrinter* printer, QVPrintRunResult& result) {
+  result = QVPrintRunResult();
+  if (!printer) return result.code = 1005;
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QList<QVPrintViewItem*> items;
+  fViewItems.itemsForPrint(items);
+  QVPrintLayoutInfo info;
+  configurePrintLayout(int(items.size()), info);
+  result.photos = info.itemCount;
+  result.photosPerPage = info.photosPerPage;
+  const bool wasPrinting = fPrinting;
+  fPrinting = false;
+  const int err = onPaintRequestedImpl(printer, items, info, result);
+  fPrinting = wasPrinting;
+  return result.code = err;
+}
+
+int QVPrintController::printPages(QVPrintRunResult& result, bool screenPixels) {
   result = QVPrintRunResult();
   if (!fPrinter) return result.code = 1005;
   std::lock_guard<std::recursive_mutex> hold(fLock);
@@ -206,7 +228,7 @@ int QVPrintController::printPages(QVPrintRunResult& result) {
     if (int err = updateNativeSettings(fPrinter.get())) return result.code = err;
   }
   const bool wasPrinting = fPrinting;
-  fPrinting = true;
+  fPrinting = !screenPixels;
   int err = onPaintRequestedImpl(fPrinter.get(), items, info, result);
   fPrinting = wasPrinting;
   if (!fPrintToFilePath.isEmpty()) fPrinter->setOutputFileName(QString());

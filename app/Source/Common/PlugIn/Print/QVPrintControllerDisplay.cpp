@@ -1,0 +1,106 @@
+// Preview display: print-sized pixels taken into their item, the debounced redraw of the print
+// window, and each item's picture for a preview page in the screen's colours.
+#include <QColorSpace>
+#include <QDateTime>
+#include <QImage>
+#include <QTimer>
+
+#include "QVColorProfile.h"
+#include "QVLog.h"
+#include "QVPreviewSvc.h"
+#include "QVPrintController.h"
+#include "QVPrintViewItem.h"
+#include "QVProcess.h"
+#include "QVQtCF.h"
+
+namespace {
+
+// A burst of redraw requests gives one redraw once it has been quiet this long.
+constexpr qint64 kPreviewQuietMs = 200;
+
+struct PreviewProfileRef {
+  QVColorProfileRef profile = nullptr;
+  ~PreviewProfileRef() {
+    if (profile) QVColorProfileRelease(profile);
+  }
+};
+
+}  // namespace
+
+void QVPrintController::printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels) {
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QVPrintViewItem* item = fViewItems.find(key);
+  // Dropped when the item went or asked again since (its newer render brings the pixels).
+  if (!item || item->loadToken != token || !pixels) return;
+  item->setPrintPixels(pixels);
+  item->setColorProfile(nullptr);  // the working space
+  item->displayProfileBurned = false;
+  item->loadToken = 0;
+  item->reloadNeeded = false;
+  item->sourceKind = 1;
+  item->proxyQuality = 4;
+  queueCommand(PrintPixelsReady, key);
+}
+
+void QVPrintController::startUpdateTimer() {
+  fLastUpdateRequest = fClock();
+  if (!fUpdateTimer->isActive()) fUpdateTimer->start();
+}
+
+bool QVPrintController::updatePending() const { return fUpdateTimer->isActive(); }
+
+void QVPrintController::onUpdateTimeout() {
+  if (!fUpdateTimer->isActive()) return;  // nothing asked since the last redraw
+  if (fClock() - fLastUpdateRequest <= kPreviewQuietMs) return;
+  fUpdateTimer->stop();
+  emit previewsChanged();
+}
+
+int QVPrintController::displayPicture(QVImageRef pixels, QImage& out) const {
+  PreviewProfileRef target;
+  if (!fDisplayProfileName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fDisplayProfileName));
+    if (QVColorProfileCreateWithName(name.get(), &target.profile) != 0) target.profile = nullptr;
+  }
+  const bool srgb = !target.profile;
+  if (srgb) target.profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  PreviewProfileRef source;
+  source.profile = QVColorProfileCreateStandard(kQVColorProfileStandardProPhoto22);
+  if (!target.profile || !source.profile) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  _QVImageCreateParams create{};
+  if (int err = QVImageGetCreateParams(pixels, &create)) return err;
+  QVImageRef made = nullptr;
+  if (int err = QVImageCreateWithParams3(&create, &made)) return err;
+  int err = QVColorProfileConvertProfile2(source.profile, target.profile, pixels, made, create.bounds,
+                                          QVProcessGetNumProcessors(), printIntentProfile(fPrintIntent));
+  if (err == 0) err = QVPreviewSvc::pictureOfImage(made, &out);
+  QVImageRelease(made);
+  if (err != 0) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (srgb) out.setColorSpace(QColorSpace(QColorSpace::SRgb));
+  return 0;
+}
+
+int QVPrintController::printItemPreview(QVPrintViewItem* item, QVProgressRef progress, QImage& out) const {
+  Q_UNUSED(progress);
+  if (!item) return 1026;
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QVImageRef pixels = item->printPixels();
+  if (!pixels) return 0;
+  QImage picture;
+  // Proxies and the unavailable picture are display pictures already; renders are in the
+  // working space.
+  const int err = item->displayProfileBurned ? QVPreviewSvc::pictureOfImage(pixels, &picture)
+                                             : displayPicture(pixels, picture);
+  if (err != 0) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  out = picture;
+  return 0;
+}

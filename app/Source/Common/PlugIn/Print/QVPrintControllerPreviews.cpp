@@ -1,0 +1,240 @@
+// Preview loading: which pages are on screen, the cheapest source of each item's picture on them,
+// the print-sized renders on the controller's workers, and the command queue the main thread
+// works off.
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "GDPhotoSettingsCache.h"
+#include "HMConstants.h"
+#include "HMImageDataProvider.h"
+#include "QVExploreService.h"
+#include "QVLog.h"
+#include "QVNDService.h"
+#include "QVPreviewSvc.h"
+#include "QVPrintController.h"
+#include "QVPrintViewItem.h"
+#include "ZarvoImageUnavailable.h"
+
+namespace {
+
+// A proxy this small is only good for a first look: the render is still asked for.
+constexpr int kSmallProxyWidth = 160;
+constexpr int kSmallProxyHeight = 120;
+// The longest side of the picture a missing photo shows.
+constexpr int kUnavailableSide = 600;
+
+// Whether the photo renders differently from its file: edit settings, or resize settings.
+bool PreviewPhotoHasSettings(const QString& globalID) {
+  if (globalID.isEmpty()) return false;
+  if (QVNDService::sharedInstance()->hasPhotoSettings(globalID, HMConstants::currentNDESettingsKey())) return true;
+  CFDataRef settings = nullptr;
+  if (GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(globalID, settings) != 0) return true;
+  if (!settings) return false;
+  CFRelease(settings);
+  return true;
+}
+
+}  // namespace
+
+void QVPrintController::assignPageNumbers() {
+  QList<QVPrintViewItem*> items;
+  fViewItems.itemsForPrint(items);
+  if (!fPrinter) return;
+  const bool perPage = printPhotoPerPage();
+  const int perSheet = std::max(1, calcNumPhotosPerPage());
+  for (int i = 0; i < int(items.size()); ++i) items[i]->pageNumber = perPage ? i : i / perSheet;
+}
+
+void QVPrintController::setVisiblePages(const QSet<int>& pages) {
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  fVisiblePages = pages;
+  assignPageNumbers();
+  bool changed = false;
+  for (const QVExploreKey& key : fViewItems.keys()) {
+    QVPrintViewItem* item = fViewItems.find(key);
+    if (!item) continue;
+    if (!item->inUse || !pages.contains(item->pageNumber)) {
+      // Off screen: its render is not wanted any more, nor its pixels.
+      cancelItemLoad(item);
+      item->inView = false;
+      item->setPrintPixels(nullptr);
+      item->proxyQuality = 0;
+      item->sourceKind = 0;
+      item->displayProfileBurned = false;
+    } else if (!item->inView) {
+      item->inView = true;
+      changed = true;
+    }
+  }
+  if (changed) startUpdateTimer();
+}
+
+QSet<int> QVPrintController::visiblePages() const {
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  return fVisiblePages;
+}
+
+int QVPrintController::loadItem(QVPrintViewItem* item) {
+  if (!item) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (!item->key.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  item->reloadNeeded = false;
+  // A photo whose file went away since the items were made shows the unavailable picture.
+  if (item->available && !item->path.path().isEmpty() && !QFileInfo::exists(item->path.path())) item->available = false;
+  if (!item->available) {
+    QSize size(item->docWidth, item->docHeight);
+    if (size.isEmpty()) size = QSize(3, 2);
+    size.scale(kUnavailableSide, kUnavailableSide, Qt::KeepAspectRatio);
+    QVImageRef picture = HMImageDataProvider::createImageFromPicture(ZarvoImageUnavailable::image(size));
+    if (!picture) return 1002;
+    item->setPrintPixels(picture);
+    QVImageRelease(picture);
+    item->displayProfileBurned = true;
+    item->sourceKind = 0;
+    queueCommand(ItemChanged, item->key);
+    return 0;
+  }
+  if (int err = loadThumbnailItem(item)) return err;
+  if (item->proxyQuality > 1) return 0;
+  return loadPrintPixels(item);
+}
+
+int QVPrintController::loadThumbnailItem(QVPrintViewItem* item) {
+  if (!item) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  if (!service) return 0;
+  // The service's pictures are of the photo as shot: one with settings waits for its render.
+  if (PreviewPhotoHasSettings(item->globalID)) return 0;
+  QVPreviewSvcEntry* entry = service->checkCacheCopy(item->key);
+  if (!entry) return 0;
+  QImage picture;
+  int32_t serial = 0;
+  bool found = entry->getPreviewCopy(picture, QString(), fDisplayProfileName, serial);
+  if (!found && !fDisplayProfileName.isEmpty()) found = entry->getPreviewCopy(picture, QString(), QString(), serial);
+  entry->Release();
+  if (!found || picture.isNull()) return 0;
+  QVImageRef pixels = HMImageDataProvider::createImageFromPicture(picture);
+  if (!pixels) return 1002;
+  item->setPrintPixels(pixels);
+  QVImageRelease(pixels);
+  item->sourceKind = 1;
+  item->displayProfileBurned = true;
+  if (picture.width() <= kSmallProxyWidth && picture.height() <= kSmallProxyHeight)
+    item->proxyQuality = 1;
+  else
+    item->proxyQuality = item->path.isRawPhoto() ? 2 : 4;
+  return 0;
+}
+
+int QVPrintController::loadPrintPixels(QVPrintViewItem* item) {
+  if (!item) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (!item->key.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  if (fStopping.load()) return 1007;
+  // Twice the page's size in points is sharp enough for any preview on screen.
+  const QSizeF page = pageSizePoints();
+  const double want = 2 * std::max(page.width(), page.height());
+  const double longest = std::max(item->docWidth, item->docHeight);
+  const float scale = longest > 0 && want > 0 ? float(std::min(1.0, want / longest)) : 1.0f;
+  const int32_t token = ++fTokenCounter;
+  item->loadToken = token;
+  const QVExploreKey key = item->key;
+  const QString globalID = item->globalID;
+  ++fRendersOutstanding;
+  fWorkers->start([this, key, globalID, token, scale] {
+    QVImageRef pixels = nullptr;
+    int err = fStopping.load() ? 1007 : 0;
+    if (err == 0) {
+      {
+        // A render whose item moved on (off screen, or asked again) is not started.
+        std::lock_guard<std::recursive_mutex> check(fLock);
+        const QVPrintViewItem* now = fViewItems.find(key);
+        if (!now || now->loadToken != token) err = 1007;
+      }
+      if (err == 0) err = renderWorkingPixels(key, globalID, scale, nullptr, pixels);
+    }
+    if (err == 0) {
+      printPixelsLoaded(key, token, pixels);
+    } else if (err != 1007) {
+      std::lock_guard<std::recursive_mutex> failed(fLock);
+      QVPrintViewItem* item = fViewItems.find(key);
+      if (item && item->loadToken == token) {
+        item->loadToken = 0;
+        // The cell shows the unavailable picture rather than staying blank without a word.
+        item->available = false;
+        item->reloadNeeded = true;
+        queueCommand(ItemChanged, key);
+      }
+    }
+    if (pixels) QVImageRelease(pixels);
+    --fRendersOutstanding;
+  });
+  return 0;
+}
+
+int QVPrintController::cancelItemLoad(QVPrintViewItem* item) {
+  if (!item) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  item->loadToken = 0;
+  return 0;
+}
+
+int QVPrintController::previewRendersOutstanding() const { return fRendersOutstanding.load(); }
+
+void QVPrintController::queueCommand(BRDetailViewCmd cmd, const QVExploreKey& key) {
+  std::lock_guard<std::mutex> hold(fCommandsLock);
+  fCommands.append({cmd, key});
+}
+
+int QVPrintController::pendingCommands() const {
+  std::lock_guard<std::mutex> hold(fCommandsLock);
+  return int(fCommands.size());
+}
+
+void QVPrintController::dispatchCommands() {
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QList<CommandRec> commands;
+  {
+    std::lock_guard<std::mutex> swap(fCommandsLock);
+    commands.swap(fCommands);
+  }
+  bool redraw = false;
+  for (const CommandRec& command : commands) {
+    if (!fViewItems.find(command.key)) continue;  // its photo left the print meanwhile
+    redraw = true;
+  }
+  if (redraw) startUpdateTimer();
+}
+
+void QVPrintController::activate() {
+  if (!fDispatchTimer->isActive()) fDispatchTimer->start();
+}
+
+void QVPrintController::deactivate() {
+  fDispatchTimer->stop();
+  fUpdateTimer->stop();
+}
+
+bool QVPrintController::active() const { return fDispatchTimer->isActive(); }
