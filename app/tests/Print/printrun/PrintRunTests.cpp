@@ -11,11 +11,16 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
 #include "CatalogueSuite.h"
+#include "QVProgress.h"
+#include "ZarvoProgressMgr.h"
 #include "QVExploreService.h"
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
@@ -279,6 +284,93 @@ TEST_F(PrintRun, ALongCaptionIsElidedInTheMiddle) {
   EXPECT_TRUE(text.startsWith("a-very")) << text.toStdString();
   EXPECT_TRUE(text.endsWith(".jpg")) << text.toStdString();
   EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+}
+
+TEST_F(PrintRun, ThePdfGoesWhereTheSaveQuestionSays) {
+  const QList<QVExploreKey> keys = Photos(2, "asked");
+  auto controller = Controller(ContactArea(2));
+  ASSERT_EQ(controller->loadKeys(keys, keys[1]), 0);
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  QString proposed;
+  QString answer;
+  QVPrintController::sSaveQuestionForTesting = [&](const QString& offered) {
+    proposed = offered;
+    return answer;
+  };
+  const struct {
+    const char* name;
+    QString answer;
+    bool chosen;
+    QString path;
+  } cases[] = {
+      {"cancelled", QString(), false, QString()},
+      {"named", OutPath("sheet.pdf"), true, OutPath("sheet.pdf")},
+      {"no suffix", OutPath("sheet2"), true, OutPath("sheet2.pdf")},
+  };
+  for (const auto& c : cases) {
+    answer = c.answer;
+    EXPECT_EQ(controller->setPrintToFile(true, nullptr), c.chosen) << c.name;
+    EXPECT_EQ(proposed, desktop + "/Photos.pdf") << c.name;
+    EXPECT_EQ(controller->printToFilePath(), c.path) << c.name;
+    EXPECT_EQ(controller->printToFile(), c.chosen) << c.name;
+  }
+  // One photo to print proposes its own name; off forgets the path.
+  controller->setEnabled(keys[0], false);
+  answer = QString();
+  controller->setPrintToFile(true, nullptr);
+  EXPECT_EQ(proposed, desktop + "/asked1.pdf");
+  answer = OutPath("one.pdf");
+  ASSERT_TRUE(controller->setPrintToFile(true, nullptr));
+  controller->setPrintToFile(false, nullptr);
+  EXPECT_FALSE(controller->printToFile());
+  QVPrintController::sSaveQuestionForTesting = nullptr;
+  EXPECT_FALSE(QFile::exists(OutPath("sheet.pdf")));
+}
+
+TEST_F(PrintRun, TheProgressWindowPrintsAndItsCancelStopsTheRun) {
+  const QList<QVExploreKey> keys = Photos(5, "progress");
+  auto controller = Controller(ContactArea(2));
+  ASSERT_EQ(controller->loadKeys(keys, keys[0]), 0);
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  progress->setDelay(0);
+
+  const QString pdf = OutPath("progress.pdf");
+  controller->setPrintToFilePath(pdf);
+  QVPrintRunResult result;
+  ASSERT_EQ(controller->printPagesWithProgress(nullptr, result), 0);
+  EXPECT_EQ(result.file, pdf);
+  EXPECT_EQ(result.pages, 2);
+  EXPECT_EQ(PageCount(pdf), 2);
+  EXPECT_FALSE(progress->progressRunning());
+
+  // Cancel in the window: the run stops between cells and leaves no file.
+  const QString cancelled = OutPath("cancelled.pdf");
+  controller->setPrintToFilePath(cancelled);
+  QTimer clicker;
+  QString title;
+  clicker.setInterval(5);
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    QWidget* window = progress->progressWindow();
+    if (!window || !window->isVisible()) return;
+    title = window->windowTitle();
+    if (auto* cancel = window->findChild<QPushButton*>("cancelButton")) cancel->click();
+    clicker.stop();
+  });
+  clicker.start();
+  // The run waits at its first cell until the window's Cancel has been pressed.
+  QVProgressRef seen = nullptr;
+  controller->setCancelCheck([&] {
+    if (!seen) seen = progress->copyCurrentProgress();
+    for (int i = 0; seen && i < 60000 && !QVProgressGetCancel(seen); ++i) QThread::msleep(1);
+    return false;
+  });
+  EXPECT_EQ(controller->printPagesWithProgress(nullptr, result), 1007);
+  if (seen) QVProgressRelease(seen);
+  controller->setCancelCheck({});
+  EXPECT_EQ(title, "Printing");
+  EXPECT_FALSE(QFile::exists(cancelled));
+  EXPECT_TRUE(QDir(fOut->path()).entryList({".cancelled*"}, QDir::Files | QDir::Hidden).isEmpty());
+  progress->setDelay(500);
 }
 
 }  // namespace

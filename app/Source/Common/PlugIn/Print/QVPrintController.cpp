@@ -3,10 +3,13 @@
 #include "QVPrintController.h"
 
 #include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -15,10 +18,20 @@
 
 #include "HMHostConfig.h"
 #include "HMSettings.h"
+#include "HMUtils.h"
 #include "QVLog.h"
 #include "QVPlatformPrintSettings.h"
+#include "QVPrintViewItem.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+
+namespace {
+
+void PrintControllerTrace(const QString& line) {
+  if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
+}
+
+}  // namespace
 
 QVPrintController::QVPrintController(BRController* browse, QObject* parent)
     : QObject(parent),
@@ -44,6 +57,56 @@ QVPrintController::~QVPrintController() {
 }
 
 void QVPrintController::setPrinter(std::unique_ptr<QPrinter> printer) { fPrinter = std::move(printer); }
+
+QString QVPrintController::proposedPrintFileName() const {
+  QString base = tr("Photos", "Print To File Default Name");
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  QList<QVPrintViewItem*> items;
+  fViewItems.itemsForPrint(items);
+  const QVPrintViewItem* selected = fViewItems.mostSelectedItem();
+  if (items.size() == 1 && selected) base = QFileInfo(selected->path.filename()).completeBaseName();
+  if (fPrinter && !fPrinter->outputFileName().isEmpty()) return QFileInfo(fPrinter->outputFileName()).fileName();
+  return tr("%1.pdf").arg(base);
+}
+
+bool QVPrintController::setPrintToFile(bool on, QWidget* parent) {
+  if (!on) {
+    fPrintToFilePath.clear();
+    return false;
+  }
+  const QString proposed = QStringLiteral("%1%2%3").arg(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                                        QStringLiteral("/"), proposedPrintFileName());
+  QString chosen;
+  if (sSaveQuestionForTesting) {
+    chosen = sSaveQuestionForTesting(proposed);
+  } else {
+    QFileDialog question(parent, tr("Print To File"), proposed, tr("PDF Files (*.pdf)"));
+    question.setAcceptMode(QFileDialog::AcceptSave);
+    question.setFileMode(QFileDialog::AnyFile);
+    question.setDefaultSuffix(QStringLiteral("pdf"));
+    question.setOption(QFileDialog::DontUseNativeDialog);
+    question.selectFile(proposed);
+    question.setObjectName(QStringLiteral("printToFileQuestion"));
+    QTimer::singleShot(0, &question, [&question] {
+      const QRect at = question.frameGeometry();
+      PrintControllerTrace(QStringLiteral("print: save question %1 %2 %3 %4")
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(at.width())
+                               .arg(at.height()));
+    });
+    if (question.exec() == QDialog::Accepted && !question.selectedFiles().isEmpty())
+      chosen = question.selectedFiles().constFirst();
+  }
+  // A cancelled question prints nothing anywhere.
+  if (chosen.isEmpty()) {
+    fPrintToFilePath.clear();
+    return false;
+  }
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".pdf");
+  fPrintToFilePath = chosen;
+  return true;
+}
 
 void QVPrintController::print() {
   ++fRequests;

@@ -30,6 +30,7 @@ class QPainter;
 class QPrinter;
 class QThreadPool;
 class QTimer;
+class QWidget;
 class QVCoreStackCreateImageParams;
 class QVCoreStackDocCtrlr;
 class QVPrintViewItem;
@@ -200,6 +201,14 @@ class QVPrintController : public QObject {
   // Print run. A non-empty path prints into that PDF file instead of the printer.
   void setPrintToFilePath(const QString& path);
   QString printToFilePath() const { return fPrintToFilePath; }
+  // On: asks where the PDF goes ("Print To File", on the desktop as "Photos.pdf", or the one
+  // photo's name), over parent; true with the path chosen. Cancelled: print to file stays off
+  // and false. Off: forgets the path.
+  bool setPrintToFile(bool on, QWidget* parent);
+  QString proposedPrintFileName() const;
+  // Tests: answers the save question instead of a person (the proposed path in, the chosen path
+  // out; empty cancels).
+  static inline std::function<QString(const QString& proposed)> sSaveQuestionForTesting;
   bool printToFile() const { return !fPrintToFilePath.isEmpty(); }
   // Asked between cells; true stops the run (1007) and leaves no file.
   void setCancelCheck(std::function<bool()> cancelled) { fCancelled = std::move(cancelled); }
@@ -208,6 +217,9 @@ class QVPrintController : public QObject {
   // cannot be written, refused before anything is rendered; 1007 cancelled; the painter's 1002.
   // With screenPixels the pages get the pictures the screen shows (what the items hold now).
   int printPages(QVPrintRunResult& result, bool screenPixels = false);
+  // The same run on a worker behind the "Printing" progress window over parent, whose Cancel
+  // stops it between cells; the main thread runs the window until the run ends.
+  int printPagesWithProgress(QWidget* parent, QVPrintRunResult& result);
   int onPaintRequestedImpl(QPrinter* printer, const QList<QVPrintViewItem*>& items, const QVPrintLayoutInfo& info,
                            QVPrintRunResult& result);
   // One photo's pixels: the printer's while printing, else the item's preview pixels.
@@ -251,6 +263,7 @@ class QVPrintController : public QObject {
   std::unique_ptr<IPlatformPrintSettings> fPlatform;
   std::function<bool()> fCancelled;
   QVPrintViewItems fViewItems;
+  __QVProgress* fRunProgress = nullptr;  // the progress window's, while a run shows one
 
   // Previews.
   struct CommandRec {

@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 #include "QVPreviewSvc.h"
+#include "QVProgress.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -125,13 +128,14 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
       break;
     }
     ++result.pages;
+    if (fRunProgress) QVProgressDoProgressUpdateStage(fRunProgress, result.pages - 1);
     const int cells = perPage ? int(info.photoPositions.size())
                               : std::min(int(info.photoPositions.size()), count - index);
     PrintTrace(QStringLiteral("print: page %1 of %2 cells %3").arg(page).arg(info.pageCount).arg(cells));
     QImage image;  // one photo's pixels at a time; photo per page draws the same pixels in every cell
     const QVPrintViewItem* imageOf = nullptr;
     for (int cell = 0; cell < int(info.photoPositions.size()) && index < count; ++cell) {
-      if (fCancelled && fCancelled()) {
+      if ((fCancelled && fCancelled()) || (fRunProgress && QVProgressGetCancel(fRunProgress))) {
         err = 1007;
         break;
       }
@@ -179,6 +183,46 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
   if (!painter.end() && err == 0) err = 1002;
   result.printed = int(printed.size());
   return err;
+}
+
+int QVPrintController::printPagesWithProgress(QWidget* parent, QVPrintRunResult& result) {
+  result = QVPrintRunResult();
+  if (!fPrinter) return result.code = 1005;
+  // Redraws wait: the run holds the items until it ends.
+  const bool wasActive = active();
+  deactivate();
+  ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  progress->setTitle(tr("Printing"));
+  const int handle = progress->beginProgress(parent, 0);
+  progress->setCancelEnabled(true);
+  progress->setCancelVisible(true);
+  fRunProgress = progress->copyCurrentProgress();
+  QVPrintLayoutInfo info;
+  {
+    std::lock_guard<std::recursive_mutex> hold(fLock);
+    QList<QVPrintViewItem*> items;
+    fViewItems.itemsForPrint(items);
+    configurePrintLayout(int(items.size()), info);
+  }
+  const int pages = std::max(0, std::min(info.toPage, info.pageCount) - info.fromPage + 1);
+  progress->beginStage(0, QString(), pages);
+  int err = 0;
+  std::thread worker([&] {
+    err = printPages(result);
+    progress->endProgress(handle);
+  });
+  progress->runProgress(handle);
+  worker.join();
+  if (fRunProgress) QVProgressRelease(fRunProgress);
+  fRunProgress = nullptr;
+  if (wasActive) activate();
+  const QString where = fPrintToFilePath.isEmpty() ? printerName() : result.file;
+  PrintTrace(QStringLiteral("print: printed %1 pages %2 failed %3 code %4")
+                 .arg(where.isEmpty() ? fPrintToFilePath : where)
+                 .arg(result.pages)
+                 .arg(result.failed.size())
+                 .arg(err));
+  return result.code = err;
 }
 
 int QVPrintController::paintPreview(QPrinter* printer, QVPrintRunResult& result) {
