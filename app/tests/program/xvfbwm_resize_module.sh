@@ -8,8 +8,10 @@
 # and Cancel after a new width keeps what was applied. A second photo clicked in the filmstrip
 # shows its own size, and the first its unapplied one when clicked again. Started with the resize
 # module's id on the photo, the program opens it in Resize at its applied size; a 4000x2500
-# photo shows a smaller picture first and the whole photo once it is decoded. Screens in
-# <build>/screenshots/resize_module_{fit,inches,second,browse}.png.
+# photo shows a smaller picture first and the whole photo once it is decoded. A raw shows its own
+# picture at its own size, then the developed photo, and its width doubled gives 1200 x 800; a CMYK
+# photo is refused on the page with the way back. Screens in
+# <build>/screenshots/resize_module_{fit,inches,second,browse,raw,cmyk}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_module 2 1200x800
 QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
@@ -102,4 +104,35 @@ wait_trace "resize: document shown 4000 2500" 60
 wait_trace "resize: pixels 4000 2500" 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-echo "resize module: applied 8 in at 300 ppi, kept after a cancelled edit, opened again at start"
+# A raw: its embedded picture at once at the raw's own size, the photo developed whole after it,
+# and sized like any photo.
+SRC=$(cd "$(dirname "$0")/../../.." && pwd)
+/usr/bin/python3 "$SRC/tests/fixtures/dnggen.py" cfa "$T/chart.dng" --size 600x400 --fill chart \
+  --preview developed:0 >/dev/null || fail "no raw"
+start --PLUGIN=com.tesquali.ktz.resize "$T/chart.dng"
+wait_trace "resize: placeholder shown" 60
+wait_trace "resize: pixels 600 400" 30
+wait_trace "resize: document shown 600 400" 60
+wait_trace "resize: field dimensionsWidthEdit " 30
+trace_mark
+resize_typed dimensionsWidthEdit 1200
+wait_trace_after "$MARK" "resize: pixels 1200 800" 30
+sleep 0.3
+screenshot resize_module_raw >/dev/null
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+# A CMYK photo: refused with 1052, said on the page, and Back to Browse goes back.
+/usr/bin/python3 -c "import numpy, tifffile, sys
+tifffile.imwrite(sys.argv[1], numpy.full((400, 600, 4), 60, numpy.uint8), photometric='separated')" \
+  "$T/cmyk.tif" || fail "no CMYK TIFF"
+start --PLUGIN=com.tesquali.ktz.resize "$T/cmyk.tif"
+wait_trace "resize: unavailable $T/cmyk.tif 1052" 60
+wait_trace "resize: button Back to Browse " 30
+sleep 0.3
+screenshot resize_module_cmyk >/dev/null
+trace_mark
+click_traced "resize: button Back to Browse"
+wait_trace_after "$MARK" "browse: " 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "resize module: 8 in at 300 ppi applied, kept past a cancel, opened at start; a raw sized; CMYK refused"

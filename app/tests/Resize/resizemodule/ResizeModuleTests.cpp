@@ -1,30 +1,55 @@
 // The resize module object without a host: a photo that cannot be read says so and offers the
 // way back, a large photo shows a smaller picture at once and then the whole photo, a photo
-// opened while another is decoding drops the stale decode; the view's zoom range and backgrounds.
+// opened while another is decoding drops the stale decode; a raw shows and sizes like a JPEG,
+// grey and CMYK photos are refused with 1052, a read that takes too long is given up; the view's
+// zoom range and backgrounds.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
+
 #include "GDController.h"
+#include "GDDocLoadJob.h"
 #include "GDPlugin.h"
+#include "GDSubView.h"
 #include "GDView.h"
+#include "QVProgress.h"
+#include "RawEngineTestSupport.h"
 
 namespace {
 
 class ResizeModule : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { rawenginetest::UseRawEngineFiles(); }
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     plugin.buildPage(nullptr);
     plugin.page()->resize(1200, 800);
     plugin.page()->show();
   }
-  void TearDown() override { delete plugin.page(); }
+  void TearDown() override {
+    GDDocLoadJob::setHookForTests({});
+    GDPlugin::setLoadTimeLimitForTests(0);
+    QThreadPool::globalInstance()->waitForDone();
+    delete plugin.page();
+  }
+  // A file the fixture script writes (kind and its arguments).
+  QString Fixture(const char* name, QStringList args) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    args.insert(1, path);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(DNG_FIXTURE_SCRIPT)} + args),
+              0);
+    return path;
+  }
+  bool Unavailable() { return Child<QLabel>("unavailableLabel")->isVisible(); }
   QString Picture(const char* name, int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -100,6 +125,121 @@ TEST_F(ResizeModule, TheViewZoomsFromFitTo400PercentOnItsBackground) {
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixel(2, 2) & 0xffffff, b.colour & 0xffffff);
   }
+}
+
+TEST_F(ResizeModule, ARawShowsAtOnceAndSizesLikeAJpeg) {
+  // A 600 x 400 mosaic whose embedded preview is a quarter of it: the module sizes the photo, not
+  // the preview, and replaces the preview with the photo developed at full size.
+  const QString raw = Fixture("chart.dng", {QStringLiteral("cfa"), QStringLiteral("--size"), QStringLiteral("600x400"),
+                                            QStringLiteral("--fill"), QStringLiteral("chart"), QStringLiteral("--preview"),
+                                            QStringLiteral("developed:0")});
+  ASSERT_EQ(plugin.openPhoto(raw, QString()), 0);
+  EXPECT_EQ(plugin.view()->image().size(), QSize(150, 100));
+  EXPECT_EQ(plugin.controller()->outputWidth(), 600);
+  EXPECT_EQ(plugin.controller()->outputHeight(), 400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 120000));
+  EXPECT_FALSE(Unavailable());
+  EXPECT_EQ(plugin.view()->image().size(), QSize(600, 400));
+  // The chart's red marker (the middle of its top-left cell of eight by four) came through the
+  // develop as red.
+  const QColor marker = plugin.view()->image().pixelColor(600 / 16, 400 / 8);
+  EXPECT_GT(marker.red(), marker.green() + 60);
+  EXPECT_GT(marker.red(), marker.blue() + 60);
+}
+
+TEST_F(ResizeModule, APortraitPhotoTurnedByItsOrientationStaysUprightWhenReadWhole) {
+  // 300 x 200 as stored, to be shown turned a quarter (orientation 6): 200 x 300 throughout.
+  QImage stored(300, 200, QImage::Format_RGB32);
+  stored.fill(Qt::white);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) stored.setPixel(x, y, qRgb(255, 0, 0));  // the stored top-left
+  const QString path = folder.filePath(QStringLiteral("portrait.jpg"));
+  ASSERT_TRUE(stored.save(path, "JPEG", 95));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/exiftool"),
+                              {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                               QStringLiteral("-Orientation#=6"), path}),
+            0);
+  ASSERT_EQ(plugin.openPhoto(path, QString()), 0);
+  EXPECT_EQ(plugin.view()->image().size(), QSize(200, 300));
+  EXPECT_EQ(plugin.controller()->outputWidth(), 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  ASSERT_FALSE(Unavailable());
+  const QImage whole = plugin.view()->image();
+  ASSERT_EQ(whole.size(), QSize(200, 300));
+  // Turned clockwise, the stored top-left corner is the top-right one.
+  EXPECT_GT(whole.pixelColor(190, 10).red(), 200);
+  EXPECT_LT(whole.pixelColor(190, 10).green(), 80);
+  EXPECT_GT(whole.pixelColor(10, 10).green(), 200);
+}
+
+TEST_F(ResizeModule, GreyAndCmykPhotosAreRefusedWithTheUnavailablePicture) {
+  // As a scanner and a print shop keep them: TIFFs of one and of four (separated) samples.
+  const struct {
+    const char* what;
+    const char* name;
+    const char* shape;
+    const char* photometric;
+  } cases[] = {{"grey TIFF", "grey.tif", "(80, 120)", "minisblack"}, {"CMYK TIFF", "cmyk.tif", "(80, 120, 4)", "separated"}};
+  for (const auto& c : cases) {
+    const QString path = folder.filePath(QString::fromLatin1(c.name));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import numpy, tifffile, sys; tifffile.imwrite(sys.argv[1], "
+                                                "numpy.full(%1, 60, numpy.uint8), photometric='%2')")
+                                     .arg(QString::fromLatin1(c.shape), QString::fromLatin1(c.photometric)),
+                                 path}),
+              0)
+        << c.what;
+    // Refused at once when its first picture already tells, else when the whole photo is read.
+    const int opened = plugin.openPhoto(path, QString());
+    EXPECT_TRUE(opened == 0 || opened == 1052) << c.what << " " << opened;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000)) << c.what;
+    EXPECT_TRUE(Unavailable()) << c.what;
+    EXPECT_TRUE(Child<QLabel>("unavailableLabel")->text().contains(QStringLiteral("CMYK"))) << c.what;
+    EXPECT_TRUE(Child<QPushButton>("backButton")->isVisible()) << c.what;
+    EXPECT_FALSE(Child<QPushButton>("applyButton")->isEnabled()) << c.what;
+    EXPECT_FALSE(plugin.subView()->isEnabled()) << c.what;  // no pane edits a photo not shown
+    QImage picture;
+    EXPECT_EQ(GDDocLoadJob::run(path, nullptr, &picture), 1052) << c.what;
+    EXPECT_TRUE(picture.isNull()) << c.what;
+  }
+  // An RGB photo after them opens as usual.
+  ASSERT_EQ(plugin.openPhoto(Picture("rgb.png", 120, 80, Qt::red), QString()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  EXPECT_FALSE(Unavailable());
+  EXPECT_TRUE(Child<QPushButton>("applyButton")->isEnabled());
+}
+
+TEST_F(ResizeModule, AReadThatTakesTooLongIsGivenUpAndCancelled) {
+  // A source that only ends when its read is cancelled.
+  std::atomic<int> cancelled{0};
+  GDDocLoadJob::setHookForTests([&](QVProgressRef cancel) {
+    while (cancel && !QVProgressGetCancel(cancel)) QThread::yieldCurrentThread();
+    ++cancelled;
+  });
+  GDPlugin::setLoadTimeLimitForTests(100);
+  ASSERT_EQ(plugin.openPhoto(Picture("slow.png", 300, 200, Qt::blue), QString()), 0);
+  EXPECT_TRUE(plugin.isLoading());
+  EXPECT_FALSE(Unavailable());  // its picture meanwhile
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Unavailable(); }, 60000));
+  EXPECT_FALSE(plugin.isLoading());
+  EXPECT_TRUE(Child<QLabel>("unavailableLabel")->text().contains(QStringLiteral("too long")));
+  EXPECT_TRUE(Child<QPushButton>("backButton")->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 60000));
+
+  // The way out stays open while a photo loads: leaving cancels the read.
+  GDPlugin::setLoadTimeLimitForTests(0);
+  ASSERT_EQ(plugin.openPhoto(Picture("slow2.png", 300, 200, Qt::blue), QString()), 0);
+  EXPECT_TRUE(plugin.isLoading());
+  Child<QPushButton>("cancelButton")->click();
+  EXPECT_FALSE(plugin.isLoading());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 2; }, 60000));
+
+  // Without the slow source the next photo loads whole.
+  GDDocLoadJob::setHookForTests({});
+  ASSERT_EQ(plugin.openPhoto(Picture("quick.png", 300, 200, Qt::blue), QString()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  EXPECT_FALSE(Unavailable());
 }
 
 }  // namespace

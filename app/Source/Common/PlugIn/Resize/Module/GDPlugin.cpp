@@ -3,11 +3,12 @@
 #include "GDPlugin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QThreadPool>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "GDController.h"
+#include "GDDocLoadJob.h"
 #include "GDMenuController.h"
 #include "GDPaneDocumentSize.h"
 #include "GDSubView.h"
@@ -31,10 +33,12 @@
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVPhotoLocation.h"
+#include "QVProgress.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModuleButton.h"
 
 const QString GDPlugin::kEnvironment = QStringLiteral("com.tesquali.ktz.environment.resize");
+int GDPlugin::sLoadTimeLimitMs = GDPlugin::kLoadTimeLimitMs;
 
 namespace {
 void GDPluginTrace(const QString& line) {
@@ -42,9 +46,13 @@ void GDPluginTrace(const QString& line) {
 }
 }  // namespace
 
-GDPlugin::GDPlugin() : KTZPluginBase(nullptr), fController(new GDController(this)) {}
+GDPlugin::GDPlugin()
+    : KTZPluginBase(nullptr), fController(new GDController(this)), fLoadTimer(new QTimer(this)) {
+  fLoadTimer->setSingleShot(true);
+  connect(fLoadTimer, &QTimer::timeout, this, &GDPlugin::loadTimedOut);
+}
 
-GDPlugin::~GDPlugin() = default;
+GDPlugin::~GDPlugin() { stopLoad(); }
 
 GDPlugin* GDPlugin::sharedInstance() {
   static GDPlugin* instance = new GDPlugin();
@@ -200,61 +208,48 @@ void GDPlugin::buildPage(QWidget* parent) {
   fPage->setFocusPolicy(Qt::ClickFocus);
 }
 
-QImage GDPlugin::readPreview(const QString& path, QSize* outPhotoSize) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QSize size = reader.size();
-  if (!size.isValid()) return {};
-  if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
-  *outPhotoSize = size;
-  const QSize shown = size.scaled(QSize(kPreviewSide, kPreviewSide), Qt::KeepAspectRatio);
-  if (shown.width() < size.width()) {
-    QSize decoded = shown;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90) decoded.transpose();
-    reader.setScaledSize(decoded);
-  }
-  QImage image = reader.read();
-  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-}
-
 int GDPlugin::openPhoto(const QString& path, const QString& guid) {
   QElapsedTimer clock;
   clock.start();
+  stopLoad();
   QSize photo;
-  const QImage image = readPreview(path, &photo);
-  const bool readable = !image.isNull() && fController->open(guid, photo.width(), photo.height()) == 0;
+  QImage image;
+  const int read = GDDocLoadJob::readPreview(path, kPreviewSide, &image, &photo);
+  const bool readable = read == 0 && fController->open(guid, photo.width(), photo.height()) == 0;
+  showAvailable(readable, unavailableText(read == 0 ? 1016 : read));
   if (fView) {
-    fView->setVisible(readable);
-    fUnavailable->setVisible(!readable);
-    fBack->setVisible(!readable);
-    fApply->setEnabled(readable);
-    fPane->setEnabled(readable);
     fZoom->setValue(0);
     fCompare->setChecked(false);
   }
+  const int generation = ++fGeneration;
   if (!readable) {
-    GDPluginTrace(QStringLiteral("resize: unavailable %1").arg(path));
-    return 1016;
+    GDPluginTrace(QStringLiteral("resize: unavailable %1 %2").arg(path).arg(read == 0 ? 1016 : read));
+    return read == 0 ? 1016 : read;
   }
   if (fView) fView->setImage(image, photo);
   fPath = path;
   GDPluginTrace(QStringLiteral("resize: placeholder shown %1 ms").arg(clock.elapsed()));
-  const int generation = ++fGeneration;
   fPhotoSize = photo;
   fOpenClock.start();
-  if (image.size() == photo) {
-    fullImageReady(generation, QImage());
-  } else {
-    // The photo at full resolution decoded on a worker; a photo left meanwhile drops it.
-    QThreadPool::globalInstance()->start([this, path, generation] {
-      QImageReader reader(path);
-      reader.setAutoTransform(true);
-      QImage full = reader.read();
-      if (!full.isNull()) full = full.convertToFormat(QImage::Format_RGB32);
-      QMetaObject::invokeMethod(this, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, generation),
-                                Q_ARG(QImage, full));
-    });
-  }
+  // The whole photo read on a worker (a raw developed): a photo left meanwhile cancels and drops
+  // it, and one that takes longer than the limit is given up.
+  fLoadCancel = QVProgressCreate();
+  QVProgressRef cancel = fLoadCancel;
+  QVProgressRetain(cancel);
+  fLoadTimer->start(sLoadTimeLimitMs);
+  const QPointer<GDPlugin> guard(this);
+  QThreadPool::globalInstance()->start([guard, path, generation, cancel] {
+    QImage full;
+    const int code = GDDocLoadJob::run(path, cancel, &full);
+    QVProgressRelease(cancel);
+    // Told on the main thread, where the module is known to be still there.
+    QMetaObject::invokeMethod(
+        qApp,
+        [guard, generation, code, full] {
+          if (guard) guard->fullImageReady(generation, code, full);
+        },
+        Qt::QueuedConnection);
+  });
   updateOutput();
   if (fPage) QTimer::singleShot(0, this, [this] {
       fPane->refresh();
@@ -263,8 +258,53 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid) {
   return 0;
 }
 
-void GDPlugin::fullImageReady(int generation, const QImage& image) {
+void GDPlugin::setLoadTimeLimitForTests(int milliseconds) {
+  sLoadTimeLimitMs = milliseconds > 0 ? milliseconds : kLoadTimeLimitMs;
+}
+
+bool GDPlugin::isLoading() const { return fLoadCancel != nullptr; }
+
+void GDPlugin::stopLoad() {
+  fLoadTimer->stop();
+  if (!fLoadCancel) return;
+  QVProgressSetCancel(fLoadCancel, true);
+  QVProgressRelease(fLoadCancel);
+  fLoadCancel = nullptr;
+}
+
+void GDPlugin::showAvailable(bool available, const QString& why) {
+  if (!fView) return;
+  fView->setVisible(available);
+  fUnavailable->setText(why);
+  fUnavailable->setVisible(!available);
+  fBack->setVisible(!available);
+  fApply->setEnabled(available);
+  fSubView->setEnabled(available);  // every pane of the column
+  if (!available) QTimer::singleShot(0, this, [this] { traceButtons(); });
+}
+
+QString GDPlugin::unavailableText(int code) {
+  if (code == 1052) return tr("This photo is not in RGB colours (grey or CMYK) and cannot be resized.");
+  if (code == 1016) return tr("This photo cannot be shown.");
+  return tr("This photo cannot be shown (error %1).").arg(code);
+}
+
+void GDPlugin::loadTimedOut() {
+  if (!fLoadCancel) return;
+  stopLoad();
+  ++fGeneration;  // its result, should it still come, is for no photo shown
+  showAvailable(false, tr("This photo took too long to load."));
+  GDPluginTrace(QStringLiteral("resize: load timed out %1 ms").arg(fOpenClock.elapsed()));
+}
+
+void GDPlugin::fullImageReady(int generation, int code, const QImage& image) {
   if (generation != fGeneration) return;  // a photo no longer shown
+  stopLoad();
+  if (code != 0) {
+    showAvailable(false, unavailableText(code));
+    GDPluginTrace(QStringLiteral("resize: unavailable %1 %2").arg(fPath).arg(code));
+    return;
+  }
   if (!image.isNull() && fView) fView->setImage(image, fPhotoSize);
   GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
                     .arg(fPhotoSize.width())
@@ -326,12 +366,16 @@ int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   KTZPluginBase::deactivate(runInfo, mode);
   if (fMenus) fMenus->removeMenus(host());
   ++fGeneration;  // a load still running is for a photo no longer shown
+  stopLoad();
   if (!fLeaving) fController->cancel();
   return 0;
 }
 
 void GDPlugin::leaveToBrowse() {
   fLeaving = true;
+  // A read still running is for a photo no longer shown.
+  stopLoad();
+  ++fGeneration;
   if (host()) HMPluginMgr::sharedInstance()->switchToPluginSlot(HMConstants::kQVKTZPluginIDBrowse);
 }
 

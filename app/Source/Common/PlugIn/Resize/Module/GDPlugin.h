@@ -20,7 +20,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
 class QVPhotoLocation;
+struct __QVProgress;
 class QWidget;
 
 class GDPlugin : public KTZPluginBase {
@@ -31,6 +33,10 @@ class GDPlugin : public KTZPluginBase {
   static const QString kEnvironment;  // "com.tesquali.ktz.environment.resize"
   // The longest side of the picture shown while the module works on the photo.
   static constexpr int kPreviewSide = 2048;
+  // A photo whose whole read takes longer is given up: the unavailable picture and the way back.
+  static constexpr int kLoadTimeLimitMs = 60000;
+  // Tests: another limit (0 or below: the usual one).
+  static void setLoadTimeLimitForTests(int milliseconds);
 
   GDPlugin();
   ~GDPlugin() override;
@@ -51,8 +57,10 @@ class GDPlugin : public KTZPluginBase {
   int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
 
   // Opens a photo by its path and catalogue id (empty: not catalogued). 0; 1016 when it
-  // cannot be read (the page says so and offers the way back).
+  // cannot be read, 1052 when its pixels are not RGB (the page says so and offers the way back).
   int openPhoto(const QString& path, const QString& guid);
+  // Whether the whole photo is still being read.
+  bool isLoading() const;
   // Apply: the settings stored, back to the browse. Cancel: dropped, back to the browse.
   int applyAndLeave();
   void cancelAndLeave();
@@ -94,9 +102,10 @@ class GDPlugin : public KTZPluginBase {
   void buildPage(QWidget* parent);
 
  public slots:
-  // The photo's full-resolution picture decoded for the open of that generation (a null one
-  // when the first picture was already the whole photo); another generation's is dropped.
-  void fullImageReady(int generation, const QImage& image);
+  // The photo's full-resolution picture read for the open of that generation, or the read's
+  // code (the unavailable picture then; 1052 for grey or CMYK pixels); another generation's is
+  // dropped.
+  void fullImageReady(int generation, int code, const QImage& image);
 
  protected:
   // Traces the module button's place (with the start-up trace on).
@@ -113,9 +122,16 @@ class GDPlugin : public KTZPluginBase {
   int openLocation(QVPhotoLocation* location);
   void updateOutput();
   void traceButtons();
-  static QImage readPreview(const QString& path, QSize* outPhotoSize);
+  // The read of the whole photo cancelled and forgotten (none: nothing).
+  void stopLoad();
+  void loadTimedOut();
+  // The view, or the unavailable picture with why and the way back.
+  void showAvailable(bool available, const QString& why);
+  // What the page says of a photo that cannot be shown, by the read's code.
+  static QString unavailableText(int code);
 
   GDController* fController = nullptr;
+  QTimer* fLoadTimer = nullptr;
   GDMenuController* fMenus = nullptr;
   QString fPath;  // of the photo shown
   QWidget* fPage = nullptr;
@@ -135,4 +151,6 @@ class GDPlugin : public KTZPluginBase {
   int fGeneration = 0;  // of the photo shown; a load of another is stale
   QSize fPhotoSize;
   QElapsedTimer fOpenClock;
+  __QVProgress* fLoadCancel = nullptr;  // of the read running; one reference
+  static int sLoadTimeLimitMs;
 };
