@@ -10,7 +10,9 @@
 //   qvpresets category move UUID PARENT|- [--usage N]
 //   qvpresets category delete UUID
 //   qvpresets preset add --category UUID --name NAME --data FILE [--usage N]
-//   qvpresets preset list UUID [--usage N]   (a line per preset: uuid, name, usage, sha256 of its data)
+//   qvpresets preset list UUID [--usage N] [--members]
+//                                     (a line per preset: uuid, name, usage, sha256 of its data;
+//                                      --members: single-filter presets too, as resize presets are)
 //   qvpresets export-category UUID FILE
 //                                     (the category as a preset package: {"package", "presets",
 //                                      "extras"})
@@ -62,7 +64,7 @@ int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvpresets tree [--usage N] | category add NAME [--parent UUID] [--usage N] [--plugin ID] |\n"
                "       category rename UUID NAME | category move UUID PARENT|- | category delete UUID |\n"
-               "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID |\n"
+               "       preset add --category UUID --name NAME --data FILE [--usage N] | preset list UUID [--members] |\n"
                "       export-category UUID FILE | install FILE | legacy FILE|FOLDER... [--category NAME]\n");
   return to == stderr ? 2 : 0;
 }
@@ -179,11 +181,16 @@ int PresetCommand(QVNDService* service, QStringList args, int usage) {
     Line({{"uuid", preset->uuid()}});
     return 0;
   }
+  // --members: every preset the category holds, single-filter presets (the resize module's) too.
+  const qsizetype members = args.indexOf("--members");
+  if (members >= 0) args.remove(members);
   if (verb == "list" && args.size() == 1) {
     QVRef<QVNDPresetCategory> category(CategoryCopy(service, args.first(), usage));
     if (!category) return Fail("no such category", 1016);
     QList<QVNDPresetWrapper*> presets;
-    if (const int err = service->presetsByCategoryCopy(category.get(), false, presets)) return Fail("not listed", err);
+    if (const int err = members >= 0 ? service->categoryMembersCopy(category->uuid(), presets)
+                                     : service->presetsByCategoryCopy(category.get(), false, presets))
+      return Fail("not listed", err);
     for (QVNDPresetWrapper* preset : presets) {
       Line({{"uuid", preset->uuid()},
             {"name", preset->name()},

@@ -14,6 +14,9 @@
 //        turned back by the undo after it; prints the settings' tiles after each step)
 //   qvresize save-tiles PHOTO PATH               (the photo at its stored settings saved as tiles
 //        "<PATH's stem> R<row>C<col>.<PATH's extension>" beside PATH, as the resize module saves them)
+//   qvresize preset list | preset save NAME PHOTO [--file FILE]
+//        (the resize presets kept; the photo's stored settings kept as preset NAME, or with --file
+//         written to FILE as the preset file Settings > Export Preset writes)
 // SIZE is --percent P | --long-edge PX | --size W H UNIT --ppi R (UNIT px, in, cm, mm).
 // CUT (render and set) is [--tiles COLS ROWS | --tile-size W H TUNIT] [--overlap V TUNIT]
 //   [--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V TUNIT] [--tint RRGGBBAA]]
@@ -27,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QUuid>
 
 #include <cmath>
 #include <cstdio>
@@ -49,6 +53,7 @@
 #include "QVExploreService.h"
 #include "QVImage.h"
 #include "QVImageFormat.h"
+#include "QVNDPresetFile.h"
 #include "QVNDPresetWrapper.h"
 #include "QVNDService.h"
 #include "QVNDUndoCmdSaveSettings.h"
@@ -71,7 +76,7 @@ int Usage(FILE* to = stderr) {
       "usage: qvresize render SIZE [--algorithm fractal|bicubic|ai1|ai2] [--whole] [CUT] IN OUT | render --stored "
       "PHOTO OUT |"
       " set PHOTO... SIZE [--algorithm A] [CUT] | info PHOTO | rotate PHOTO... cw|ccw [--undo] | save-tiles PHOTO "
-      "PATH |\n       paste FROM TO... [--undo] | preset list | preset save NAME PHOTO\n       SIZE: --percent P | --long-edge PX | --size W H "
+      "PATH |\n       paste FROM TO... [--undo] | preset list | preset save NAME PHOTO [--file FILE]\n       SIZE: --percent P | --long-edge PX | --size W H "
       "px|in|cm|mm --ppi R\n       CUT: [--tiles COLS ROWS | --tile-size W H px|%%|in|cm] [--overlap V UNIT] "
       "[--wrap reflect|reflect-soft|stretch|stretch-soft [--thickness V UNIT] [--tint RRGGBBAA]]\n");
   return to == stderr ? 2 : 0;
@@ -510,6 +515,12 @@ int Preset(QStringList args) {
     for (const auto& [id, name] : GDController::presets()) Line(QJsonObject{{"id", id}, {"name", name}});
     return 0;
   }
+  // With --file the preset is not kept but written as the preset file Export Preset writes.
+  QString file;
+  if (const qsizetype at = args.indexOf("--file"); at >= 0 && at + 1 < args.size()) {
+    file = args[at + 1];
+    args.remove(at, 2);
+  }
   if (what != "save" || args.size() != 2) return Usage();
   const QString guid = PhotoGuid(args[1]);
   if (guid.isEmpty()) return Fail("not a catalogued photo: " + args[1], 1016);
@@ -517,6 +528,16 @@ int Preset(QStringList args) {
   GDPhotoSettingsCache::sharedInstance()->settingForPhotoCopy(guid, data);
   QVQtCF::Ref<CFDataRef> held(data);
   if (!data) return Fail("the photo has no resize settings", 1016);
+  if (!file.isEmpty()) {
+    QVRef<QVNDPresetWrapper> preset(new QVNDPresetWrapper(QVQtCF::toByteArray(data), QString()));
+    preset->setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    preset->setName(args[0]);
+    preset->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    preset->setPluginIDs({HMConstants::kQVKTZPluginIDResize});
+    if (int err = QVNDPresetFile::write(preset.get(), file, nullptr, {})) return Fail("cannot write " + file, err);
+    Line(QJsonObject{{"id", preset->uuid()}, {"name", args[0]}, {"file", file}});
+    return 0;
+  }
   const QString category = GDController::presetCategory();
   if (category.isEmpty()) return Fail("the presets' category cannot be kept", 1003);
   QVNDUndoCmdSaveSettings command(args[0], {HMConstants::kQVKTZPluginIDResize}, category, QVQtCF::toByteArray(data),
