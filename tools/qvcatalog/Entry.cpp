@@ -2,6 +2,8 @@
 // --label, --flag) is made here without Qt or the catalogue service (QuickMarks); every other
 // command, and a marks change this road leaves to the service, runs in the service's tool
 // (qvcatalog-service beside this program), which takes the same arguments, output and exit codes.
+// The commands on the user's data as a whole (backup, restore, sidecar) run in the program's own
+// code, in qvcatalog-userdata beside it.
 #include <limits.h>
 #include <unistd.h>
 
@@ -46,12 +48,15 @@ std::string EntryDatastore(const std::string& text) {
   return path;
 }
 
-int EntryHandOver(char** argv) {
-  const std::string tool = EntryFolder() + "/qvcatalog-service";
+int EntryHandOver(char** argv, const char* name, const char* what) {
+  const std::string tool = EntryFolder() + "/" + name;
   ::execv(tool.c_str(), argv);
-  std::fprintf(stderr, "qvcatalog: the catalogue service's tool %s cannot be started: %s\n", tool.c_str(),
-               std::strerror(errno));
+  std::fprintf(stderr, "qvcatalog: %s %s cannot be started: %s\n", what, tool.c_str(), std::strerror(errno));
   return 1;
+}
+
+bool EntryOnUserData(const std::string& command) {
+  return command == "backup" || command == "restore" || command == "sidecar";
 }
 
 }  // namespace
@@ -73,5 +78,14 @@ int main(int argc, char** argv) {
       QuickMarks::run(datastore, std::vector<std::string>(args.begin() + long(k) + 1, args.end())) ==
           QuickMarks::Outcome::kDone)
     return 0;
-  return EntryHandOver(argv);
+  if (k < args.size() && EntryOnUserData(args[k])) {
+    // They work on the home's whole library, never on a datastore named apart from it.
+    if (k > 0) {
+      std::fprintf(stderr, "qvcatalog: %s works on the library of the home, without --datastore or --engine-data\n",
+                   args[k].c_str());
+      return 2;
+    }
+    return EntryHandOver(argv, "qvcatalog-userdata", "the tool of the program's user-data code");
+  }
+  return EntryHandOver(argv, "qvcatalog-service", "the catalogue service's tool");
 }

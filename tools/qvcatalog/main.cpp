@@ -90,7 +90,8 @@ int Usage(FILE* to = stderr) {
       "  set [--rating N] [--label N] [--flag N] [--capture yyyy-MM-ddTHH:mm:ss] [--metadata JSON] [--write-file] PATH... | remove PATH... | move OLD NEW\n"
       "  watch --seconds S | upgrade\n"
       "  gen --photos N [--folders F] [--seed S] [--root DIR] [--files] [--albums A] [--part P]\n"
-      "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n",
+      "  search ... | keyword ... | keywords | album ... | smart ... | version create PATH (see qvcatalog search)\n"
+      "  backup DEST | restore ARCHIVE [--dry-run] | sidecar PATH... (the home's library; see qvcatalog backup --help)\n",
       to);
   return to == stderr ? 2 : 0;
 }

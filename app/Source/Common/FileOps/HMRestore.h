@@ -41,6 +41,11 @@ class HMRestore {
   // The swap of the library for the unpacked one in folder (services stopped): 0, or the failure
   // after every folder set aside came back (the restore's "rollback" trace names each).
   static int swapLibrary(const QString& folder, QString& reason);
+  // The restore without windows, for a library whose services are not running: the archive
+  // unpacked and checked as above in a private folder beside the library, then, unless
+  // checksOnly, the library swapped for it (the next start's remap marked as after the command).
+  // The unpacked folder goes in every case. 0 or the code, the reason in reason.
+  static int restoreArchive(const QString& archive, bool checksOnly, QString& reason);
   // Tests: answers the restore dialog (the archive in and out; true: Restore).
   using RestoreAsker = std::function<bool(QString& archive)>;
   static void setRestoreAskerForTesting(RestoreAsker asker);

@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 
 #include "CBaseZipReader.h"
@@ -74,6 +76,24 @@ bool RestoreRemove(const QString& path) {
   if (!RestoreExists(path)) return true;
   if (info.isDir() && !info.isSymLink()) return QDir(path).removeRecursively();
   return QFile::remove(path);
+}
+
+// The private folder the archive is unpacked into: inside the product data folder, so that the
+// swap is a rename on one volume. Removed with the object.
+std::unique_ptr<QTemporaryDir> RestoreUnpackFolder(QString& reason) {
+  const QString data = RestoreDataFolder();
+  QDir().mkpath(data);
+  auto folder = std::make_unique<QTemporaryDir>(QDir(data).filePath(QStringLiteral(".restore-XXXXXX")));
+  if (!folder->isValid())
+    reason = RestoreText("No folder for the restore could be made in %1.").arg(QDir::toNativeSeparators(data));
+  return folder;
+}
+
+// After a swap: the next start looks for the restored catalogue's folders that lie elsewhere on
+// this computer.
+void RestoreLeaveRemapMark() {
+  QFile mark(HMRestore::remapMarkPath());
+  if (mark.open(QIODevice::WriteOnly)) mark.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace
@@ -257,20 +277,17 @@ int HMRestore::restore(QWidget* parent) {
   }
   if (!accepted || archive.isEmpty()) return kRestoreCancelled;
 
-  const QString data = RestoreDataFolder();
-  QDir().mkpath(data);
-  QTemporaryDir unpacked(QDir(data).filePath(QStringLiteral(".restore-XXXXXX")));
   QString reason;
+  const std::unique_ptr<QTemporaryDir> unpacked = RestoreUnpackFolder(reason);
   int rc = 0;
-  if (!unpacked.isValid()) {
-    reason = RestoreText("No folder for the restore could be made in %1.").arg(QDir::toNativeSeparators(data));
+  if (!unpacked->isValid()) {
     rc = kRestoreFailed;
   } else {
     HMThreadedProgressCmd command;
     command.setCancelEnabled(false);
     rc = command.execute(
         RestoreText("Restoring Data"), true,
-        [&](__QVProgress*) { return unpackBackup(archive, unpacked.path(), reason); }, window);
+        [&](__QVProgress*) { return unpackBackup(archive, unpacked->path(), reason); }, window);
   }
   const QString product = HMHostConfig::sharedInstance()->productName();
   if (rc != 0) {
@@ -284,12 +301,10 @@ int HMRestore::restore(QWidget* parent) {
   RestoreTrace(QStringLiteral("closing services"));
   if (stop) stop();
   RestoreTrace(QStringLiteral("copying backup"));
-  rc = swapLibrary(unpacked.path(), reason);
+  rc = swapLibrary(unpacked->path(), reason);
   RestoreTrace(QStringLiteral("done %1").arg(rc));
   if (rc == 0) {
-    // The next start looks for the restored catalogue's folders that lie elsewhere on this computer.
-    QFile mark(remapMarkPath());
-    if (mark.open(QIODevice::WriteOnly)) mark.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    RestoreLeaveRemapMark();
     ZarvoMessageBox::warning(window, RestoreText("Restoring Data"),
                              RestoreText("Restore successful. Please restart %1.").arg(product));
   } else {
@@ -299,5 +314,18 @@ int HMRestore::restore(QWidget* parent) {
                                  (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
   }
   if (quit) quit();
+  return rc;
+}
+
+int HMRestore::restoreArchive(const QString& archive, bool checksOnly, QString& reason) {
+  reason.clear();
+  const std::unique_ptr<QTemporaryDir> unpacked = RestoreUnpackFolder(reason);
+  int rc = unpacked->isValid() ? unpackBackup(archive, unpacked->path(), reason) : kRestoreFailed;
+  if (rc == 0 && !checksOnly) {
+    RestoreTrace(QStringLiteral("copying backup"));
+    rc = swapLibrary(unpacked->path(), reason);
+    if (rc == 0) RestoreLeaveRemapMark();
+  }
+  RestoreTrace(QStringLiteral("done %1%2").arg(rc).arg(rc != 0 || checksOnly ? QStringLiteral(" kept") : QString()));
   return rc;
 }
