@@ -9,9 +9,10 @@
 # shows its own size, and the first its unapplied one when clicked again. Started with the resize
 # module's id on the photo, the program opens it in Resize at its applied size; a 4000x2500
 # photo shows a smaller picture first and the whole photo once it is decoded. A raw shows its own
-# picture at its own size, then the developed photo, and its width doubled gives 1200 x 800; a CMYK
+# picture at its own size, then the developed photo, and its width doubled gives 1200 x 800, drawn
+# tile by tile at 100 % until every tile in view is sharp; a CMYK
 # photo is refused on the page with the way back. Screens in
-# <build>/screenshots/resize_module_{fit,inches,second,browse,raw,cmyk}.png.
+# <build>/screenshots/resize_module_{fit,inches,second,browse,raw,100,cmyk}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_module 2 1200x800
 QR=$(dirname "$VINTREL")/../tools/qvresize/qvresize
@@ -119,6 +120,18 @@ resize_typed dimensionsWidthEdit 1200
 wait_trace_after "$MARK" "resize: pixels 1200 800" 30
 sleep 0.3
 screenshot resize_module_raw >/dev/null
+# 100 %: the enlargement drawn tile by tile, until every tile in view is the engine's.
+trace_mark
+click_traced "resize: button 100 %"
+wait_trace_after "$MARK" "resize: zoom 100" 30
+wait_trace_after "$MARK" "resize: tiles " 60
+tiles_deadline=$(($(now_ms) + 120000))
+until grep -aqE "resize: tiles [0-9]+ ([1-9][0-9]*) of \1 " "$T/trace"; do
+  [ "$(now_ms)" -lt "$tiles_deadline" ] || fail "the tiles in view never all came: $(last_line "resize: tiles ")"
+  sleep 0.1
+done
+sleep 0.3
+screenshot resize_module_100 >/dev/null
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 # A CMYK photo: refused with 1052, said on the page, and Back to Browse goes back.

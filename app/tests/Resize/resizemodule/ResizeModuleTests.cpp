@@ -21,6 +21,7 @@
 #include "GDPlugin.h"
 #include "GDSubView.h"
 #include "GDView.h"
+#include "GDViewTiles.h"
 #include "QVProgress.h"
 #include "RawEngineTestSupport.h"
 
@@ -125,6 +126,54 @@ TEST_F(ResizeModule, TheViewZoomsFromFitTo400PercentOnItsBackground) {
     const QImage shot = view->grab().toImage();
     EXPECT_EQ(shot.pixel(2, 2) & 0xffffff, b.colour & 0xffffff);
   }
+}
+
+TEST_F(ResizeModule, AtAZoomTheEnlargementIsDrawnTileByTile) {
+  // Red left of the middle, blue right of it, enlarged twice and shown at 100 %.
+  QImage photo(900, 600, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 450; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = folder.filePath(QStringLiteral("halves.png"));
+  ASSERT_TRUE(photo.save(path));
+  ASSERT_EQ(plugin.openPhoto(path, QString()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  GDView* view = plugin.view();
+  GDViewTiles* tiles = view->tiles();
+  ASSERT_TRUE(tiles->hasPhoto());
+  view->setOutputSize(QSize(1800, 1200));
+
+  // At the fit nothing is asked of the worker.
+  view->repaint();
+  EXPECT_EQ(tiles->tilesInView(), 0);
+  const int before = tiles->generation();
+  view->setZoom(100);
+  view->repaint();
+  EXPECT_GT(tiles->generation(), before);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view->repaint();
+        return tiles->tilesInView() > 0 && tiles->sharpTiles() == tiles->tilesInView();
+      },
+      120000));
+  // The view shows the middle of the output: its tiles are 512 output pixels, one screen pixel
+  // each at 100 %, so at most two more than the view's sides fit.
+  EXPECT_LE(tiles->tilesInView(), (view->width() / 512 + 2) * (view->height() / 512 + 2));
+  const QImage shot = view->grab().toImage();
+  const QPoint middle(view->width() / 2, view->height() / 2);
+  const QColor left = shot.pixelColor(middle - QPoint(30, 0)), right = shot.pixelColor(middle + QPoint(30, 0));
+  EXPECT_GT(left.red(), 200);
+  EXPECT_LT(left.blue(), 60);
+  EXPECT_GT(right.blue(), 200);
+  EXPECT_LT(right.red(), 60);
+
+  // Compare (before) and the fit draw no tiles; another photo drops the enlargement's work.
+  view->setCompare(true);
+  view->repaint();
+  EXPECT_EQ(tiles->tilesInView(), 0);
+  view->setCompare(false);
+  ASSERT_EQ(plugin.openPhoto(Picture("next.png", 300, 200, Qt::green), QString()), 0);
+  EXPECT_FALSE(tiles->hasPhoto() && tiles->sharpTiles() > 0);
 }
 
 TEST_F(ResizeModule, ARawShowsAtOnceAndSizesLikeAJpeg) {

@@ -90,6 +90,7 @@ int GDResizeMgr::resizedCopy(const GDAlgorithmSettings& settings, double scale, 
   if (changed || !sameSettings(settings, fSettings)) {
     fSettings = settings;
     fRequested.clear();
+    fDone.clear();
     for (const GDResizeTileKey& key : tilesInRect(scaled)) fRequested.insert(key);
   }
   if (outImage && fOutput) *outImage = QVImageRetain(fOutput);
@@ -136,6 +137,7 @@ void GDResizeMgr::finishJob(GDResizeJob& job, int result) {
     std::lock_guard<std::mutex> hold(fLock);
     current = job.generation == fGeneration;
     if (current && job.output && job.output != fOutput) setOutputImage(job.output);
+    if (current) fDone.insert(job.key);
   }
   // The queue lock is free before the broadcaster's is taken: the two never nest.
   if (current && job.broadcaster) job.broadcaster->sendTileChangedAsync();
@@ -162,6 +164,14 @@ int32_t GDResizeMgr::generation() const {
 std::vector<GDResizeTileKey> GDResizeMgr::queued() const {
   std::lock_guard<std::mutex> hold(fLock);
   return fQueue;
+}
+
+size_t GDResizeMgr::doneIn(const QRectF& rect) const {
+  const std::vector<GDResizeTileKey> keys = tilesInRect(rect);
+  std::lock_guard<std::mutex> hold(fLock);
+  size_t done = 0;
+  for (const GDResizeTileKey& key : keys) done += fDone.count(key);
+  return done;
 }
 
 size_t GDResizeMgr::requestedCount() const {

@@ -45,6 +45,9 @@ class GDResizeMgr : public CBaseCore {
   int32_t generation() const;
   std::vector<GDResizeTileKey> queued() const;
   size_t requestedCount() const;
+  // How many tiles of a rectangle of output pixels the engine has finished in this generation
+  // (a change of settings starts them over).
+  size_t doneIn(const QRectF& rect) const;
 
  protected:
   ~GDResizeMgr() override;
@@ -67,6 +70,7 @@ class GDResizeMgr : public CBaseCore {
   int32_t fTaken = 0;
   QVImageRef fOutput = nullptr;
   std::unordered_set<GDResizeTileKey, GDResizeTileKeyHash> fRequested;
+  std::unordered_set<GDResizeTileKey, GDResizeTileKeyHash> fDone;
   std::vector<GDResizeTileKey> fQueue;
   GDResizeBroadcaster* fBroadcaster = nullptr;
   std::unique_ptr<QThread> fThread;

@@ -313,7 +313,9 @@ void GDPlugin::fullImageReady(int generation, int code, const QImage& image) {
 }
 
 void GDPlugin::updateOutput() {
-  if (fView) fView->setOutputSize(QSize(fController->outputWidth(), fController->outputHeight()));
+  if (!fView) return;
+  fView->setOutputSize(QSize(fController->outputWidth(), fController->outputHeight()));
+  if (fController->isOpen()) fView->setAlgorithm(fController->bundle().algorithmSettings());
 }
 
 void GDPlugin::traceButtons() {

@@ -5,15 +5,29 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
-GDView::GDView(QWidget* parent) : QWidget(parent) {
+#include "GDViewTiles.h"
+#include "HMUtils.h"
+
+GDView::GDView(QWidget* parent) : QWidget(parent), fTiles(new GDViewTiles(this)) {
   setObjectName(QStringLiteral("GDView"));
   setMinimumSize(200, 200);
+  connect(fTiles, &GDViewTiles::changed, this, qOverload<>(&QWidget::update));
+  fTileClock.start();
 }
 
 void GDView::setImage(const QImage& image, QSize photoSize) {
   fImage = image;
   fPhoto = photoSize.isValid() ? photoSize : image.size();
+  // Only the whole photo is enlarged tile by tile (the first picture is a smaller stand-in).
+  fTiles->setPhoto(image.size() == fPhoto ? image : QImage());
+  fTileClock.restart();
+  update();
+}
+
+void GDView::setAlgorithm(const GDAlgorithmSettings& settings) {
+  fAlgorithm = settings;
   update();
 }
 
@@ -24,6 +38,7 @@ void GDView::setOutputSize(QSize output) {
 
 void GDView::setZoom(int percent) {
   fZoom = percent <= 0 ? 0 : std::min(percent, kMaxZoom);
+  fTileClock.restart();
   update();
 }
 
@@ -68,4 +83,35 @@ void GDView::paintEvent(QPaintEvent* event) {
                       shown.height());
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(target, fImage);
+  paintTiles(painter, target);
+}
+
+void GDView::paintTiles(QPainter& painter, const QRectF& target) {
+  // At a zoom, after, for an enlargement: the output's pixels in view.
+  const double outputPerPhoto = fPhoto.width() > 0 ? double(fOutput.width()) / fPhoto.width() : 0.0;
+  const double screenPerOutput = fZoom / 100.0;
+  const QRectF visible = target.intersected(QRectF(rect()));
+  if (fZoom <= 0 || fCompare || !(outputPerPhoto > 1.0) || !fTiles->hasPhoto() || visible.isEmpty()) {
+    fTiles->idle();
+    return;
+  }
+  const int x = int(std::floor((visible.x() - target.x()) / screenPerOutput));
+  const int y = int(std::floor((visible.y() - target.y()) / screenPerOutput));
+  const int right = int(std::ceil((visible.right() - target.x()) / screenPerOutput));
+  const int bottom = int(std::ceil((visible.bottom() - target.y()) / screenPerOutput));
+  const QRect region(x, y, right - x, bottom - y);
+  const QImage picture = fTiles->region(fAlgorithm, outputPerPhoto, region);
+  if (!picture.isNull()) {
+    const QRectF at(target.x() + x * screenPerOutput, target.y() + y * screenPerOutput,
+                    picture.width() * screenPerOutput, picture.height() * screenPerOutput);
+    painter.drawImage(at, picture);
+  }
+  if (!HMUtils::startupTraceEnabled()) return;
+  const QString line = QStringLiteral("resize: tiles %1 %2 of %3")
+                           .arg(fTiles->generation())
+                           .arg(fTiles->sharpTiles())
+                           .arg(fTiles->tilesInView());
+  if (line == fTracedTiles) return;
+  fTracedTiles = line;
+  HMUtils::extraLoggingForStartupCrash(line + QStringLiteral(" %1 ms").arg(fTileClock.elapsed()));
 }

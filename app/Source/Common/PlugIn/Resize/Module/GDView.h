@@ -1,9 +1,15 @@
 // The resize module's view: the photo on a black, grey or white background, fitted to the view
-// or at a zoom up to 400 percent of the output's size, and the before and after of Compare.
+// or at a zoom up to 400 percent of the output's size, and the before and after of Compare; an
+// enlargement at a zoom is drawn tile by tile as the preview worker renders it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
+
+#include "GDResizeTypes.h"
+
+class GDViewTiles;
 
 class GDView : public QWidget {
   Q_OBJECT
@@ -31,11 +37,22 @@ class GDView : public QWidget {
   bool compare() const { return fCompare; }
   // The scale from the photo's pixels to the screen's at the zoom (the fit's when 0).
   double displayScale() const;
+  // The algorithm the enlargement's tiles are rendered with.
+  void setAlgorithm(const GDAlgorithmSettings& settings);
+  // The tiles of the enlargement (owned by the view), drawn over the picture at a zoom.
+  GDViewTiles* tiles() const { return fTiles; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The enlargement's tiles in view drawn over the picture painted at target.
+  void paintTiles(QPainter& painter, const QRectF& target);
+
+  GDViewTiles* fTiles = nullptr;
+  GDAlgorithmSettings fAlgorithm;
+  QElapsedTimer fTileClock;  // since the zoom or the picture changed
+  QString fTracedTiles;
   QImage fImage;
   QSize fPhoto, fOutput;
   int fZoom = 0;
