@@ -30,6 +30,9 @@ void HMPluginWizard::pluginDeactivatedSlot(const HMPluginDeactivateInfo& info) {
   }
   if (info.pluginID == fPluginID && !fPreset) setPreset(info.preset);
   if (info.exitMode == kKTZExitModeNonDestructive) {
+    // The module's own controller is the document as edited, every layer of it; a module that
+    // hands none leaves the current document as the work.
+    if (info.docCtrlr()) setDocCtrlr(info.docCtrlr());
     postFinishedWithImage();
     return;
   }
