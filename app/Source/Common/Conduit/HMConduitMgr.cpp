@@ -139,6 +139,8 @@ void HMConduitMgr::traceSaveButton(int triesLeft) {
   if (!HMUtils::startupTraceEnabled() || !fProcessing) return;
   const Hooks& hooks = ConduitHooks();
   const QRect button = hooks.saveButton ? hooks.saveButton() : QRect();
+  // Gone between two files of a job: the next file's document is told when it opens.
+  if (!button.isValid()) fTracedSaveButton = QRect();
   // Told again whenever the window's layout moves it, while the job's document is open.
   if (button.isValid() && button != fTracedSaveButton) {
     if (!fTracedSaveButton.isValid() && hooks.currentDocument)
@@ -166,6 +168,12 @@ void HMConduitMgr::startJob(Operation operation, const QString& command) {
     if (hooks.startWizard)
       rc = hooks.startWizard(operation, files, fPluginID, fSubPluginID, QVQtPath(save),
                              [this](const QList<QVQtPath>& written) { wizardComplete(written); });
+    if (rc == 1007) {
+      // The user said no before anything opened: the host learns the job was cancelled.
+      fStatus = kCancelled;
+      doneProcessingSlot();
+      return;
+    }
     if (rc != 0) {
       QVLogUTF8("HMConduitMgr: the job did not start (%d)\n", rc);
       fJobFailed = true;
@@ -173,7 +181,9 @@ void HMConduitMgr::startJob(Operation operation, const QString& command) {
       return;
     }
     fTracedSaveButton = QRect();
-    traceSaveButton(1200);
+    // Looked for while the job runs, for as long as a host's session may last (an hour); a job of
+    // several files shows one document after another.
+    traceSaveButton(72000);
   });
 }
 

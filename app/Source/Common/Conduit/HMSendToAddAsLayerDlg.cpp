@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "HMDocEditOptions.h"
 #include "HMUtils.h"
@@ -61,6 +64,33 @@ HMSendToAddAsLayerDlg::~HMSendToAddAsLayerDlg() = default;
 
 void HMSendToAddAsLayerDlg::setResponder(std::function<int(HMSendToAddAsLayerDlg&)> responder) {
   AddAsLayerResponder() = std::move(responder);
+}
+
+void HMSendToAddAsLayerDlg::traceButtons() const {
+  if (!HMUtils::startupTraceEnabled() || !isVisible()) return;
+  const std::pair<const char*, QPushButton*> buttons[] = {
+      {"new-photo", fNewPhoto}, {"add-as-layer", fAddAsLayer}, {"cancel", fCancel}};
+  for (const auto& [name, button] : buttons) {
+    if (!button->isVisible()) continue;
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sendto: question %1 %2 %3 %4 %5")
+                                             .arg(QLatin1String(name))
+                                             .arg(at.x())
+                                             .arg(at.y())
+                                             .arg(button->width())
+                                             .arg(button->height()));
+  }
+}
+
+void HMSendToAddAsLayerDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(100, this, [this] { traceButtons(); });
+}
+
+void HMSendToAddAsLayerDlg::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // Placed by the window manager after it showed: told again where its buttons are.
+  if (HMUtils::startupTraceEnabled()) QTimer::singleShot(100, this, [this] { traceButtons(); });
 }
 
 QString HMSendToAddAsLayerDlg::question() const { return fLabel->text(); }

@@ -40,7 +40,14 @@ class HMSendToAddAsLayerDlg : public QDialog, public HMSendTo {
   // Tests: answers the question in place of the user (the dialog's result).
   static void setResponder(std::function<int(HMSendToAddAsLayerDlg&)> responder);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  private:
+  // With the start-up trace: "sendto: question <button> X Y W H" for each button.
+  void traceButtons() const;
+
   QLabel* fLabel = nullptr;
   QPushButton* fNewPhoto = nullptr;
   QPushButton* fAddAsLayer = nullptr;

@@ -7,7 +7,7 @@
 #      Vintrel quits by itself.
 #   2. Vintrel running: "qvtool request" answers check_conduit_status with app_ready_to_run 1 and is
 #      refused without the token; a second edit round trip leaves Vintrel running.
-#   3. Two photos sent as layers open as one document of two layers (kept as
+#   3. Two photos sent as layers, "Add as Layer" answered, open as one document of two layers (kept as
 #      <build>/screenshots/conduit_layers.png); after the save the client reports the PSD beside the
 #      first photo, which decodes, and both photos are untouched.
 #   4. "open_browse" with a folder of the host's asks once whether to catalogue it (the box kept as
@@ -137,6 +137,9 @@ trace_mark
 (as_user "$CONDUITCLIENT" --layers "$T/photos/layer1.tif" "$T/photos/layer2.tif" --timeout 170) >"$T/client.out" 2>&1 &
 C=$!
 wait_trace_after "$MARK" "conduit: job open_as_layers 2 files" 60
+# Asked first whether the photos become layers of one photo.
+wait_trace_after "$MARK" "sendto: question add-as-layer " 60
+click_traced "sendto: question add-as-layer"
 wait_trace_after "$MARK" "conduit: save button " 120
 wait_trace_after "$MARK" "edit: layers layer2" 60
 sleep 2

@@ -189,7 +189,7 @@ class ConduitServer : public ::testing::Test {
       started << QStringLiteral("%1 %2 %3").arg(operation).arg(files.size()).arg(plugin);
       startedFiles = files;
       finish = done;
-      return 0;
+      return startResult;
     };
     hooks.cancelModule = [this] { ++cancels; };
     hooks.documentCount = [] { return 0; };
@@ -221,6 +221,7 @@ class ConduitServer : public ::testing::Test {
   HMPluginWizardFileDescs startedFiles;
   std::function<void(const QList<QVQtPath>&)> finish;
   int cancels = 0, quits = 0;
+  int startResult = 0;  // what the wizard's start answers
 };
 
 }  // namespace
@@ -365,6 +366,28 @@ TEST_F(ConduitServer, AMissingPhotoFailsTheJobOnceAndStartsNothing) {
   Request(server, "edit_single_image", {{"path", "relative.tif"}});
   EXPECT_EQ(Request(server, "check_conduit_status").integer("conduit_status"), HMConduitMgr::kFailed);
   EXPECT_TRUE(started.isEmpty());
+}
+
+// A start the user says no to (the question before several photos open) is a cancelled job for
+// the host, not a failed one; any other refused start fails it.
+TEST_F(ConduitServer, AStartTheUserDeclinesIsToldAsCancelled) {
+  LayersServer server;
+  const QString a = Photo("a.png"), b = Photo("b.png");
+  const struct {
+    int startResult;
+    int status;
+  } cases[] = {{1007, HMConduitMgr::kCancelled}, {1003, HMConduitMgr::kFailed}};
+  for (const auto& k : cases) {
+    HMConduitMgr::sharedInstance()->resetForTesting();
+    started.clear();
+    startResult = k.startResult;
+    Request(server, "open_as_layers", {{"host", "lightroom"}, {"path", a}, {"path", b}});
+    ASSERT_TRUE(SpinUntil([&] { return !started.isEmpty(); })) << k.startResult;
+    ASSERT_TRUE(SpinUntil([&] { return !HMConduitMgr::sharedInstance()->processing(); })) << k.startResult;
+    EXPECT_EQ(Request(server, "check_conduit_status").integer("conduit_status"), k.status) << k.startResult;
+    EXPECT_EQ(Request(server, "check_conduit_status").integer("conduit_status"), 0) << k.startResult;
+    EXPECT_TRUE(Request(server, "get_result_paths").strings("result_paths").isEmpty()) << k.startResult;
+  }
 }
 
 TEST_F(ConduitServer, OnePhotoTravelsThroughTheClientAndTheWrittenFileComesBack) {

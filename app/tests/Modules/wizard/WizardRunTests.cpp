@@ -3,8 +3,10 @@
 // file), refused write paths, files that do not open, a second start, and the HDR run.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPushButton>
 
 #include "BRHDRMgr.h"
+#include "HMSendToAddAsLayerDlg.h"
 #include "QVStandInResults.h"
 #include "WizardTestSupport.h"
 
@@ -307,26 +309,70 @@ TEST_F(RunTest, TheHDRModuleEndsARunAtOnce) {
   EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(RunTest, OpenAsLayersHandsTheFirstFileAsTargetAndTheRestAsLayers) {
-  Descs files;
-  for (int i = 1; i <= 3; ++i) Append(files, Photo(QStringLiteral("l%1.jpg").arg(i)));
-  answers = {kKTZExitModeCancel};
-  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
-  ASSERT_EQ(wizard->startOpenAsLayers(files), 0);
-  EXPECT_EQ(WaitForCompletion(complete), 1);
-  EXPECT_EQ(wizard->operation(), HMPluginWizard::kOperationOpenAsLayers);
-  EXPECT_EQ(wizard->pluginID(), kEdit);
-  ASSERT_FALSE(recorder.loaded.isEmpty());
-  const HMOpenInfo& request = recorder.loaded[0];
-  ASSERT_EQ(request.photos.size(), 3);
-  for (const _KTZRunInfoPhoto& photo : request.photos) {
-    const bool first = photo.location->path().path() == HomePath("l1.jpg");
-    EXPECT_EQ(photo.target, first);
-    EXPECT_EQ(photo.asLayer, !first);
+// Several files ask first whether they become one photo's layers: Add as Layer hands the first
+// file as the target and the rest as its layers in one request; New Photo opens each file alone,
+// in turn, each written when left with done; Cancel starts nothing.
+TEST_F(RunTest, OpenAsLayersAsksWhetherTheFilesBecomeLayersOrPhotosOfTheirOwn) {
+  struct Case {
+    const char* name;
+    const char* button;
+    int started;
+    QList<KTZExitMode> exits;
+    QList<int> photosPerRequest;
+    int written;
+  } cases[] = {
+      {"add as layer", "layer", 0, {kKTZExitModeCancel}, {3}, 0},
+      {"new photo", "new", 0, {kKTZExitModeApply, kKTZExitModeApply, kKTZExitModeApply}, {1, 1, 1}, 3},
+      {"cancel", "cancel", 1007, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The placeholder leaves a document it was cancelled over in the manager; the next case
+    // starts with none open.
+    while (HMDocMgr::sharedInstance()->count() > 0) HMDocMgr::sharedInstance()->close(0);
+    recorder.loaded.clear();
+    opened.clear();
+    Descs files;
+    for (int i = 1; i <= 3; ++i) Append(files, Photo(QStringLiteral("l%1.jpg").arg(i)));
+    QStringList asked;
+    HMSendToAddAsLayerDlg::setResponder([&](HMSendToAddAsLayerDlg& dialog) {
+      asked.append(dialog.question());
+      const QLatin1String button(c.button);
+      (button == QLatin1String("layer") ? dialog.addAsLayerButton()
+       : button == QLatin1String("new") ? dialog.newPhotoButton()
+                                        : dialog.cancelButton())
+          ->click();
+      return dialog.result();
+    });
+    answers = c.exits;
+    QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+    ASSERT_EQ(wizard->startOpenAsLayers(files), c.started);
+    HMSendToAddAsLayerDlg::setResponder({});
+    // Nothing open: the question without the open document.
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you want to add this photo as a layer, or open it as a new photo?")});
+    if (c.started != 0) {
+      EXPECT_FALSE(wizard->isRunning());
+      EXPECT_EQ(complete.count(), 0);
+      EXPECT_TRUE(recorder.loaded.isEmpty());
+      EXPECT_TRUE(opened.isEmpty());
+      EXPECT_EQ(manager->curPluginID(), kBrowse);
+      continue;
+    }
+    EXPECT_EQ(WaitForCompletion(complete), 1);
+    EXPECT_EQ(wizard->pluginID(), kEdit);
+    QList<int> counts;
+    for (const HMOpenInfo& request : recorder.loaded) counts.append(int(request.photos.size()));
+    EXPECT_EQ(counts, c.photosPerRequest);
+    if (c.photosPerRequest == QList<int>{3}) {
+      for (const _KTZRunInfoPhoto& photo : recorder.loaded[0].photos) {
+        const bool first = photo.location->path().path() == HomePath("l1.jpg");
+        EXPECT_EQ(photo.target, first);
+        EXPECT_EQ(photo.asLayer, !first);
+      }
+    }
+    EXPECT_EQ(wizard->completedFiles().size(), c.written);
+    EXPECT_EQ(manager->curPluginID(), kBrowse);
   }
-  // Cancelled: nothing written, back in browse.
-  EXPECT_TRUE(wizard->completedFiles().isEmpty());
-  EXPECT_EQ(manager->curPluginID(), kBrowse);
 }
 
 TEST_F(RunTest, ASinglePhotoEditedAndDoneIsSavedOverItself) {

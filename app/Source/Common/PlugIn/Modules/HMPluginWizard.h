@@ -65,6 +65,9 @@ class HMPluginWizard : public QObject {
   // ---- starts (HMPluginWizardStarts.cpp) ----
   // Each refuses a second run while one is in progress (1003). A start that fails once its run
   // has begun ends the run (one pluginWizardComplete).
+  // Several files first ask whether they become layers of one photo or photos of their own
+  // (each then opens in turn, as startBatchPauseOnEveryFile does); 1007 when the user cancels,
+  // and nothing runs.
   int startOpenAsLayers(HMPluginWizardFileDescs& files);
   int startEditHDR(HMPluginWizardFileDescs& files, const QString& module, const QString& personality,
                    const QVQtPath& outputPath);
@@ -112,6 +115,9 @@ class HMPluginWizard : public QObject {
   // ---- HMPluginWizardStarts.cpp ----
   int getsDocsForSwitch(HMPluginSwitchInfo& info, HMPluginWizardFileDescs& files);
   int switchWithRun(HMPluginSwitchInfo& info);
+  // The add-as-layer question for two or more files; outAsLayers false for new photos. 0, 1007
+  // when cancelled, or the code of a file that is not a photo.
+  int askLayersOrNewPhotos(HMPluginWizardFileDescs& files, bool& outAsLayers);
   // ---- HMPluginWizardNext.cpp ----
   void runPluginOnNextFile();
   int closeImage();

@@ -1,11 +1,15 @@
-// The wizard's starts: the photos of a switch from the queued files, and the five operations
-// that run through a module switch.
+// The wizard's starts: the photos of a switch from the queued files, the question whether
+// several files become one photo's layers, and the five operations that run through a module
+// switch.
 #include <QFileInfo>
 
 #include "BLCtrlr.h"
 #include "CBaseCore.h"
+#include "HMDocEditOptions.h"
+#include "HMDocMgr.h"
 #include "HMConstants.h"
 #include "HMHostConfig.h"
+#include "HMOpenInfo.h"
 #include "HMPluginMgr.h"
 #include "HMPluginMgrInternal.h"
 #include "HMPluginSwitchInfo.h"
@@ -54,11 +58,43 @@ int HMPluginWizard::switchWithRun(HMPluginSwitchInfo& info) {
   return 0;
 }
 
+int HMPluginWizard::askLayersOrNewPhotos(HMPluginWizardFileDescs& files, bool& outAsLayers) {
+  outAsLayers = true;
+  if (files.size() < 2) return 0;
+  HMPluginSwitchInfo found;
+  const int err = getsDocsForSwitch(found, files);
+  if (err != 0) return err;
+  // The document manager's question for photos sent to the layered editor. The host's copies are
+  // asked about as the user's own photos are: the host's options say how each file is written,
+  // not whether the files become one photo.
+  HMOpenInfo request(found.photos);
+  request.pluginID = HMConstants::kQVKTZPluginIDDovraLayers;
+  request.sourceKind = 1;
+  request.askEditOptions = false;
+  HMDocEditOptions options;
+  if (!HMDocMgr::sharedInstance()->acquireEditOptions(request, options)) return 1007;
+  outAsLayers = options.action == 2;
+  return 0;
+}
+
 int HMPluginWizard::startOpenAsLayers(HMPluginWizardFileDescs& files) {
   if (refuseSecondStart("startOpenAsLayers")) return 1003;
-  init(kOperationOpenAsLayers, HMConstants::kQVKTZPluginIDProcess,
-       HMHostConfig::sharedInstance()->effectsStandalone() ? HMConstants::kQVKTZPluginIDDovraEffects
-                                                           : HMConstants::kQVKTZPluginIDDevelop);
+  const QString personality = HMHostConfig::sharedInstance()->effectsStandalone()
+                                  ? HMConstants::kQVKTZPluginIDDovraEffects
+                                  : HMConstants::kQVKTZPluginIDDevelop;
+  bool asLayers = true;
+  const int asked = askLayersOrNewPhotos(files, asLayers);
+  if (asked != 0) return asked;
+  if (!asLayers) {
+    // New photos: each file opens as a photo of its own, one after the other, and is written
+    // when the user is done with it.
+    init(kOperationBatchPauseOnEveryFile, HMConstants::kQVKTZPluginIDProcess, personality);
+    fFileDescs = files;
+    connectDeactivation();
+    runPluginOnNextFile();
+    return 0;
+  }
+  init(kOperationOpenAsLayers, HMConstants::kQVKTZPluginIDProcess, personality);
   fFileDescs = files;
   HMPluginSwitchInfo info;
   const int err = getsDocsForSwitch(info, files);
