@@ -1,8 +1,8 @@
 // The resize module object without a host: a photo that cannot be read says so and offers the
 // way back, a large photo shows a smaller picture at once and then the whole photo, a photo
 // opened while another is decoding drops the stale decode; a raw shows and sizes like a JPEG,
-// grey and CMYK photos are refused with 1052, a read that takes too long is given up; the view's
-// zoom range and backgrounds.
+// grey and CMYK photos are refused with 1052, a read that takes too long is given up, photos
+// switched while they load show only the last; the view's zoom range, backgrounds and tiles.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,6 +24,7 @@
 #include "GDViewTiles.h"
 #include "QVProgress.h"
 #include "RawEngineTestSupport.h"
+#include "ZelkTestSupport.h"
 
 namespace {
 
@@ -176,7 +177,30 @@ TEST_F(ResizeModule, AtAZoomTheEnlargementIsDrawnTileByTile) {
   EXPECT_FALSE(tiles->hasPhoto() && tiles->sharpTiles() > 0);
 }
 
+TEST_F(ResizeModule, SwitchingPhotosWhileTheyLoadShowsOnlyTheLastOne) {
+  // Two photos, each read whole on a worker, switched forty times, each as soon as the read of
+  // the one before has begun, with the enlargement's worker busy at 100 %.
+  const QString red = Picture("red.png", 900, 600, Qt::red), green = Picture("green.png", 600, 400, Qt::green);
+  std::atomic<int> started{0};
+  GDDocLoadJob::setHookForTests([&](QVProgressRef) { ++started; });
+  GDView* view = plugin.view();
+  view->setZoom(100);
+  for (int i = 0; i < 40; ++i) {
+    const int before = started;
+    ASSERT_EQ(plugin.openPhoto(i % 2 ? green : red, QString()), 0);
+    view->setOutputSize(i % 2 ? QSize(1200, 800) : QSize(1800, 1200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started > before; }, 60000)) << i;
+    view->repaint();  // what has come of the reads and tiles before, dropped or drawn
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 120000));
+  EXPECT_FALSE(Unavailable());
+  EXPECT_EQ(view->image().size(), QSize(600, 400));
+  EXPECT_EQ(view->image().pixelColor(300, 200), QColor(Qt::green));
+  EXPECT_EQ(plugin.controller()->outputWidth(), 600);
+}
+
 TEST_F(ResizeModule, ARawShowsAtOnceAndSizesLikeAJpeg) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // the fixture is written by a child process
   // A 600 x 400 mosaic whose embedded preview is a quarter of it: the module sizes the photo, not
   // the preview, and replaces the preview with the photo developed at full size.
   const QString raw = Fixture("chart.dng", {QStringLiteral("cfa"), QStringLiteral("--size"), QStringLiteral("600x400"),
@@ -197,6 +221,7 @@ TEST_F(ResizeModule, ARawShowsAtOnceAndSizesLikeAJpeg) {
 }
 
 TEST_F(ResizeModule, APortraitPhotoTurnedByItsOrientationStaysUprightWhenReadWhole) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // the fixture is written by a child process
   // 300 x 200 as stored, to be shown turned a quarter (orientation 6): 200 x 300 throughout.
   QImage stored(300, 200, QImage::Format_RGB32);
   stored.fill(Qt::white);
@@ -222,6 +247,7 @@ TEST_F(ResizeModule, APortraitPhotoTurnedByItsOrientationStaysUprightWhenReadWho
 }
 
 TEST_F(ResizeModule, GreyAndCmykPhotosAreRefusedWithTheUnavailablePicture) {
+  ZELK_SKIP_WITHOUT_CHILDREN();  // the fixture is written by a child process
   // As a scanner and a print shop keep them: TIFFs of one and of four (separated) samples.
   const struct {
     const char* what;

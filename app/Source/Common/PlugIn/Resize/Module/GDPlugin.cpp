@@ -3,12 +3,10 @@
 #include "GDPlugin.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QThreadPool>
@@ -52,7 +50,11 @@ GDPlugin::GDPlugin()
   connect(fLoadTimer, &QTimer::timeout, this, &GDPlugin::loadTimedOut);
 }
 
-GDPlugin::~GDPlugin() { stopLoad(); }
+GDPlugin::~GDPlugin() {
+  // A read still running tells this object when it ends: it is cancelled and waited for.
+  stopLoad();
+  QThreadPool::globalInstance()->waitForDone();
+}
 
 GDPlugin* GDPlugin::sharedInstance() {
   static GDPlugin* instance = new GDPlugin();
@@ -237,18 +239,13 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid) {
   QVProgressRef cancel = fLoadCancel;
   QVProgressRetain(cancel);
   fLoadTimer->start(sLoadTimeLimitMs);
-  const QPointer<GDPlugin> guard(this);
-  QThreadPool::globalInstance()->start([guard, path, generation, cancel] {
+  QThreadPool::globalInstance()->start([this, path, generation, cancel] {
     QImage full;
     const int code = GDDocLoadJob::run(path, cancel, &full);
     QVProgressRelease(cancel);
-    // Told on the main thread, where the module is known to be still there.
-    QMetaObject::invokeMethod(
-        qApp,
-        [guard, generation, code, full] {
-          if (guard) guard->fullImageReady(generation, code, full);
-        },
-        Qt::QueuedConnection);
+    // Queued by name (the module waits for its reads before it goes).
+    QMetaObject::invokeMethod(this, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, generation),
+                              Q_ARG(int, code), Q_ARG(QImage, full));
   });
   updateOutput();
   if (fPage) QTimer::singleShot(0, this, [this] {

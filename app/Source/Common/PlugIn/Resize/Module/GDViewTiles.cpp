@@ -23,8 +23,8 @@ GDViewTiles::~GDViewTiles() {
 }
 
 void GDViewTiles::tileDidChangeAsync() {
-  // On the worker, under the broadcaster's lock: only posted.
-  QMetaObject::invokeMethod(this, &GDViewTiles::changed, Qt::QueuedConnection);
+  // On the worker, under the broadcaster's lock: only posted (by name).
+  QMetaObject::invokeMethod(this, "changed", Qt::QueuedConnection);
 }
 
 void GDViewTiles::setPhoto(const QImage& photo) {
