@@ -119,6 +119,9 @@ class QVExploreService : public CBaseCore {
   // catalogue does not hold gets a row of type 4 (file) or a folder row, marked not catalogued.
   // 0, or 1005 for an empty or over-long path or a null out-parameter.
   int keyFromPath(const QVQtPath& path, QVExploreKey* outKey);
+  // The same for many paths at once, outKeys in their order: one read for all of them and one
+  // writer job for the rows still to be made. 1005 (nothing made) when one path is unusable.
+  int keysFromPaths(const QList<QVQtPath>& paths, QList<QVExploreKey>* outKeys);
   // The key of a path the catalogue holds a row for (catalogued or only known by its path); no row
   // is made: an invalid key and 0 when there is none. 1005 as keyFromPath.
   int heldKeyFromPath(const QVQtPath& path, QVExploreKey* outKey);

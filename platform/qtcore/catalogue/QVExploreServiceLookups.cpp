@@ -58,29 +58,64 @@ int ExploreReadChildKeys(const QVExploreKey& key, QList<QVExploreKey>* outKeys,
 }  // namespace
 
 int QVExploreService::keyFromPath(const QVQtPath& path, QVExploreKey* outKey) {
-  if (!outKey || path.isEmpty() || !ExploreUsablePath(path.path())) {
+  if (!outKey) {
     QV_LOG_EVENT(kQVResultBadParam);
     return kQVResultBadParam;
   }
   *outKey = QVExploreKey();
+  QList<QVExploreKey> keys;
+  const int rc = keysFromPaths({path}, &keys);
+  if (rc == 0) *outKey = keys.value(0);
+  return rc;
+}
+
+int QVExploreService::keysFromPaths(const QList<QVQtPath>& paths, QList<QVExploreKey>* outKeys) {
+  if (!outKeys) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  outKeys->clear();
+  for (const QVQtPath& path : paths) {
+    if (path.isEmpty() || !ExploreUsablePath(path.path())) {
+      QV_LOG_EVENT(kQVResultBadParam);
+      return kQVResultBadParam;
+    }
+  }
+  if (paths.isEmpty()) return 0;
   std::shared_ptr<QVCatalogStore> store = ExploreStore();
   if (!store) return 1063;
-  const QString text = path.path();
-  int64_t id = 0;
+  QList<int64_t> ids(paths.size(), 0);
+  QList<qsizetype> missing;
   int rc = store->read([&](sqlite3* db) {
-    return path.isFolder() ? QVCatalogTables::findFolder(db, text, &id) : QVCatalogTables::findFile(db, text, &id);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+      const QString text = paths[i].path();
+      const int found = paths[i].isFolder() ? QVCatalogTables::findFolder(db, text, &ids[i])
+                                            : QVCatalogTables::findFile(db, text, &ids[i]);
+      if (found == SQLITE_NOTFOUND)
+        missing.append(i);
+      else if (found != SQLITE_OK)
+        return found;
+    }
+    return SQLITE_OK;
   });
-  if (rc == SQLITE_NOTFOUND) {
-    // Not held yet: a row that keeps the path's key, marked not catalogued.
+  if (rc == SQLITE_OK && !missing.isEmpty()) {
+    // Not held yet: rows that keep the paths' keys, marked not catalogued, made in one writer job.
     rc = store->writer().run([&](sqlite3* db, QVCatalogWriter::Changes&) {
-      if (path.isFolder())
-        return QVCatalogTables::ensureFolder(db, store.get(), text, QVCatalogSchema::kFlagNotCatalogued, &id);
-      return QVCatalogTables::ensureFile(db, store.get(), text, kExploreItemFile, QVCatalogSchema::kFlagNotCatalogued,
-                                         &id);
+      for (qsizetype i : std::as_const(missing)) {
+        const QString text = paths[i].path();
+        const int made =
+            paths[i].isFolder()
+                ? QVCatalogTables::ensureFolder(db, store.get(), text, QVCatalogSchema::kFlagNotCatalogued, &ids[i])
+                : QVCatalogTables::ensureFile(db, store.get(), text, kExploreItemFile,
+                                              QVCatalogSchema::kFlagNotCatalogued, &ids[i]);
+        if (made != SQLITE_OK) return made;
+      }
+      return SQLITE_OK;
     });
   }
   if (rc != SQLITE_OK) return ExploreCode(rc);
-  *outKey = QVExploreKey(kKeyOrigin, id);
+  outKeys->reserve(paths.size());
+  for (int64_t id : std::as_const(ids)) outKeys->append(QVExploreKey(kKeyOrigin, id));
   return 0;
 }
 

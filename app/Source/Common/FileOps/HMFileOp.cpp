@@ -17,6 +17,7 @@
 #include "HMFileOpRecycle.h"
 #include "HMFileUtils.h"
 #include "QVExploreService.h"
+#include "QVExploreSession.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
 #include "ZarvoMainWindow.h"
@@ -70,6 +71,48 @@ QVExploreKey HMFileOp::catalogueKey(const QString& path, bool folder) {
       service->keyForGuid(guid, &key) != 0)
     return QVExploreKey();
   return key;
+}
+
+QList<QVExploreKey> HMFileOp::catalogueKeys(const QList<QVQtPath>& paths) {
+  QList<QVExploreKey> keys(paths.size());
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (paths.isEmpty() || !service || !QVExploreService::sRunning.load()) return keys;
+  QList<QVExploreKey> found;
+  if (service->keysFromPaths(paths, &found) != 0 || found.size() != paths.size()) {
+    // One unusable path among them: each looked up on its own, as catalogueKey would.
+    for (qsizetype i = 0; i < paths.size(); ++i) keys[i] = catalogueKey(paths[i].path(), paths[i].isFolder());
+    return keys;
+  }
+  // A row without an identifier stands for nothing the catalogue would give back.
+  for (qsizetype i = 0; i < found.size(); ++i) {
+    QString guid;
+    if (service->guidForKey(found[i], &guid) == 0 && !guid.isEmpty()) keys[i] = found[i];
+  }
+  return keys;
+}
+
+void HMFileOp::catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  if (!service || !QVExploreService::sRunning.load()) return;
+  QList<const HMFileOpItem*> went;
+  for (const HMFileOpItemGroup& group : groups)
+    for (const HMFileOpItem& item : group.items)
+      if (item.exploreKey.isValid() && !item.finalPath.isEmpty() && item.finalPath != item.sourcePath) went << &item;
+  if (went.isEmpty()) return;
+  // One commit for all of them: a commit a file would keep thousands of moves waiting on the
+  // catalogue's disk far longer than the renames themselves.
+  QVRef<QVExploreSession> session(went.size() > 1 ? service->makeSession(true) : nullptr);
+  for (const HMFileOpItem* item : std::as_const(went)) {
+    const int rc = service->updatePath(item->exploreKey, QVQtPath(item->finalPath, item->folder), session.get(),
+                                       QStringLiteral("HMFileOp"));
+    if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
+  }
+  if (session && session->commit() != 0) {
+    // Nothing of the transaction stands: the rows follow one by one, as the files already did.
+    QVLogEvent(1003, __FILE__, __LINE__);
+    for (const HMFileOpItem* item : std::as_const(went))
+      catalogueFollows(item->exploreKey, item->finalPath, item->folder);
+  }
 }
 
 void HMFileOp::catalogueFollows(const QVExploreKey& key, const QString& to, bool folder) {

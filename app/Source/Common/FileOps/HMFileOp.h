@@ -12,6 +12,7 @@
 #include "HMFileOpItemGroup.h"
 #include "QVExploreKey.h"
 #include "QVProgress.h"
+#include "QVQtPath.h"
 
 class HMFileOp : public QThread {
   Q_OBJECT
@@ -52,8 +53,14 @@ class HMFileOp : public QThread {
   // before it moves (the catalogue finds a path through its volume, which it reads from the
   // disk); invalid when it holds nothing there or does not run.
   static QVExploreKey catalogueKey(const QString& path, bool folder);
+  // The same for many paths (QVQtPath carries whether each is a folder) in one look-up, the keys in
+  // their order.
+  static QList<QVExploreKey> catalogueKeys(const QList<QVQtPath>& paths);
   // The catalogue's rows follow a move or rename of what had key to the new path to.
   static void catalogueFollows(const QVExploreKey& key, const QString& to, bool folder);
+  // The rows of every item of groups that went elsewhere (exploreKey to finalPath) follow, in one
+  // transaction.
+  static void catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups);
   // Whether the item at from may go into the folder into under its own name or newName (in *to):
   // 0; or, with the reason for the user, 1016 it or the folder is gone, 1026 a folder into itself
   // or the name taken there, 1003 a tree the core cannot copy whole (a pipe, socket or device

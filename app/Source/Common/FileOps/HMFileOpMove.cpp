@@ -1,5 +1,5 @@
-// A group's files moved one by one through the core's move, the catalogue told of each; a failure
-// moves back what the group had moved.
+// A group's files moved one by one through the core's move; a failure moves back what the group
+// had moved. The catalogue's rows follow once the operation is over (HMFileOp::catalogueFollowsAll).
 #include "HMFileOpMove.h"
 
 #include <QCoreApplication>
@@ -20,13 +20,11 @@
 
 namespace {
 
-// One item moved into the folder into, under its own name or newName, its rows following.
+// One item moved into the folder into, under its own name or newName.
 int MoveItem(const QString& from, const QString& into, const QString& newName, QString* reason) {
   QString to;
   if (const int refused = HMFileOp::transferable(from, into, newName, false, &to, reason); refused != 0) return refused;
   if (to == from) return 0;
-  const bool folder = QFileInfo(from).isDir();
-  const QVExploreKey known = HMFileOp::catalogueKey(from, folder);
   const int err = HMFileOpMove::moveFile(from, to);
   if (err == EEXIST || err == ENOTEMPTY)
     return HMFileOp::fail(1026, HMFileOp::text("An item named \"%1\" already exists.").arg(QFileInfo(from).fileName()), reason,
@@ -36,7 +34,6 @@ int MoveItem(const QString& from, const QString& into, const QString& newName, Q
                     HMFileOp::text("\"%1\" could not be moved: %2")
                         .arg(QDir::toNativeSeparators(from), QString::fromLocal8Bit(std::strerror(err))),
                     reason, __FILE__, __LINE__);
-  HMFileOp::catalogueFollows(known, to, folder);
   return 0;
 }
 
@@ -60,11 +57,7 @@ int HMFileOpMove::run(HMFileOpItemGroup& group, const QString& into, QString* re
       for (qsizetype back = i - 1; back >= 0; --back) {
         const HMFileOpItem& went = group.items[back];
         if (went.finalPath == went.sourcePath) continue;
-        const QVExploreKey key = HMFileOp::catalogueKey(went.finalPath, went.folder);
-        if (HMFileUtils::moveNoReplace(went.finalPath, went.sourcePath) != 0)
-          QVLogEvent(1003, __FILE__, __LINE__);
-        else
-          HMFileOp::catalogueFollows(key, went.sourcePath, went.folder);
+        if (HMFileUtils::moveNoReplace(went.finalPath, went.sourcePath) != 0) QVLogEvent(1003, __FILE__, __LINE__);
       }
       return failed;
     }
@@ -80,10 +73,8 @@ int HMFileOpMove::replace(HMFileOpItemGroup& group, QString* reason) {
     for (qsizetype i = 0; i < waiting.size(); ++i)
       if (HMFileUtils::moveNoReplace(waiting[i], group.items[i].sourcePath) != 0) QVLogEvent(1003, __FILE__, __LINE__);
   };
-  QList<QVExploreKey> known;
   for (const HMFileOpItem& item : std::as_const(group.items)) {
     const QString beside = HMFileOp::arrivingPath(item.finalPath);
-    known << HMFileOp::catalogueKey(item.sourcePath, item.folder);
     if (const int err = HMFileUtils::moveNoReplace(item.sourcePath, beside); err != 0) {
       takeBack();
       return HMFileOp::fail(1003,
@@ -93,12 +84,8 @@ int HMFileOpMove::replace(HMFileOpItemGroup& group, QString* reason) {
     }
     waiting << beside;
   }
-  qsizetype placed = 0;
   bool placing = false;
-  const int rc = HMFileOp::replaceWithArrivals(
-      group, waiting,
-      [&](HMFileOpItem& item) { HMFileOp::catalogueFollows(known[placed++], item.finalPath, item.folder); }, &placing,
-      reason);
+  const int rc = HMFileOp::replaceWithArrivals(group, waiting, [](HMFileOpItem&) {}, &placing, reason);
   if (rc != 0 && !placing) takeBack();
   return rc;
 }

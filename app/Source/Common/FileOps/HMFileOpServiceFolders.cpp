@@ -25,6 +25,7 @@
 #include "HMFileOpService.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVQtPath.h"
 #include "QVQtPathFilter.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
@@ -221,6 +222,19 @@ QString FileOpTakenName(const HMFileOpItemGroup& group) {
   return QString();
 }
 
+// The catalogue's keys of the groups' items, all in one look-up: of their sources (exploreKey), or
+// with arrived of where they went (finalKey).
+void FileOpLookUpKeys(QList<HMFileOpItemGroup>& groups, bool arrived) {
+  QList<QVQtPath> paths;
+  for (const HMFileOpItemGroup& group : std::as_const(groups))
+    for (const HMFileOpItem& item : group.items)
+      paths.append(QVQtPath(arrived ? item.finalPath : item.sourcePath, item.folder));
+  const QList<QVExploreKey> keys = HMFileOp::catalogueKeys(paths);
+  qsizetype next = 0;
+  for (HMFileOpItemGroup& group : groups)
+    for (HMFileOpItem& item : group.items) (arrived ? item.finalKey : item.exploreKey) = keys.value(next++);
+}
+
 // One copy or move as the delegates see it, in their order: before it begins (what is to go), once
 // it completed (what went, its status) and at its end. A file goes with its companions (a raw's JPEG
 // twin, its sidecars). Before anything begins, a group one of whose names is taken in the
@@ -251,11 +265,11 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
       item.folder = QFileInfo(files[i]).isDir() && !QFileInfo(files[i]).isSymLink();
       item.sourcePath = files[i];
       item.finalPath = into + QLatin1Char('/') + QFileInfo(files[i]).fileName();
-      item.exploreKey = HMFileOp::catalogueKey(files[i], item.folder);
       group.items.append(item);
     }
     msg.groups.append(group);
   }
+  FileOpLookUpKeys(msg.groups, false);
   // What would be refused is refused before a byte moves.
   QStringList sources;
   for (const HMFileOpItemGroup& group : std::as_const(msg.groups))
@@ -317,8 +331,8 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     const int failed = op.apply();
     if (failed != 0 && failed != 1007 && outReason) *outReason = op.failures().value(0);
     result.groups = op.processed();
-    for (HMFileOpItemGroup& group : result.groups)
-      for (HMFileOpItem& item : group.items) item.finalKey = HMFileOp::catalogueKey(item.finalPath, item.folder);
+    if (!copy) HMFileOp::catalogueFollowsAll(result.groups);
+    FileOpLookUpKeys(result.groups, true);
     return failed;
   });
   if (done) *done = msg;

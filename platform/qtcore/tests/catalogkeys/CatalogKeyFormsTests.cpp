@@ -197,4 +197,41 @@ TEST_F(CatalogLookups, KeysPathsGuidsAndTypes) {
   EXPECT_EQ(again, photoKey);
 }
 
+TEST_F(CatalogLookups, KeysOfManyPathsAreTheKeysOfEachAndMakeTheMissingRows) {
+  QVExploreService* service = QVExploreService::sharedInstance();
+  auto* photo = new QVExplorePhoto();
+  photo->setPath(QVQtPath(dir.path() + "/photos/a.jpg"));
+  ASSERT_EQ(service->update(photo, 0, "test"), 0);
+  const QVExploreKey photoKey = photo->key();
+  photo->Release();
+  // A catalogued photo, a file and a folder never asked for, the same new file twice.
+  const QList<QVQtPath> paths = {QVQtPath(dir.path() + "/photos/a.jpg"), QVQtPath(dir.path() + "/photos/b.xmp"),
+                                 QVQtPath(dir.path() + "/photos/sub", true), QVQtPath(dir.path() + "/photos/b.xmp")};
+  QList<QVExploreKey> keys;
+  ASSERT_EQ(service->keysFromPaths(paths, &keys), 0);
+  ASSERT_EQ(keys.size(), paths.size());
+  EXPECT_EQ(keys[0], photoKey);
+  EXPECT_EQ(keys[1], keys[3]);  // one row for one path
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i].path().toStdString());
+    QVExploreKey held;
+    ASSERT_EQ(service->heldKeyFromPath(paths[i], &held), 0);
+    EXPECT_TRUE(held.isValid());
+    EXPECT_EQ(held, keys[i]);
+    QVExploreKey single;
+    ASSERT_EQ(service->keyFromPath(paths[i], &single), 0);
+    EXPECT_EQ(single, keys[i]);
+  }
+  // One unusable path refuses the whole ask, and no row is made for the others.
+  const QVQtPath never(dir.path() + "/photos/never.jpg");
+  EXPECT_EQ(service->keysFromPaths({never, QVQtPath("relative.jpg")}, &keys), 1005);
+  EXPECT_TRUE(keys.isEmpty());
+  QVExploreKey none;
+  ASSERT_EQ(service->heldKeyFromPath(never, &none), 0);
+  EXPECT_FALSE(none.isValid());
+  EXPECT_EQ(service->keysFromPaths({}, &keys), 0);
+  EXPECT_TRUE(keys.isEmpty());
+  EXPECT_EQ(service->keysFromPaths(paths, nullptr), 1005);
+}
+
 }  // namespace
