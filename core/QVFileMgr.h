@@ -211,6 +211,11 @@ QV_EXPORT int QVFileMgrDeleteFolder(CFURLRef url);
 QV_EXPORT int QVFileMgrMoveFile(CFURLRef source, CFURLRef destination);
 /* Copies recursively; EEXIST when the destination exists. */
 QV_EXPORT int QVFileMgrCopyFile(CFURLRef source, CFURLRef destination);
+/* Copies a regular file so that the destination's name appears only with the whole copy and never
+   replaces anything (EEXIST): written without a name in the destination's folder, then linked in.
+   EOPNOTSUPP, nothing made, for anything but a regular file or where that file system cannot do
+   it (copy another way then). 0 or the system error number. */
+QV_EXPORT int QVFileMgrCopyFileNoReplace(CFURLRef source, CFURLRef destination);
 /* Replaces destination by source in one rename; across volumes source is first copied next
    to destination. 0 and *outURL = destination, or the failure. */
 QV_EXPORT int QVFileMgrReplaceFileWithFile(CFURLRef source, CFURLRef destination, CFURLRef* outURL);

@@ -95,6 +95,17 @@ int CopyData(int from, int to) {
   }
 }
 
+// The data, permissions, extended attributes and times of the regular file open at from (its
+// status st) given to the file open at to. 0 or the system error number.
+int CopyFileBody(int from, int to, const struct stat& st) {
+  if (int err = CopyData(from, to)) return err;
+  if (fchmod(to, st.st_mode & 01777) != 0) return errno;
+  CopyXattrs(from, to);
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(to, times);
+  return 0;
+}
+
 class Copier {
  public:
   Copier(BaseCopyCallback cb, void* ctx) : fCallback(cb), fContext(ctx) {}
@@ -138,11 +149,7 @@ class Copier {
     if (from.fd < 0) return errno;
     Fd to(openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (to.fd < 0) return errno;
-    if (int err = CopyData(from.fd, to.fd)) return err;
-    if (fchmod(to.fd, st.st_mode & 01777) != 0) return errno;
-    CopyXattrs(from.fd, to.fd);
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(to.fd, times);
+    if (int err = CopyFileBody(from.fd, to.fd, st)) return err;
     if (close(to.fd) != 0) {
       to.fd = -1;
       return errno;
@@ -261,6 +268,32 @@ int BaseCopyItem(const std::string& source, const std::string& target, BaseCopyC
   int err = copier.Copy(fromDir.fd, fromName, toDir.fd, toName, source, target, 0);
   if (err && err != EEXIST) RemoveAt(toDir.fd, toName.c_str(), 0);
   return err;
+}
+
+int BaseCopyFileNoReplace(const std::string& source, const std::string& target) {
+  std::string toParent, toName;
+  SplitPath(target, &toParent, &toName);
+  if (toName.empty() || toName == "." || toName == "..") return EINVAL;
+  Fd from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (from.fd < 0) return errno == ELOOP ? EOPNOTSUPP : errno;  // a link: copied as a link elsewhere
+  struct stat st;
+  if (fstat(from.fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EOPNOTSUPP;
+  const int flags = fcntl(from.fd, F_GETFL);
+  if (flags < 0 || fcntl(from.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  Fd toDir(open(toParent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (toDir.fd < 0) return errno;
+  // A file without a name until it is whole: nothing half-written ever bears the target's name,
+  // and a process stopped part-way leaves nothing behind.
+  Fd to(openat(toDir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (to.fd < 0) return errno == EISDIR || errno == EINVAL || errno == EOPNOTSUPP ? EOPNOTSUPP : errno;
+  if (int err = CopyFileBody(from.fd, to.fd, st)) return err;
+  // Linked in under its name, which fails with EEXIST when something took it meanwhile.
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", to.fd);
+  if (linkat(AT_FDCWD, self, toDir.fd, toName.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno == ENOENT && access("/proc/self/fd", F_OK) != 0 ? EOPNOTSUPP : errno;
+  return 0;
 }
 
 namespace {

@@ -22,6 +22,12 @@ constexpr int kBaseCopyMaxDepth = 256;
 int BaseCopyItem(const std::string& source, const std::string& target, BaseCopyCallback callback = nullptr,
                  void* context = nullptr);
 
+// Copies the regular file source (data, permissions, times, extended attributes) to target, which
+// gets its name only once the copy is whole and never replaces anything (EEXIST). EOPNOTSUPP,
+// with nothing made, when source is not a regular file or target's file system cannot hold a file
+// without a name (the caller copies another way). 0 or the system error number.
+int BaseCopyFileNoReplace(const std::string& source, const std::string& target);
+
 // Moves source to target, which must not exist (EEXIST): one rename on the same volume; across
 // volumes a copy (as BaseCopyItem) under a hidden free name beside the target, compared with the
 // source file by file (kind, size, bytes, link targets, folder entries) and flushed to its disk,

@@ -69,6 +69,7 @@ class CBaseCoreFile {
   static int DeleteFolder(CFURLRef url);
   static int MoveFile(CFURLRef source, CFURLRef destination);
   static int CopyFile(CFURLRef source, CFURLRef destination);
+  static int CopyFileNoReplace(CFURLRef source, CFURLRef destination);
   static int ReplaceFileWithFile(CFURLRef source, CFURLRef destination, CFURLRef* outURL);
   static int RecycleItemCopy(CFURLRef url, CFURLRef* outURL);
   static bool CanRecycleItem(CFURLRef url);

@@ -94,6 +94,16 @@ int CBaseCoreFile::CopyFile(CFURLRef source, CFURLRef destination) {
   return BaseCopyItem(from, to);
 }
 
+int CBaseCoreFile::CopyFileNoReplace(CFURLRef source, CFURLRef destination) {
+  std::string from, to;
+  if (!source || !destination) {
+    QV_LOG_EVENT(kQVResultBadParam);
+    return kQVResultBadParam;
+  }
+  if (!TwoPaths(source, destination, &from, &to)) return ENOENT;
+  return BaseCopyFileNoReplace(from, to);
+}
+
 int CBaseCoreFile::ReplaceFileWithFile(CFURLRef source, CFURLRef destination, CFURLRef* outURL) {
   if (outURL) *outURL = nullptr;
   std::string from, to;

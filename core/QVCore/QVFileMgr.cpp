@@ -267,6 +267,10 @@ int QVFileMgrCopyFile(CFURLRef source, CFURLRef destination) {
   return QVGuard([&] { return CBaseCoreFile::CopyFile(source, destination); });
 }
 
+int QVFileMgrCopyFileNoReplace(CFURLRef source, CFURLRef destination) {
+  return QVGuard([&] { return CBaseCoreFile::CopyFileNoReplace(source, destination); });
+}
+
 int QVFileMgrReplaceFileWithFile(CFURLRef source, CFURLRef destination, CFURLRef* outURL) {
   return QVGuard([&] { return CBaseCoreFile::ReplaceFileWithFile(source, destination, outURL); });
 }

@@ -52,6 +52,45 @@ TEST_F(FileOps, CopyKeepsTreeModesTimesAndLinks) {
   EXPECT_EQ(QVFileMgrCopyFile(nullptr, to.get()), kQVResultBadParam);
 }
 
+TEST_F(FileOps, AFileCopyIsLinkedInWholeAndNeverOverAnything) {
+  MakeDir("Shots");
+  MakeDir("Out");
+  const std::string photo = Make("Shots/a.jpg", "jpeg bytes");
+  chmod(photo.c_str(), 0640);
+  struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, photo.c_str(), old, 0);
+  CFHolder<CFURLRef> from(FileURL(photo)), to(FileURL(home + "/Out/a.jpg"));
+  ASSERT_EQ(QVFileMgrCopyFileNoReplace(from.get(), to.get()), 0);
+  EXPECT_EQ(ReadFile(home + "/Out/a.jpg"), "jpeg bytes");
+  EXPECT_EQ(Mode(home + "/Out/a.jpg"), 0640u);
+  struct stat st;
+  ASSERT_EQ(stat((home + "/Out/a.jpg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(Entries(home + "/Out"), std::vector<std::string>{"a.jpg"});  // nothing hidden beside it
+
+  // A taken name stays as it was.
+  const std::string taken = Make("Out/b.jpg", "theirs");
+  CFHolder<CFURLRef> onTaken(FileURL(taken));
+  EXPECT_EQ(QVFileMgrCopyFileNoReplace(from.get(), onTaken.get()), EEXIST);
+  EXPECT_EQ(ReadFile(taken), "theirs");
+
+  // What is no regular file is left to the other copier, with nothing made.
+  symlink("a.jpg", (home + "/Shots/link").c_str());
+  ASSERT_EQ(mkfifo((home + "/Shots/pipe").c_str(), 0600), 0);
+  const struct {
+    const char* source;
+    int expected;
+  } refused[] = {
+      {"Shots/link", EOPNOTSUPP}, {"Shots", EOPNOTSUPP}, {"Shots/pipe", EOPNOTSUPP}, {"Shots/gone.jpg", ENOENT}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.source);
+    CFHolder<CFURLRef> source(FileURL(home + "/" + c.source)), target(FileURL(home + "/Out/new"));
+    EXPECT_EQ(QVFileMgrCopyFileNoReplace(source.get(), target.get()), c.expected);
+    EXPECT_FALSE(Exists(home + "/Out/new"));
+  }
+  EXPECT_EQ(QVFileMgrCopyFileNoReplace(nullptr, to.get()), kQVResultBadParam);
+}
+
 TEST_F(FileOps, MoveRefusesAnExistingDestination) {
   std::string a = Make("a.txt", "A"), b = Make("b.txt", "B");
   CFHolder<CFURLRef> ua(FileURL(a)), ub(FileURL(b)), uc(FileURL(home + "/c.txt"));

@@ -161,15 +161,19 @@ QStringList HMFileUtils::freeNames(const QStringList& paths, const QString& fold
 
 int HMFileUtils::copyNoReplace(const QString& from, const QString& to) {
   if (taken(to)) return EEXIST;
+  QVQtCF::Ref<CFURLRef> source(UtilsURL(from));
+  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
+  if (!source.get() || !target.get()) return ENOENT;
+  // A file is written without a name and linked in once whole; a folder or a link, or a file on a
+  // file system that cannot do that, goes through a private folder on the volume and one rename.
+  if (const int err = QVFileMgrCopyFileNoReplace(source.get(), target.get()); err != EOPNOTSUPP) return err;
   QVQtCF::Ref<CFURLRef> onVolume(QVQtPathUtils::createURL(QVQtPath(QFileInfo(to).absolutePath(), true)));
   QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(QFileInfo(to).fileName()));
   CFURLRef temp = nullptr;
   int err = onVolume.get() && name.get() ? QVFileMgrCreateUniqueFileNameTemp(onVolume.get(), name.get(), nullptr, &temp)
                                          : ENOENT;
   if (err != 0 || !temp) return err ? err : ENOENT;
-  QVQtCF::Ref<CFURLRef> source(UtilsURL(from));
-  QVQtCF::Ref<CFURLRef> target(QVQtPathUtils::createURL(QVQtPath(to)));
-  err = source.get() && target.get() ? QVFileMgrCopyFile(source.get(), temp) : ENOENT;
+  err = QVFileMgrCopyFile(source.get(), temp);
   if (err == 0) err = QVFileMgrMoveFile(temp, target.get());
   // Only the temporary copy is ever removed (with its private folder).
   if (err != 0) QVFileMgrDeleteFile(temp);

@@ -41,9 +41,10 @@ class HMFileUtils {
   // of the group is taken nor listed in avoid; empty when none is found in 9,999 tries.
   static QStringList freeNames(const QStringList& paths, const QString& folder, const QString& stem,
                                const QString& suffix, const QStringList& avoid = {});
-  // Copies the file, link or folder from to the new path to, never replacing: made under a
-  // private temporary name on to's volume, then renamed into place by a rename that never
-  // replaces. 0 or the system error number (EEXIST when to is taken); nothing left behind.
+  // Copies the file, link or folder from to the new path to, never replacing: a file written
+  // without a name in to's folder and linked in once whole, else made under a private temporary
+  // name on to's volume and renamed into place by a rename that never replaces. 0 or the system
+  // error number (EEXIST when to is taken); nothing left behind.
   static int copyNoReplace(const QString& from, const QString& to);
   // The core's disk steps by path, each 0 or the system error number: a move that never replaces
   // (one rename on one volume), the item into the Trash (its path there in *trashed), an item
