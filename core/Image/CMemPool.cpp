@@ -6,6 +6,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -192,11 +194,34 @@ void CMemPool::ReleaseBlock(void* data) {
 
 void CMemPool::Trim() {
   CBaseList surplus;
+  uint64_t bytes = 0;
   {
     StMutexLocker lock(fMutex);
+    const uint64_t before = fFreeBytes;
     TakeSurplus(INT64_MAX, 0, surplus);
+    bytes = before - fFreeBytes;
   }
-  FreeSurplus(surplus);
+  // The system frees pages at about 10 GB/s on one processor: after a batch the pool may hold a
+  // gigabyte, which is then given back on several threads at once.
+  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned threads = unsigned(std::min<uint64_t>({kMaxTrimThreads, processors, bytes / kTrimBytesPerThread}));
+  if (threads < 2) {
+    FreeSurplus(surplus);
+    return;
+  }
+  std::array<CBaseList, kMaxTrimThreads> parts;
+  for (unsigned i = 0; CBaseNode* node = surplus.PopFront(); ++i) parts[i % threads].PushBack(node);
+  std::array<std::thread, kMaxTrimThreads> helpers;
+  unsigned started = 1;
+  try {
+    for (; started < threads; ++started)
+      helpers[started] = std::thread([this, &part = parts[started]] { FreeSurplus(part); });
+  } catch (const std::system_error&) {
+    // The parts without a thread are freed on this one.
+  }
+  for (unsigned i = started; i < threads; ++i) FreeSurplus(parts[i]);
+  FreeSurplus(parts[0]);
+  for (unsigned i = 1; i < started; ++i) helpers[i].join();
 }
 
 void CMemPool::TakeSurplus(int64_t releasedBefore, uint64_t wanted, CBaseList& surplus) {
@@ -207,12 +232,28 @@ void CMemPool::TakeSurplus(int64_t releasedBefore, uint64_t wanted, CBaseList& s
     fFree.Remove(old);
     fFreeBytes -= old->GetSize();
     taken += old->GetSize();
-    if (old->GetSlab()) VacateSlot(old);
     surplus.PushBack(old);
   }
 }
 
 void CMemPool::FreeSurplus(CBaseList& surplus) {
+  // A slab block's pages go back first, outside the mutex (the slot is still the block's, so no
+  // other block can be given it meanwhile); its slot is vacated after, under the mutex.
+  bool inSlabs = false;
+  for (CBaseNode* node = surplus.First(); node; node = node->fNext) {
+    auto* item = static_cast<CMemPoolItem*>(node);
+    if (CMemPoolSlab* slab = item->GetSlab()) {
+      slab->ReleasePages(item->GetSlot());
+      inSlabs = true;
+    }
+  }
+  if (inSlabs) {
+    StMutexLocker lock(fMutex);
+    for (CBaseNode* node = surplus.First(); node; node = node->fNext) {
+      auto* item = static_cast<CMemPoolItem*>(node);
+      if (item->GetSlab()) VacateSlot(item);
+    }
+  }
   while (CBaseNode* node = surplus.PopFront()) delete static_cast<CMemPoolItem*>(node);
 }
 

@@ -88,8 +88,11 @@ class CMemPool {
 
   uint64_t GetUsedBytes();
   uint64_t GetFreeBytes();
-  // Gives every free block beyond the cap back to the system now, waiting or not.
+  // Gives every free block beyond the cap back to the system now, waiting or not; a large
+  // surplus on up to kMaxTrimThreads threads, one per kTrimBytesPerThread of it.
   void Trim();
+  static constexpr uint64_t kTrimBytesPerThread = uint64_t(64) << 20;
+  static constexpr unsigned kMaxTrimThreads = 8;
 
  private:
   CMemPool();
@@ -98,8 +101,9 @@ class CMemPool {
   // Takes free blocks beyond the cap off the list, the earliest released first: those released
   // before releasedBefore, and at least wanted bytes of them whatever their age. Locked.
   void TakeSurplus(int64_t releasedBefore, uint64_t wanted, CBaseList& surplus);
-  // Gives blocks taken off the list back to the system (outside the mutex).
-  static void FreeSurplus(CBaseList& surplus);
+  // Gives blocks taken off the list back to the system (called outside the mutex, which it
+  // takes only to vacate the slab slots).
+  void FreeSurplus(CBaseList& surplus);
   // The thread that gives waiting blocks back once they waited kHoldMs; started when blocks
   // wait, ends when none do.
   void StartTrimmer();
@@ -107,7 +111,8 @@ class CMemPool {
 
   // The slab of size with a free slot, made when none has one; null without memory.
   CMemPoolSlab* SlabWithRoom(uint32_t size);
-  // Gives a slab block's slot back (the slab goes when it holds no block any more).
+  // Gives a slab block's slot back, its pages already released (the slab goes when it holds no
+  // block any more). Locked.
   void VacateSlot(CMemPoolItem* item);
 
   CBaseList fUsed;

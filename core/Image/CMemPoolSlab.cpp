@@ -66,8 +66,11 @@ uint8_t* CMemPoolSlab::Take(uint32_t* outSlot) {
   return fMapping + size_t(slot) * fStride + SlabSmallPage();
 }
 
+void CMemPoolSlab::ReleasePages(uint32_t slot) {
+  (void)madvise(fMapping + size_t(slot) * fStride, fStride, MADV_DONTNEED);
+}
+
 void CMemPoolSlab::Vacate(uint32_t slot) {
   --fLive;
-  (void)madvise(fMapping + size_t(slot) * fStride, fStride, MADV_DONTNEED);
   fVacant.push_back(slot);
 }

@@ -24,7 +24,10 @@ class CMemPoolSlab {
   // A free slot (null when none): its data starts on a small page, with the page before it
   // for the block's header; its bytes are all zero (never used, or given back to the system).
   uint8_t* Take(uint32_t* outSlot);
-  // The slot's pages go back to the system (they read as zero when taken again).
+  // The slot's pages go back to the system (they read as zero after). The slot stays its
+  // block's; the slab's state is not touched, so no lock is needed while the block owns it.
+  void ReleasePages(uint32_t slot);
+  // The slot, its pages released, becomes free for another block.
   void Vacate(uint32_t slot);
 
  private:

@@ -1,6 +1,7 @@
 // Memory pool: exact-size reuse, the byte counts of both lists, the owner found in the
 // block header, blocks of whole huge pages, the cap on free bytes and the wait beyond it, the
-// images' blocks given back at once on request, and use from several threads.
+// images' blocks given back at once on request, a large surplus given back on several threads,
+// and use from several threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -273,4 +274,63 @@ TEST(MemPool, ServesSeveralThreads) {
   EXPECT_EQ(shared.load(), 0);
   EXPECT_EQ(damaged.load(), 0);
   EXPECT_TRUE(held.empty());
+}
+
+// A surplus of a few hundred megabytes goes back on several threads while another thread takes
+// slab blocks of the size of some of it: every block beyond the cap goes, a block its holder has
+// keeps every byte its holder wrote (a slot's pages go back before the slot is free for another
+// block), and a slot taken new comes back zeroed.
+TEST(MemPool, ALargeSurplusGoesBackOnSeveralThreadsBesideBlocksInUse) {
+  CMemPool& pool = CMemPool::GetSharedInstance();
+  pool.Trim();
+  const uint32_t own = 7u << 20, slot = 9u << 16;  // 7 MB on pages of its own, 576 KB in a slab; no other test's
+  std::atomic<bool> stop{false};
+  std::atomic<int> damaged{0}, dirty{0}, batches{0};
+  std::thread user([&] {
+    // Blocks held in batches of 64, more than the pool keeps free of the size, so that most come
+    // from slots, among them those the surplus is giving back meanwhile.
+    for (int batch = 0; !stop.load(); ++batch) {
+      std::vector<uint8_t*> mine;
+      for (int k = 0; k < 64; ++k) {
+        bool zeroed = false;
+        auto* p = static_cast<uint8_t*>(pool.GetBlock(slot, &zeroed));
+        if (!p) continue;
+        if (zeroed)
+          for (uint32_t j = 0; j < slot; j += 4096)
+            if (p[j] != 0) {
+              ++dirty;
+              break;
+            }
+        std::memset(p, 1 + k, slot);
+        mine.push_back(p);
+        std::this_thread::yield();
+      }
+      for (size_t k = 0; k < mine.size(); ++k) {
+        for (uint32_t j = 0; j < slot; j += 512)
+          if (mine[k][j] != uint8_t(1 + k)) {
+            ++damaged;
+            break;
+          }
+        pool.ReleaseBlock(mine[k]);
+      }
+      ++batches;
+    }
+  });
+  for (int round = 0; round < 8; ++round) {
+    std::vector<void*> slots, owns;
+    for (int i = 0; i < 40; ++i) slots.push_back(pool.GetBlock(slot));
+    for (int i = 0; i < 40; ++i) owns.push_back(pool.GetBlock(own));
+    // The slab blocks first: the earliest released are the surplus, the latest the kept.
+    for (void* b : slots) pool.ReleaseBlock(b);
+    for (void* b : owns) pool.ReleaseBlock(b);
+    EXPECT_GT(pool.GetFreeBytes(), 4 * CMemPool::kTrimBytesPerThread);  // about 300 MB waiting
+    pool.Trim();
+    // (The other thread may have given back its batch since.)
+    EXPECT_LE(pool.GetFreeBytes(), CMemPool::kMaxFreeBytes + 64 * slot) << round;
+  }
+  while (batches.load() < 4) std::this_thread::yield();
+  stop = true;
+  user.join();
+  EXPECT_EQ(damaged.load(), 0);
+  EXPECT_EQ(dirty.load(), 0);
 }

@@ -1021,6 +1021,9 @@ int HMExportRunner::runJob(HMExportJobData* job, int threads, QVProgressRef prog
     for (int w = 0; w < workers; ++w) pool.emplace_back(work);
     for (std::thread& worker : pool) worker.join();
   }
+  // No photo of the run is left to reuse the blocks its photos gave back: they go now, on
+  // several threads, rather than one by one after their wait (or at the process's exit).
+  QVImageReleaseWaitingMemory();
   counts.exported += exported.load();
   counts.failed += failed.load();
   // The results in the run's order, photo by photo and preset by preset; a step a cancel or a
