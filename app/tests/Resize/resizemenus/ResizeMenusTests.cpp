@@ -45,6 +45,7 @@ TEST(ResizeMenus, TheValidationTableOverModalStates) {
       {View::kFileExport, true},          {View::kFileExportWithPrevious, false},
       {View::kEditRedo, false},           {View::kEditCopySettings, true},    {View::kEditPasteSettings, true},
       {View::kPhotoPastePrevious, true},  {View::kPhotoSyncSettings, true},   {View::kPhotoResetAll, true},
+      {View::kPhotoRotateCW, true},       {View::kPhotoRotateCCW, true},
       {View::kViewZoomIn, true},          {View::kViewCompare, true},         {View::kSettingsSavePreset, true},
       {View::kSettingsPresetEntry, true}, {View::kSettingsImportPresets, true}, {View::kWindowFilmstrip, true},
       {View::kHelpAbout, true},           {View::kHelpShowLog, true},         {View::kHelpCheckForUpdates, false},
@@ -61,6 +62,7 @@ TEST(ResizeMenus, TheValidationTableOverModalStates) {
   // Without a photo, or without what they act on.
   View::State none;
   for (int key : {int(View::kFileQuickExport), int(View::kEditCopySettings), int(View::kEditPasteSettings),
+                  int(View::kPhotoRotateCW), int(View::kPhotoRotateCCW),
                   int(View::kPhotoSyncSettings), int(View::kSettingsPresetEntry)})
     EXPECT_FALSE(View::enabledFor(key, none)) << key;
   View::State alone = open;

@@ -3,7 +3,8 @@
 // restores the former archives byte for byte (or removes those that were not there), photos no
 // longer in the catalogue skipped and counted, another module's copy refused, a reset by part,
 // and presets saved, listed, applied (one step) and updated; preset files from outside taken in
-// whole or refused with why.
+// whole or refused with why; the photo shown turned with its settings, one step each turn; settings
+// without a size typed stored at the photo's own size.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,9 @@
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDUndoCmdPaste.h"
+#include "GDStackDocBuilder.h"
+#include "GDStackDocCtrlr.h"
+#include "GDView.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMImportPresetCmd.h"
@@ -326,6 +330,87 @@ TEST_F(ResizeModulePresets, PresetFilesFromOutsideAreTakenInWholeOrRefusedWithWh
   again.redo();
   EXPECT_EQ(again.importedCount(), 0);
   HMImportPresetCmd::setChoosersForTesting({});
+}
+
+TEST_F(ResizeModulePresets, ThePhotoShownTurnsWithItsSettingsOneStepATurn) {
+  EXPECT_EQ(controller.rotate(true), 1005);  // no photo
+  const QString a = Photo("a");
+  Open(120, 80, a);
+  pane->setValue(0, 2400);
+  view->tilingPane()->onOffChangedSlot(true);
+  emit view->tilingPane()->widthEdit()->valueChanged(4);
+  const QByteArray before = Archive();
+  const int width = controller.outputWidth(), height = controller.outputHeight();
+  const double tileWidth = Stack()->tilingBundle()->storedTileWidth(), tileHeight = Stack()->tilingBundle()->storedTileHeight();
+  ASSERT_EQ(width, 2400);
+  ASSERT_NE(tileWidth, tileHeight);
+  KTZUndoStack* undo = controller.undoStack();
+  const int steps = undo->index();
+  ASSERT_EQ(controller.rotate(true), 0);
+  EXPECT_EQ(undo->index(), steps + 1);
+  EXPECT_EQ(undo->undoText(), QStringLiteral("Rotate"));
+  EXPECT_EQ(controller.turns(), 1);
+  // The output stands on the picture turned; the tiles turn with it.
+  EXPECT_EQ(controller.outputWidth(), height);
+  EXPECT_EQ(controller.outputHeight(), width);
+  EXPECT_DOUBLE_EQ(Stack()->tilingBundle()->storedTileWidth(), tileHeight);
+  EXPECT_DOUBLE_EQ(Stack()->tilingBundle()->storedTileHeight(), tileWidth);
+  ASSERT_EQ(controller.rotate(true), 0);
+  EXPECT_EQ(controller.turns(), 2);
+  EXPECT_EQ(controller.outputWidth(), width);
+  ASSERT_EQ(controller.rotate(false), 0);
+  EXPECT_EQ(controller.turns(), 1);
+  undo->undo();
+  undo->undo();
+  undo->undo();
+  EXPECT_EQ(controller.turns(), 0);
+  EXPECT_EQ(Archive(), before);
+  // Applied, the turn is the photo's: opened again it stands turned, at the turned size.
+  undo->redo();
+  ASSERT_EQ(controller.apply(), 0);
+  Open(120, 80, a);
+  EXPECT_EQ(controller.turns(), 1);
+  EXPECT_EQ(controller.outputWidth(), height);
+  EXPECT_EQ(controller.outputHeight(), width);
+
+  // The view shows the picture as the settings stand: a quarter clockwise puts the left on top.
+  GDView shown;
+  QImage picture(2, 1, QImage::Format_RGB32);
+  picture.setPixel(0, 0, qRgb(255, 0, 0));
+  picture.setPixel(1, 0, qRgb(0, 0, 255));
+  shown.setImage(picture, QSize(200, 100));
+  shown.setTurns(controller.turns());
+  ASSERT_EQ(shown.image().size(), QSize(1, 2));
+  EXPECT_EQ(shown.image().pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.image().pixel(0, 1), qRgb(0, 0, 255));
+  shown.setTurns(3);
+  EXPECT_EQ(shown.image().pixel(0, 0), qRgb(0, 0, 255));
+  shown.setTurns(0);
+  EXPECT_EQ(shown.image(), picture);
+}
+
+TEST_F(ResizeModulePresets, SettingsAppliedWithoutASizeTypedRenderThePhotoAtItsOwnSize) {
+  // A turn alone, or tiles alone: the settings stored name the photo's own size, which the
+  // export's builder reads (a size of none it refuses as damaged).
+  const QString turned = Photo("turned"), tiled = Photo("tiled");
+  for (const QString& id : {turned, tiled}) {
+    Open(120, 80, id);
+    if (id == turned)
+      ASSERT_EQ(controller.rotate(true), 0);
+    else
+      view->tilingPane()->onOffChangedSlot(true);
+    ASSERT_EQ(controller.apply(), 0);
+    QVExploreKey key;
+    ASSERT_EQ(QVExploreService::sharedInstance()->keyForGuid(id, &key), 0);
+    GDStackDocBuilder builder;
+    ASSERT_EQ(builder.loadDoc(key), 0);
+    GDStackDocCtrlr* built = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(built), 0) << id.toStdString();
+    QVRef<GDStackDocCtrlr> held(built);
+    const _QVRect out = built->outputBounds();
+    EXPECT_EQ(out.width, id == turned ? 80 : 120);
+    EXPECT_EQ(out.height, id == turned ? 120 : 80);
+  }
 }
 
 }  // namespace

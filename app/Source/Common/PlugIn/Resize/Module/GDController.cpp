@@ -9,8 +9,35 @@
 #include "GDStackCtrlr.h"
 #include "GDStackSettings.h"
 #include "GDUndoCmdDocumentSize.h"
+#include "GDUndoCmdRotate.h"
 #include "HMUtils.h"
+#include "QVMetaData.h"
 #include "QVQtCF.h"
+
+namespace {
+// Quarter turns clockwise from the upright picture to an orientation (0 for a mirrored one).
+int GDControllerTurnsOf(QVMetaDataOrientation orientation) {
+  QVMetaDataOrientation at = 1;
+  for (int turns = 0; turns < 4; ++turns) {
+    if (at == orientation) return turns;
+    at = QVMetaDataCalculateOrientation(at, 2);
+  }
+  return 0;
+}
+}  // namespace
+
+void GDController::nameOwnSize(GDBundleDocumentSize& bundle) {
+  // Settings that name no size stand for the photo at its own size; stored so, every reader
+  // (export, batch, the tools) takes them, where a size of none is refused as damaged.
+  GDBundleDocumentSize::ResizeData data = bundle.resizeData();
+  if (data.type != kGDResizeDimensions || data.width > 0 || data.height > 0) return;
+  const _QVRectF crop = bundle.cropRect();
+  if (!(crop.width > 0) || !(crop.height > 0)) return;
+  data.units = kDimPixels;
+  data.width = std::round(crop.width);
+  data.height = std::round(crop.height);
+  bundle.setResizeData(data);
+}
 
 GDController::GDController(QObject* parent) : QObject(parent) {
   loadStack(QByteArray());
@@ -63,10 +90,14 @@ void GDController::loadStack(const QByteArray& archive) {
     }
   }
   // Again after the load, whose bundles are new: the algorithm bundle belongs to the size again.
-  stack->setBaseImageRectAt100({0.0f, 0.0f, float(width), float(height)});
+  // Settings turned a quarter stand on the picture turned.
+  const bool across = GDControllerTurnsOf(stack->orientation()) % 2 == 1;
+  const double baseWidth = across ? height : width, baseHeight = across ? width : height;
+  stack->setBaseImageRectAt100({0.0f, 0.0f, float(baseWidth), float(baseHeight)});
   GDBundleDocumentSize& loaded = stack->documentSizeBundle()->documentSize();
   loaded.setCropEnabled(true);
-  loaded.setBaseSize(width, height);
+  loaded.setBaseSize(baseWidth, baseHeight);
+  nameOwnSize(loaded);
   fStack = stack;
 }
 
@@ -91,6 +122,20 @@ int GDController::open(const QString& guid, double width, double height) {
   emitChanged();
   return 0;
 }
+
+int GDController::rotate(bool clockwise) {
+  // A turn of settings without pixels fails only on an orientation that is none.
+  if (!fOpen || !QVMetaDataCheckOrientationValid(fStack->orientation())) return 1005;
+  auto* command = new GDUndoCmdRotate();
+  command->initialize(fStack.get(), clockwise ? 2 : 3, [this] {
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: turned %1").arg(turns()));
+  });
+  fUndo.pushCommand(command);
+  return command->result();
+}
+
+int GDController::turns() const { return GDControllerTurnsOf(fStack->orientation()); }
 
 void GDController::pushEdit(const QString& text, const GDBundleDocumentSize& after) {
   GDBundleDocumentSize& now = bundle();

@@ -56,6 +56,13 @@ class GDController : public QObject {
   // Drops every unapplied setting; the current photo shows its stored ones again.
   void cancel();
 
+  // The photo shown turned a quarter, clockwise or not, with its settings (its size, crop and
+  // tiles turn with it) as one undo step "Rotate": 0; 1005 without a photo; the turn's code.
+  int rotate(bool clockwise);
+  // Quarter turns clockwise of the photo shown as its settings stand, from the picture as decoded
+  // (0 … 3).
+  int turns() const;
+
   // --- Photo settings and presets (GDControllerPresets.cpp) ---
   // Whether data is a resize settings archive this module reads (an edit module's copy is not).
   static bool isResizeArchive(CFDataRef data);
@@ -99,6 +106,8 @@ class GDController : public QObject {
   // A new settings stack for the photo: the archive given (empty: the one stored for fGuid, else
   // the defaults) over the photo's rectangle.
   void loadStack(const QByteArray& archive);
+  // A size of none (new or reset settings) made the photo's own size in pixels.
+  static void nameOwnSize(GDBundleDocumentSize& bundle);
   void emitChanged();
 
   KTZUndoStack fUndo;

@@ -146,6 +146,7 @@ void GDController::resetPart(GDStackPart part) {
   const GDFilterCrop crop = bundle().cropFilter();
   fStack->reset(part, false);
   if (part != GDStackPartAll) bundle().cropFilter() = crop;
+  nameOwnSize(bundle());
   const QString text = part == GDStackPartAll       ? tr("Reset All Settings")
                        : part == GDStackPartSize    ? tr("Reset Size")
                                                     : tr("Reset Algorithm");

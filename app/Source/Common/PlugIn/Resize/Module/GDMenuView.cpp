@@ -9,6 +9,7 @@
 
 #include "HMUtils.h"
 #include "QVKeySequence.h"
+#include "QVMenuText.h"
 
 namespace {
 // The submenus listing the resize presets, each entry one preset.
@@ -56,6 +57,9 @@ int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
   add(edit, kEditPasteSettings, tr("Paste Settings"), QVKeySequence::kPasteSettings());
 
   QMenu* photo = make(kPhotoMenu, tr("Photo"));
+  add(photo, kPhotoRotateCW, QVMenuText::kPhotoMenuRotate90DegreesCW, QVKeySequence::kRotate90DegreesCW());
+  add(photo, kPhotoRotateCCW, QVMenuText::kPhotoMenuRotate90DegreesCCW, QVKeySequence::kRotate90DegreesCCW());
+  photo->addSeparator();
   add(photo, kPhotoPastePrevious, tr("Paste Previous Settings"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
   add(photo, kPhotoSyncSettings, tr("Sync Settings"));
   photo->addSeparator();

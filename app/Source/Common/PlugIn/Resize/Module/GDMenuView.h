@@ -48,6 +48,8 @@ class GDMenuView : public QObject {
     kPhotoSyncSettings = 52,
     kPhotoResetSize = 53,
     kPhotoResetAll = 54,
+    kPhotoRotateCW = 55,
+    kPhotoRotateCCW = 48,
     kViewZoomIn = 56,
     kViewZoomOut = 57,
     kViewFit = 58,

@@ -29,6 +29,8 @@ bool GDMenuView::enabledFor(int key, const State& s) {
     case kEditRedo:
       return s.canRedo;
     case kEditCopySettings:
+    case kPhotoRotateCW:
+    case kPhotoRotateCCW:
     case kPhotoResetSize:
     case kPhotoResetAll:
       return s.open;

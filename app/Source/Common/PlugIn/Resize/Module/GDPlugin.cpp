@@ -311,6 +311,7 @@ void GDPlugin::fullImageReady(int generation, int code, const QImage& image) {
 
 void GDPlugin::updateOutput() {
   if (!fView) return;
+  fView->setTurns(fController->turns());
   fView->setOutputSize(QSize(fController->outputWidth(), fController->outputHeight()));
   if (fController->isOpen()) fView->setAlgorithm(fController->bundle().algorithmSettings());
 }

@@ -76,6 +76,8 @@ void GDPlugin::setupMenus() {
   });
   view->setHandler(GDMenuView::kEditCopySettings, [this] { copyPhotoSettings(); });
   view->setHandler(GDMenuView::kEditPasteSettings, [this] { pastePhotoSettings(); });
+  view->setHandler(GDMenuView::kPhotoRotateCW, [this] { fController->rotate(true); });
+  view->setHandler(GDMenuView::kPhotoRotateCCW, [this] { fController->rotate(false); });
   view->setHandler(GDMenuView::kPhotoPastePrevious, [this] { pastePhotoSettingsFromPrevious(); });
   view->setHandler(GDMenuView::kPhotoSyncSettings, [this] { syncPhotoSettings(); });
   view->setHandler(GDMenuView::kPhotoResetSize, [this] { resetPhotoSettings(); });

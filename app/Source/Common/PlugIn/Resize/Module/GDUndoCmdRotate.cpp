@@ -7,6 +7,7 @@
 
 #include "BRUtils.h"
 #include "GDPhotoSettingsCache.h"
+#include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
 #include "GDStackDocCtrlr.h"
 #include "GDStackLayer.h"
@@ -15,6 +16,7 @@
 #include "QVExploreMediaItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVMetaData.h"
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "ZarvoProgressMgr.h"
@@ -24,6 +26,27 @@ GDUndoCmdRotate::GDUndoCmdRotate() = default;
 GDUndoCmdRotate::~GDUndoCmdRotate() {
   wait();
   if (fDocCtrlr) fDocCtrlr->Release();
+  if (fStack) fStack->Release();
+}
+
+int GDUndoCmdRotate::initialize(GDStackCtrlr* stack, QVCoreRotateDirection direction, std::function<void()> turned) {
+  if (stack) stack->AddRef();
+  if (fStack) fStack->Release();
+  fStack = stack;
+  fDirection = direction;
+  fTurned = std::move(turned);
+  return 0;
+}
+
+int GDUndoCmdRotate::turnStack(GDStackCtrlr& stack, QVCoreRotateDirection direction) {
+  if (int err = stack.rotate(QVMetaDataCalculateOrientation(stack.orientation(), direction), false, true, nullptr))
+    return err;
+  // Without pixels only the rectangle turned: the sizes the bundles read follow it.
+  const _QVRectF rect = stack.baseImageRectAt100();
+  stack.setBaseImageRectAt100(rect);
+  if (GDStackBundleDocumentSize* size = stack.documentSizeBundle())
+    size->documentSize().setBaseSize(rect.width, rect.height);
+  return 0;
 }
 
 int GDUndoCmdRotate::initialize(GDStackDocCtrlr* docCtrlr, QVCoreRotateDirection direction) {
@@ -182,6 +205,10 @@ void GDUndoCmdRotate::redo() {
   fUndoing = false;
   fResult = 0;
   if (fDocCtrlr) fResult = fDocCtrlr->rotateDirection(fDirection, false, true);
+  if (fStack) {
+    fResult = turnStack(*fStack, fDirection);
+    if (fTurned) fTurned();
+  }
   if (fResult == 0 && !fPhotoIDs.isEmpty()) runStoredPhotos();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(
@@ -194,6 +221,10 @@ void GDUndoCmdRotate::undo() {
   fUndoing = true;
   fResult = 0;
   if (fDocCtrlr) fResult = fDocCtrlr->rotateDirection(fDirection == 2 ? 3 : 2, false, true);
+  if (fStack) {
+    fResult = turnStack(*fStack, fDirection == 2 ? 3 : 2);
+    if (fTurned) fTurned();
+  }
   if (fResult == 0 && !fItems.isEmpty()) runStoredPhotos();
   report();
   fUndoing = false;

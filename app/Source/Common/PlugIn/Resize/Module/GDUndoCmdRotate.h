@@ -1,5 +1,5 @@
 // A quarter turn of photos' resize settings as one undo step ("Rotate"): the open resize document
-// in memory, or catalogued photos whose settings are kept in the photo settings store (their crop,
+// or the settings stack of the photo the resize module shows in memory, or catalogued photos whose settings are kept in the photo settings store (their crop,
 // tile grid and gallery wrap turned with them), on a thread of the command under a progress
 // window; undo puts every photo's settings back as they were.
 #pragma once
@@ -9,12 +9,14 @@
 #include <QThread>
 #include <QUndoCommand>
 
+#include <functional>
 #include <mutex>
 
 #include "GDUndoCmdRotateItem.h"
 #include "QVDocumentTypes.h"
 #include "QVExploreKey.h"
 
+class GDStackCtrlr;
 class GDStackDocCtrlr;
 
 class GDUndoCmdRotate : public QThread, public QUndoCommand {
@@ -30,6 +32,12 @@ class GDUndoCmdRotate : public QThread, public QUndoCommand {
   // the catalogue's code for a key it cannot name (nothing kept).
   int initialize(const QList<QVExploreKey>& keys, QVCoreRotateDirection direction);
   void setInMemoryDocCtrlr(GDStackDocCtrlr* docCtrlr);
+  // The settings stack of the photo the resize module shows (a reference taken), turned in memory
+  // with its picture's rectangle; turned runs after each redo and undo. 0.
+  int initialize(GDStackCtrlr* stack, QVCoreRotateDirection direction, std::function<void()> turned);
+  // A settings stack without pixels turned a quarter (2 clockwise, 3 counter-clockwise): its
+  // rectangle, crop, target size and tiles, and the sizes its bundles read. 0; the turn's code.
+  static int turnStack(GDStackCtrlr& stack, QVCoreRotateDirection direction);
 
   void redo() override;
   void undo() override;
@@ -56,6 +64,8 @@ class GDUndoCmdRotate : public QThread, public QUndoCommand {
 
   QStringList fPhotoIDs;
   GDStackDocCtrlr* fDocCtrlr = nullptr;  // one reference
+  GDStackCtrlr* fStack = nullptr;        // one reference
+  std::function<void()> fTurned;
   QVCoreRotateDirection fDirection = 2;
   QList<GDUndoCmdRotateItem> fItems;
   bool fUndoing = false;

@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,23 @@ GDView::GDView(QWidget* parent) : QWidget(parent), fTiles(new GDViewTiles(this))
 }
 
 void GDView::setImage(const QImage& image, QSize photoSize) {
-  fImage = image;
-  fPhoto = photoSize.isValid() ? photoSize : image.size();
+  fSource = image;
+  fSourcePhoto = photoSize.isValid() ? photoSize : image.size();
+  showTurned();
+}
+
+void GDView::setTurns(int turns) {
+  turns = ((turns % 4) + 4) % 4;
+  if (turns == fTurns) return;
+  fTurns = turns;
+  showTurned();
+}
+
+void GDView::showTurned() {
+  fImage = fTurns == 0 || fSource.isNull() ? fSource : fSource.transformed(QTransform().rotate(90.0 * fTurns));
+  fPhoto = fTurns % 2 == 1 ? fSourcePhoto.transposed() : fSourcePhoto;
   // Only the whole photo is enlarged tile by tile (the first picture is a smaller stand-in).
-  fTiles->setPhoto(image.size() == fPhoto ? image : QImage());
+  fTiles->setPhoto(fImage.size() == fPhoto ? fImage : QImage());
   fTileClock.restart();
   update();
 }

@@ -23,7 +23,11 @@ class GDView : public QWidget {
   // The picture shown (the preview, then the full-resolution photo) and the photo's size in
   // pixels it stands for.
   void setImage(const QImage& image, QSize photoSize);
+  // The picture shown, turned as the settings stand.
   const QImage& image() const { return fImage; }
+  // Quarter turns clockwise the picture is shown at (0 … 3): the photo turned in the module.
+  void setTurns(int turns);
+  int turns() const { return fTurns; }
   // The size of the output the settings give, in pixels.
   void setOutputSize(QSize output);
   // 0: fit; else percent of the output's size, held to 1 … 400.
@@ -48,12 +52,15 @@ class GDView : public QWidget {
  private:
   // The enlargement's tiles in view drawn over the picture painted at target.
   void paintTiles(QPainter& painter, const QRectF& target);
+  void showTurned();
 
   GDViewTiles* fTiles = nullptr;
   GDAlgorithmSettings fAlgorithm;
   QElapsedTimer fTileClock;  // since the zoom or the picture changed
   QString fTracedTiles;
-  QImage fImage;
+  QImage fSource, fImage;  // as decoded; as shown
+  QSize fSourcePhoto;
+  int fTurns = 0;
   QSize fPhoto, fOutput;
   int fZoom = 0;
   Background fBackground = kGrey;
