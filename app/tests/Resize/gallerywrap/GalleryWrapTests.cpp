@@ -1,6 +1,7 @@
 // Gallery-wrap wings: Reflect mirrors the photo's edge strips pixel for pixel (corners both
 // ways), Stretch spreads the outer quarter, Soft blurs, a tint mixes its colour in, an RGBA
-// target gets opaque wings; the bundle's thickness limits and settings; the bridge's pixel access,
+// target gets opaque wings; the screen render's wings at its scale with the fold line; the
+// bundle's thickness limits and settings; the bridge's pixel access,
 // its wing cache, its typed dictionary values and its preferences.
 #include <gtest/gtest.h>
 
@@ -297,6 +298,63 @@ TEST(GalleryWrap, AWrappedDocumentGrowsByTheWingsOnEverySide) {
   // While the crop tool is active the wrap is left out.
   doc->setShowOverlays(false);
   EXPECT_EQ(doc->filteredImageRectAt100().width, 300.0f);
+  doc->Release();
+  QVImageRelease(photo);
+}
+
+// The screen render of a wrapped picture at half size: wings of half the thickness drawn as the
+// screen road draws them, and the fold along the picture's edge: a white line two pixels wide
+// centred on it with a black pixel either side. With tiles on the screen shows no wings.
+TEST(GalleryWrap, TheScreenRenderWrapsAtItsScaleWithTheFoldLine) {
+  QVImageRef photo = Noise(300, 200, 16);
+  GDBundleDocumentSize b(int64_t(64) << 30);
+  b.setResizeData({kGDResizePercentage, kDimPercent, 100, 100});
+  b.setDocResolution(30);
+  b.setDocDensityUnits(kQVDensityPerInch);
+  b.setCropEnabled(true);
+  CFDataRef archive = GDStackSettings::createArchive(b);
+  GDStackDocCtrlr* doc = nullptr;
+  ASSERT_EQ(GDStackDocBuilder::makeDocCtrlr(photo, nullptr, archive, &doc), 0);
+  CFRelease(archive);
+  GDStackCtrlr* stack = doc->cropStackCtrlr();
+  stack->galleryWrapBundle()->setEnabled(true);
+  ASSERT_EQ(stack->galleryWrapBundle()->thicknessPixels(), 64);
+  QVImageRef shown = Noise(150, 100);
+  QVImageRef drawn = nullptr;
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
+  GDFilterGalleryWrapWings wings;
+  wings.wrapSize = 64;
+  wings.scaleFactor = 0.5f;
+  QVImageRef road = nullptr;
+  ASSERT_EQ(wings.previewImage(shown, &road), 0);
+  const Samples out(drawn), plain(road);
+  ASSERT_EQ(out.w, 150 + 2 * 32);
+  ASSERT_EQ(out.h, 100 + 2 * 32);
+  // The fold's bands: [30, 34) from each edge of the picture at 32 and 182 (and 32, 132 down).
+  const auto inFold = [](int v, int far) { return (v >= 30 && v < 34) || (v >= far - 2 && v < far + 2); };
+  int differing = 0;
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) {
+      const bool fold =
+          (inFold(x, 182) && y >= 30 && y < 134) || (inFold(y, 132) && x >= 30 && x < 184);
+      if (!fold && out.at(x, y, 0) != plain.at(x, y, 0)) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "away from the fold the screen road's pixels";
+  const struct {
+    int x, y, value;
+  } fold[] = {{30, 80, 0}, {31, 80, 255}, {32, 80, 255}, {33, 80, 0}, {181, 80, 255}, {183, 80, 0},
+              {100, 31, 255}, {100, 133, 0}};
+  for (const auto& f : fold)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(out.at(f.x, f.y, c), f.value) << f.x << "," << f.y;
+  QVImageRelease(road);
+  QVImageRelease(drawn);
+
+  // Tiles are wrapped each on its own: the screen shows the picture without wings.
+  doc->setTilingEnabled(true);
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
+  EXPECT_EQ(QVImageGetWidth(drawn), 150);
+  QVImageRelease(drawn);
+  QVImageRelease(shown);
   doc->Release();
   QVImageRelease(photo);
 }

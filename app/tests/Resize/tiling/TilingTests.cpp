@@ -1,7 +1,7 @@
 // The tiling bundle and tile documents: the grid a size or a count gives, its limits, its
 // settings read back (keys of another type as 0), and a resize document cut into tiles whose
 // neighbours share exactly the overlap, the last row and column cut to the picture, each tile
-// wrapped on its own, a cancel and the refusals.
+// wrapped on its own, a cancel and the refusals; the grid a screen render draws over the picture.
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -380,6 +380,71 @@ TEST(TileDocs, CountedTilesEachWrappedOnItsOwn) {
   EXPECT_TRUE(wrap->enabled());
   GDStackDocCtrlr::releaseTileDocs(tiles);
   QVImageRelease(whole);
+  doc->Release();
+  QVImageRelease(photo);
+}
+
+// A flat 8-bit picture of the grey value (one reference).
+QVImageRef Flat(int w, int h, uint8_t grey) {
+  QVImageRef image = nullptr;
+  EXPECT_EQ(QVImageCreateWithParams2({0, 0, w, h}, 8, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &image), 0);
+  const std::vector<uint8_t> p(size_t(w) * h * 3, grey);
+  EXPECT_EQ(QVImageWrite(image, {0, 0, w, h}, 0, 2, p.data(), int64_t(w) * 3), 0);
+  return image;
+}
+
+// The screen's grid: the tiles at the render's scale, each outline a white line two pixels wide
+// centred on the tile's edge with a black pixel either side, neighbours the overlap apart; the
+// grid left out when the overlays are hidden or tiling is off.
+TEST(TileDocs, TheScreenRenderDrawsTheGridAtItsScale) {
+  // 600 x 400 output pixels, tiles of 240 x 300 with a 15 pixel overlap: at half size tiles of
+  // 120 x 150 every 112.5 x 142.5 pixels, so the left edge of the second column lies at 113 and
+  // the right edge of the first at 120.
+  QVImageRef photo = Gradient(300, 200);
+  GDStackDocCtrlr* doc = Doc(photo, 200, 30);
+  ASSERT_NE(doc, nullptr);
+  GDStackCtrlr* stack = doc->cropStackCtrlr();
+  doc->setTilingEnabled(true);
+  stack->tilingBundle()->setTileOverlap(0.5, kTileInches);
+  QVImageRef shown = Flat(300, 200, 128);
+  QVImageRef drawn = nullptr;
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(QVImageGetWidth(drawn), 300);
+  ASSERT_EQ(QVImageGetHeight(drawn), 200);
+  std::vector<uint8_t> p(300 * 200 * 3);
+  ASSERT_EQ(QVImageRead(drawn, {0, 0, 300, 200}, 0, 2, p.data(), 300 * 3), 0);
+  const auto at = [&p](int x, int y) { return int(p[(size_t(y) * 300 + x) * 3]); };
+  const struct {
+    int x, y, value;
+    const char* what;
+  } points[] = {
+      {50, 0, 255, "the top edge, cut to the picture"},     {50, 1, 0, "below the top edge"},
+      {50, 2, 128, "inside the first tile"},                {111, 60, 0, "left of the second column's edge"},
+      {112, 60, 255, "the second column's left edge"},      {113, 60, 255, "the second column's left edge"},
+      {114, 60, 0, "right of the second column's edge"},    {116, 60, 128, "inside the overlap strip"},
+      {118, 60, 0, "left of the first column's right edge"}, {119, 60, 255, "the first column's right edge"},
+      {120, 60, 255, "the first column's right edge"},      {121, 60, 0, "right of the first column's right edge"},
+      {122, 60, 128, "inside the second tile"},             {60, 142, 255, "the second row's top edge"},
+      {60, 150, 255, "the first row's bottom edge"},        {60, 146, 128, "inside the row overlap"},
+      {299, 100, 255, "the right edge of the last column, cut"},
+  };
+  for (const auto& point : points) EXPECT_EQ(at(point.x, point.y), point.value) << point.what;
+  QVImageRelease(drawn);
+
+  // Hidden (the crop tool), or with tiling off: the picture as it came.
+  stack->setShowOverlays(false);
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
+  EXPECT_EQ(drawn, shown);
+  QVImageRelease(drawn);
+  stack->setShowOverlays(true);
+  doc->setTilingEnabled(false);
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
+  EXPECT_EQ(drawn, shown);
+  QVImageRelease(drawn);
+  EXPECT_EQ(stack->createScreenImage(nullptr, 0.5, 1.0, &drawn), 1005);
+
+  QVImageRelease(shown);
   doc->Release();
   QVImageRelease(photo);
 }

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "GDFilterGalleryWrap.h"
+#include "GDFilterGalleryWrapWings.h"
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
 #include "QVCoreFilterMgr.h"
+#include "QVCoreFilterTileGridOverlay.h"
 #include "QVLog.h"
 #include "QVUtilsDictionary.h"
 #include "YBUtils.h"
@@ -108,6 +110,36 @@ int GDStackBundleGalleryWrap::wrapImage(QVImageRef image, QVImageRef* outImage, 
   filter.soft = softens();
   for (int i = 0; i < 4; ++i) filter.color[i] = float(fColor[i]);
   return filter.applyToCPUImage(image, outImage);
+}
+
+int GDStackBundleGalleryWrap::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
+                                                 QVImageRef* outImage) const {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  if (!input) return 1005;
+  if (!fShowWrap) {
+    QVImageRetain(input);
+    *outImage = input;
+    return 0;
+  }
+  GDFilterGalleryWrapWings wings;
+  wings.scaleFactor = float(std::isfinite(scale) && scale > 0 ? scale : 0.0);
+  wings.wrapSize = float(thicknessPixels());
+  wings.stretch = stretches();
+  wings.soft = softens();
+  for (int i = 0; i < 4; ++i) wings.color[i] = float(fColor[i]);
+  QVImageRef wrapped = nullptr;
+  if (int err = wings.previewImage(input, &wrapped)) return err;
+  // The fold: where the canvas turns round the frame, the picture's own edge.
+  const _QVRect inner = QVImageGetBounds(input);
+  const _QVRect outer = QVImageGetBounds(wrapped);
+  const float t = float(outer.width - inner.width) / 2.0f;
+  const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const int err = QVCoreFilterTileGridOverlay::drawOutlines(
+      wrapped, {{float(outer.x) + t, float(outer.y) + t, float(inner.width), float(inner.height)}}, float(2.0 * ratio),
+      float(3.0 * ratio), outImage);
+  QVImageRelease(wrapped);
+  return err;
 }
 
 int GDStackBundleGalleryWrap::savePhotoShopInfo(CFMutableDictionaryRef info) const {

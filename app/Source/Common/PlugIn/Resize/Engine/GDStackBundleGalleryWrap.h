@@ -53,6 +53,12 @@ class GDStackBundleGalleryWrap : public QVCoreStackBundle {
   // The wrapped picture of a cut (one reference): the wings of thickness(pixels), measured on the
   // bundle's picture, times scale, around it. 0; the filter's codes.
   int wrapImage(QVImageRef image, QVImageRef* outImage, double scale = 1.0) const;
+  // The screen render's wrap: input is the picture at scale times the output's size; the wings of
+  // thickness(pixels) times scale around it as the screen road draws them (mirrored or stretched,
+  // softened by a box blur of radius 5 times scale, tinted), and the fold line along the
+  // picture's edge in lines of 2 and 3 times the screen's device pixel ratio. With the wrap not
+  // shown, the input with one more reference. One reference in outImage; 0; the filters' codes.
+  int createPreviewImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage) const;
   // The host's keys: "GalleryWrapEnabled", "GalleryWrapMethod", "GalleryWrapThickness" (pixels),
   // "GalleryWrapUnits" (0), the overlay colour and "GalleryWrapApplyToNewLayer" (false). 0.
   int savePhotoShopInfo(CFMutableDictionaryRef info) const;

@@ -8,6 +8,7 @@
 #include "GDStackBundleDocumentSize.h"
 #include "GDStackCtrlr.h"
 #include "QVCoreFilterMgr.h"
+#include "QVCoreFilterTileGridOverlay.h"
 #include "YBUtils.h"
 
 namespace {
@@ -255,4 +256,34 @@ void GDStackBundleTiling::resetOwn() {
 bool GDStackBundleTiling::ownIsDefault() const {
   return !fUseTileCount && fTileWidth == 8.0 && fTileHeight == 10.0 && fTileUnits == kTileInches && fTileRows == 3 &&
          fTileCols == 3 && fOverlap == 0.0 && fOverlapUnits == kTileInches;
+}
+
+// ---- screen render ----
+
+int GDStackBundleTiling::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
+                                            QVImageRef* outImage) const {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  if (!input) return 1005;
+  const float z = float(std::clamp(std::isfinite(scale) ? scale : 0.0, 0.0, 1.0));
+  const float ov = float(tileOverlap(kTilePixels));
+  const _QVRectF zoomed =
+      QVRectFZoom({ov, ov, float(tileWidth(kTilePixels)), float(tileHeight(kTilePixels))}, 1.0f, z);
+  if (!fShowOverlay || !(zoomed.width > 0) || !(zoomed.height > 0)) {
+    QVImageRetain(input);
+    *outImage = input;
+    return 0;
+  }
+  QVCoreFilterTileGridOverlay grid;
+  const _QVRect bounds = QVImageGetBounds(input);
+  grid.imageRect = {float(bounds.x), float(bounds.y), float(bounds.width), float(bounds.height)};
+  grid.tileWidth = zoomed.width;
+  grid.tileHeight = zoomed.height;
+  grid.tileOverlap = zoomed.x;
+  grid.rows = tileRows();
+  grid.columns = tileCols();
+  const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  grid.lineWidth = float(2.0 * ratio);
+  grid.strokeWidth = float(3.0 * ratio);
+  return grid.outputImage(input, outImage);
 }

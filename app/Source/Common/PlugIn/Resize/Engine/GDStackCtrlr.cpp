@@ -459,6 +459,23 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   return err;
 }
 
+int GDStackCtrlr::createScreenImage(QVImageRef input, double scale, double devicePixelRatio,
+                                    QVImageRef* outImage) const {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  if (!input) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  // Tiles are wrapped each on its own, which the screen does not show: the grid alone then.
+  if (wrapApplies()) return galleryWrapBundle()->createPreviewImage(input, scale, devicePixelRatio, outImage);
+  const GDStackBundleTiling* tiling = tilingBundle();
+  if (tiling && tiling->enabled()) return tiling->createPreviewImage(input, scale, devicePixelRatio, outImage);
+  QVImageRetain(input);
+  *outImage = input;
+  return 0;
+}
+
 bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale) const {
   const GDStackBundleDocumentSize* size = documentSizeBundle();
   if (!size) return false;

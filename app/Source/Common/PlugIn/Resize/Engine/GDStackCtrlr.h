@@ -195,6 +195,11 @@ class GDStackCtrlr : public PCStackCtrlr {
   // pick, then the gallery wrap when it applies. 0; 1007 when cancelled; 1002 when it cannot be made; 1005 for an empty crop; the
   // engine's code.
   int renderImage(QVImageRef* outImage, QVProgressRef progress, double extraScale = 1.0) const;
+  // The screen render's overlays over a picture of the render (the cropped output at scale, the
+  // wings not yet around it), for a screen of devicePixelRatio: the gallery wrap's wings and fold
+  // line when the wrap applies, else the tile grid when tiling is on, else the input with one
+  // more reference (one reference in outImage). 0; 1005 for a missing input; the bundles' codes.
+  int createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage) const;
   // What that render does: the crop of the base it scales, its resize filter and its output size;
   // a scale cut to the pixel budget is logged. 0; 1002 without pixels or a document-size bundle;
   // 1005 for an empty crop or one outside the base.
