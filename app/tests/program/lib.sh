@@ -2740,6 +2740,16 @@ resize_typed() {
   xdotool key Return || fail "xdotool key"
 }
 
+# resize_pane_state TITLE on|off: waits until the Resize pane's last traced line since the mark says so.
+resize_pane_state() {
+  ps_deadline=$(($(now_ms) + 30000))
+  until tail -n +$((MARK + 1)) "$T/trace" | grep -a "resize: pane $1 " | tail -n 1 | grep -q " $2\$"; do
+    [ "$(now_ms)" -lt "$ps_deadline" ] || fail "the $1 pane is not $2"
+    kill -0 "$P" 2>/dev/null || fail "the program ended"
+    sleep 0.1
+  done
+}
+
 # resize_strip_clicked R G B: the filmstrip's cell of the photo of that colour (coloured_photos) found on
 # the screen's bottom band and clicked; the photo shown in the module.
 resize_strip_clicked() {

@@ -29,15 +29,6 @@ shot 01_opened >/dev/null
 
 # resize_menu MENU ITEM: the module's menu opened by its traced title and the entry clicked.
 resize_menu() { module_menu_pick resize "$1" "$2"; }
-# pane_state TITLE on|off: waits until the pane's last traced line since the mark says so.
-pane_state() {
-  ps_deadline=$(($(now_ms) + 30000))
-  until tail -n +$((MARK + 1)) "$T/trace" | grep -a "resize: pane $1 " | tail -n 1 | grep -q " $2\$"; do
-    [ "$(now_ms)" -lt "$ps_deadline" ] || fail "the $1 pane is not $2"
-    kill -0 "$P" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-}
 
 # The method: Orbanel (third entry) shows the fractal engine's sliders.
 trace_mark
@@ -53,7 +44,7 @@ wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
 # Tiles of 4 in at the photo's resolution.
 trace_mark
 click_traced "resize: field Tiling switch"
-pane_state Tiling on
+resize_pane_state Tiling on
 wait_trace_after "$MARK" "resize: field widthEdit " 30
 trace_mark
 resize_typed widthEdit 4
@@ -69,17 +60,17 @@ sleep 0.5
 shot 02_warning >/dev/null
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return || fail "xdotool key"
-pane_state "Gallery Wrap" on
+resize_pane_state "Gallery Wrap" on
 sleep 0.5
 shot 03_six_panes >/dev/null
 
 # Undo and redo of the wrap from the Edit menu.
 trace_mark
 resize_menu Edit Undo
-pane_state "Gallery Wrap" off
+resize_pane_state "Gallery Wrap" off
 trace_mark
 resize_menu Edit Redo
-pane_state "Gallery Wrap" on
+resize_pane_state "Gallery Wrap" on
 
 # The settings kept as a preset.
 trace_mark
@@ -214,7 +205,7 @@ ls "$OUT" >"$T/tiles"
 for pane in Tiling "Gallery Wrap"; do
   trace_mark
   click_traced "resize: field $pane switch"
-  pane_state "$pane" off
+  resize_pane_state "$pane" off
 done
 n=$(count_lines "quickexport: asks ")
 m=$(count_lines "quickexport: wrote ")

@@ -2,7 +2,8 @@
 // way back, a large photo shows a smaller picture at once and then the whole photo, a photo
 // opened while another is decoding drops the stale decode; a raw shows and sizes like a JPEG,
 // grey and CMYK photos are refused with 1052, a read that takes too long is given up, photos
-// switched while they load show only the last; the view's zoom range, backgrounds and tiles.
+// switched while they load show only the last; the view's zoom range, backgrounds and tiles, and
+// the gallery wrap's wings it draws around the photo.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,6 +21,8 @@
 #include "GDDocLoadJob.h"
 #include "GDPlugin.h"
 #include "GDSubView.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackCtrlr.h"
 #include "GDView.h"
 #include "GDViewTiles.h"
 #include "QVProgress.h"
@@ -315,6 +318,32 @@ TEST_F(ResizeModule, AReadThatTakesTooLongIsGivenUpAndCancelled) {
   ASSERT_EQ(plugin.openPhoto(Picture("quick.png", 300, 200, Qt::blue), QString()), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
   EXPECT_FALSE(Unavailable());
+}
+
+// With the wrap on, the fit takes the whole wrapped picture: the photo inset by the wings, the
+// wings mirroring its edges with the fold drawn white along them; Compare shows the photo alone.
+TEST_F(ResizeModule, TheViewDrawsTheWrapsWingsAroundThePhotoButNotInCompare) {
+  GDView* view = plugin.view();
+  ASSERT_EQ(plugin.openPhoto(Picture("wrap.png", 400, 200, Qt::red), QString()), 0);
+  GDStackBundleGalleryWrap* wrap = plugin.controller()->stack()->galleryWrapBundle();
+  wrap->setEnabled(true);
+  wrap->setThickness(100, kTilePixels);
+  view->setStack(plugin.controller()->stack());  // as every change of the settings does
+  QImage shot = view->grab().toImage();
+  const QRectF picture = view->pictureRect(), photo = view->photoRect();
+  const double wing = view->displayScale() * 100;
+  EXPECT_NEAR(photo.x() - picture.x(), wing, 1.5);
+  EXPECT_NEAR(picture.width() - photo.width(), 2 * wing, 2.5);
+  EXPECT_LE(picture.right(), view->width());
+  EXPECT_LE(picture.bottom(), view->height());
+  const int mid = int(photo.center().y());
+  EXPECT_EQ(shot.pixel(int(picture.x() + wing / 2), mid) & 0xffffff, qRgb(255, 0, 0) & 0xffffff) << "a wing";
+  EXPECT_EQ(shot.pixel(int(photo.x()), mid) & 0xffffff, 0xffffffu) << "the fold";
+
+  view->setCompare(true);
+  shot = view->grab().toImage();
+  EXPECT_EQ(view->pictureRect(), view->photoRect());
+  EXPECT_EQ(shot.pixel(int(view->photoRect().x()) + 1, mid) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
 }
 
 }  // namespace

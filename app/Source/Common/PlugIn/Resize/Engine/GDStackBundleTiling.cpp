@@ -265,7 +265,9 @@ int GDStackBundleTiling::createPreviewImage(QVImageRef input, double scale, doub
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!input) return 1005;
-  const float z = float(std::clamp(std::isfinite(scale) ? scale : 0.0, 0.0, 1.0));
+  // The screen's picture may be larger than the output (a small output zoomed in): the grid
+  // follows it at any scale, so its lines stay sharp.
+  const float z = float(std::isfinite(scale) && scale > 0 ? scale : 0.0);
   const float ov = float(tileOverlap(kTilePixels));
   const _QVRectF zoomed =
       QVRectFZoom({ov, ov, float(tileWidth(kTilePixels)), float(tileHeight(kTilePixels))}, 1.0f, z);

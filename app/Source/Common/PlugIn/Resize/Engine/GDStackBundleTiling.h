@@ -58,8 +58,8 @@ class GDStackBundleTiling : public QVCoreStackBundle {
   // The pixel rectangle of tile (row, column), overlap included: (c (tw - ov), r (th - ov), tw,
   // th); the last row and column may reach past the output, which the callers cut.
   _QVRectF rectForTile(int row, int column) const;
-  // The screen render's grid: input is the picture at scale times the output's size (held to 1
-  // at most); with the overlay shown and a tile size that stays above 0 at that scale, the input
+  // The screen render's grid: input is the picture at scale times the output's size; with the
+  // overlay shown and a tile size that stays above 0 at that scale, the input
   // with every tile's outline drawn in lines of 2 and 3 times the screen's device pixel ratio
   // (one reference in outImage), else the input with one more reference. 0; the overlay's codes.
   int createPreviewImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage) const;

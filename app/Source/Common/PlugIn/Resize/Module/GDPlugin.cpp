@@ -314,6 +314,7 @@ void GDPlugin::updateOutput() {
   fView->setTurns(fController->turns());
   fView->setOutputSize(QSize(fController->outputWidth(), fController->outputHeight()));
   if (fController->isOpen()) fView->setAlgorithm(fController->bundle().algorithmSettings());
+  fView->setStack(fController->stack());
 }
 
 void GDPlugin::traceButtons() {

@@ -1,4 +1,5 @@
-// The resize module's view: the picture laid out at the zoom and painted on its background.
+// The resize module's view: the picture laid out at the zoom and painted on its background, the
+// crop's screen render with its overlays made through the settings stack.
 #include "GDView.h"
 
 #include <QPaintEvent>
@@ -8,8 +9,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GDStackBundleDocumentSize.h"
+#include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
+#include "GDStackCtrlr.h"
 #include "GDViewTiles.h"
+#include "HMImageDataProvider.h"
 #include "HMUtils.h"
+#include "QVImage.h"
+#include "QVPreviewSvc.h"
+
+namespace {
+// The longest side of the screen render of the crop: a zoom past it enlarges that render.
+constexpr int kScreenPictureSide = 4096;
+}  // namespace
 
 GDView::GDView(QWidget* parent) : QWidget(parent), fTiles(new GDViewTiles(this)) {
   setObjectName(QStringLiteral("GDView"));
@@ -17,6 +30,8 @@ GDView::GDView(QWidget* parent) : QWidget(parent), fTiles(new GDViewTiles(this))
   connect(fTiles, &GDViewTiles::changed, this, qOverload<>(&QWidget::update));
   fTileClock.start();
 }
+
+GDView::~GDView() = default;
 
 void GDView::setImage(const QImage& image, QSize photoSize) {
   fSource = image;
@@ -77,14 +92,77 @@ void GDView::setCompare(bool compare) {
   update();
 }
 
+void GDView::setStack(GDStackCtrlr* stack) {
+  fStack = QVRef<GDStackCtrlr>::Retain(stack);
+  ++fSettingsSerial;
+  update();
+}
+
+QRectF GDView::shownPhotoRect() const {
+  const QRectF whole(0, 0, fPhoto.width(), fPhoto.height());
+  if (fCompare || !fStack) return whole;
+  const GDStackBundleDocumentSize* size = fStack->documentSizeBundle();
+  if (!size) return whole;
+  const _QVRectF crop = size->documentSize().cropRect();
+  const QRectF cut = QRectF(crop.x, crop.y, crop.width, crop.height).intersected(whole);
+  return cut.isEmpty() ? whole : cut;
+}
+
+double GDView::outputPerPhoto() const {
+  const QRectF shown = shownPhotoRect();
+  return !fCompare && fOutput.isValid() && fOutput.width() > 0 && shown.width() > 0 ? fOutput.width() / shown.width()
+                                                                                      : 1.0;
+}
+
+double GDView::wingInPhotoPixels() const {
+  if (fCompare || !fStack || !fStack->wrapApplies()) return 0.0;
+  return fStack->galleryWrapBundle()->thicknessPixels() / outputPerPhoto();
+}
+
 double GDView::displayScale() const {
   if (!fPhoto.isValid() || fPhoto.isEmpty()) return 1.0;
-  // How many output pixels each photo pixel becomes (before: one).
-  const double outputPerPhoto =
-      !fCompare && fOutput.isValid() && fOutput.width() > 0 ? double(fOutput.width()) / fPhoto.width() : 1.0;
-  if (fZoom > 0) return outputPerPhoto * fZoom / 100.0;
-  const double fit = std::min(double(width() - 16) / fPhoto.width(), double(height() - 16) / fPhoto.height());
+  if (fZoom > 0) return outputPerPhoto() * fZoom / 100.0;
+  const QRectF shown = shownPhotoRect();
+  const double wing = 2.0 * wingInPhotoPixels();
+  const double fit =
+      std::min(double(width() - 16) / (shown.width() + wing), double(height() - 16) / (shown.height() + wing));
   return std::max(fit, 1e-6);
+}
+
+QImage GDView::screenPicture(double screenPerOutput) {
+  if (fCompare || !fStack || fImage.isNull()) return {};
+  const GDStackBundleTiling* tiling = fStack->tilingBundle();
+  if (!fStack->wrapApplies() && !(tiling && tiling->enabled() && tiling->showOverlay())) return {};
+  // The screen's own scale, so that the lines stay sharp, up to the longest side the screen
+  // render has (a zoom past it enlarges that render).
+  const QSize output = fOutput.isValid() && !fOutput.isEmpty() ? fOutput : fPhoto;
+  const double scale = std::min(screenPerOutput, double(kScreenPictureSide) / std::max(output.width(), output.height()));
+  if (fScreen.isNull() || fScreenImageKey != fImage.cacheKey() || fScreenSerial != fSettingsSerial ||
+      std::abs(fScreenScale - scale) > 1e-9) {
+    fScreen = QImage();
+    fScreenImageKey = fImage.cacheKey();
+    fScreenSerial = fSettingsSerial;
+    fScreenScale = scale;
+    // The crop in the picture's pixels, brought to the output's size at the scale.
+    const QRectF crop = shownPhotoRect();
+    const double sx = double(fImage.width()) / fPhoto.width(), sy = double(fImage.height()) / fPhoto.height();
+    const QRect source = QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy).toAlignedRect();
+    const QSize size(std::max(1, int(std::lround(output.width() * scale))),
+                     std::max(1, int(std::lround(output.height() * scale))));
+    const QImage cut = fImage.copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVImageRef input = HMImageDataProvider::createImageFromPicture(cut);
+    QVImageRef drawn = nullptr;
+    if (input && fStack->createScreenImage(input, scale, 1.0, &drawn) == 0 && drawn) {
+      QImage picture;
+      if (QVPreviewSvc::pictureOfImage(drawn, &picture) == 0) {
+        fScreen = picture;
+        fScreenInset = QSize((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2);
+      }
+    }
+    if (drawn) QVImageRelease(drawn);
+    if (input) QVImageRelease(input);
+  }
+  return fScreen;
 }
 
 void GDView::paintEvent(QPaintEvent* event) {
@@ -92,22 +170,67 @@ void GDView::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), backgroundColor(fBackground));
   if (fImage.isNull() || !fPhoto.isValid()) return;
   const double scale = displayScale();
-  const QSizeF shown(fPhoto.width() * scale, fPhoto.height() * scale);
+  const QRectF crop = shownPhotoRect();
+  const double wing = wingInPhotoPixels();
+  const QSizeF shown((crop.width() + 2 * wing) * scale, (crop.height() + 2 * wing) * scale);
   const QRectF target((width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0, shown.width(),
                       shown.height());
+  fPictureRect = target;
+  fPhotoRect = target.adjusted(wing * scale, wing * scale, -wing * scale, -wing * scale);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(target, fImage);
-  paintTiles(painter, target);
+  const double screenPerOutput = scale / outputPerPhoto();
+  const QImage picture = screenPicture(screenPerOutput);
+  if (!picture.isNull()) {
+    // Made at the screen's scale, the picture is painted pixel for pixel on whole pixels (its
+    // size may differ from the layout's by the rounding of the wings); a zoom past the render's
+    // longest side enlarges it into the layout's place.
+    if (std::abs(fScreenScale - screenPerOutput) < 1e-9) {
+      fPictureRect = QRectF(std::round((width() - picture.width()) / 2.0), std::round((height() - picture.height()) / 2.0),
+                            picture.width(), picture.height());
+      fPhotoRect = fPictureRect.adjusted(fScreenInset.width(), fScreenInset.height(), -fScreenInset.width(),
+                                         -fScreenInset.height());
+    }
+    painter.drawImage(fPictureRect, picture);
+  } else {
+    const double sx = double(fImage.width()) / fPhoto.width(), sy = double(fImage.height()) / fPhoto.height();
+    painter.drawImage(fPhotoRect, fImage, QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy));
+  }
+  paintTiles(painter, fPhotoRect);
+  tracePicture();
 }
 
-void GDView::paintTiles(QPainter& painter, const QRectF& target) {
+void GDView::tracePicture() {
+  if (!HMUtils::startupTraceEnabled()) return;
+  const QPoint at = mapToGlobal(QPoint(0, 0));
+  const auto place = [&at](const QRectF& r) {
+    const QRect whole = r.toRect();
+    return QStringLiteral("%1 %2 %3 %4").arg(at.x() + whole.x()).arg(at.y() + whole.y()).arg(whole.width()).arg(
+        whole.height());
+  };
+  // What is drawn over the photo: the grid's columns and rows, or the wings' thickness on screen.
+  QString drawn = QStringLiteral("plain");
+  if (!fScreen.isNull() && !fCompare && fStack) {
+    const GDStackBundleTiling* tiling = fStack->tilingBundle();
+    if (fStack->wrapApplies())
+      drawn = QStringLiteral("wrap %1").arg(std::lround(fPhotoRect.x() - fPictureRect.x()));
+    else if (tiling)
+      drawn = QStringLiteral("tiles %1x%2").arg(tiling->tileCols()).arg(tiling->tileRows());
+  }
+  const QString line =
+      QStringLiteral("resize: view picture %1 photo %2 %3").arg(place(fPictureRect), place(fPhotoRect), drawn);
+  if (line == fTraced) return;
+  fTraced = line;
+  HMUtils::extraLoggingForStartupCrash(line);
+}
+
+bool GDView::paintTiles(QPainter& painter, const QRectF& target) {
   // At a zoom, after, for an enlargement: the output's pixels in view.
   const double outputPerPhoto = fPhoto.width() > 0 ? double(fOutput.width()) / fPhoto.width() : 0.0;
   const double screenPerOutput = fZoom / 100.0;
   const QRectF visible = target.intersected(QRectF(rect()));
   if (fZoom <= 0 || fCompare || !(outputPerPhoto > 1.0) || !fTiles->hasPhoto() || visible.isEmpty()) {
     fTiles->idle();
-    return;
+    return false;
   }
   const int x = int(std::floor((visible.x() - target.x()) / screenPerOutput));
   const int y = int(std::floor((visible.y() - target.y()) / screenPerOutput));
@@ -120,12 +243,14 @@ void GDView::paintTiles(QPainter& painter, const QRectF& target) {
                     picture.width() * screenPerOutput, picture.height() * screenPerOutput);
     painter.drawImage(at, picture);
   }
-  if (!HMUtils::startupTraceEnabled()) return;
+  if (!HMUtils::startupTraceEnabled()) return !picture.isNull();
   const QString line = QStringLiteral("resize: tiles %1 %2 of %3")
                            .arg(fTiles->generation())
                            .arg(fTiles->sharpTiles())
                            .arg(fTiles->tilesInView());
-  if (line == fTracedTiles) return;
-  fTracedTiles = line;
-  HMUtils::extraLoggingForStartupCrash(line + QStringLiteral(" %1 ms").arg(fTileClock.elapsed()));
+  if (line != fTracedTiles) {
+    fTracedTiles = line;
+    HMUtils::extraLoggingForStartupCrash(line + QStringLiteral(" %1 ms").arg(fTileClock.elapsed()));
+  }
+  return !picture.isNull();
 }

@@ -1,14 +1,18 @@
 // The resize module's view: the photo on a black, grey or white background, fitted to the view
-// or at a zoom up to 400 percent of the output's size, and the before and after of Compare; an
-// enlargement at a zoom is drawn tile by tile as the preview worker renders it.
+// or at a zoom up to 400 percent of the output's size, and the before and after of Compare; after,
+// the output's crop with the tile grid or the gallery wrap's wings and fold drawn over it, and an
+// enlargement at a zoom drawn tile by tile as the preview worker renders it.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
+#include "CBaseCore.h"
 #include "GDResizeTypes.h"
 
+class GDStackCtrlr;
 class GDViewTiles;
 
 class GDView : public QWidget {
@@ -19,6 +23,7 @@ class GDView : public QWidget {
   static constexpr int kMaxZoom = 400;
 
   explicit GDView(QWidget* parent = nullptr);
+  ~GDView() override;
 
   // The picture shown (the preview, then the full-resolution photo) and the photo's size in
   // pixels it stands for.
@@ -39,19 +44,37 @@ class GDView : public QWidget {
   // Before: the photo at its own size; after: at the output's.
   void setCompare(bool compare);
   bool compare() const { return fCompare; }
-  // The scale from the photo's pixels to the screen's at the zoom (the fit's when 0).
+  // The photo's settings (retained; null: none): after, the view shows their crop with the
+  // screen's overlays of the tiles or the wrap. Called again whenever the settings change.
+  void setStack(GDStackCtrlr* stack);
+  // The scale from the photo's pixels to the screen's at the zoom (the fit's when 0: the whole
+  // picture shown, wings included).
   double displayScale() const;
   // The algorithm the enlargement's tiles are rendered with.
   void setAlgorithm(const GDAlgorithmSettings& settings);
   // The tiles of the enlargement (owned by the view), drawn over the picture at a zoom.
   GDViewTiles* tiles() const { return fTiles; }
+  // Where the picture was last painted in the view, wings included, and the photo's part of it.
+  QRectF pictureRect() const { return fPictureRect; }
+  QRectF photoRect() const { return fPhotoRect; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The enlargement's tiles in view drawn over the picture painted at target.
-  void paintTiles(QPainter& painter, const QRectF& target);
+  // The enlargement's tiles in view drawn over the picture painted at target: whether any was.
+  bool paintTiles(QPainter& painter, const QRectF& target);
+
+  // The part of the photo shown (its pixels at 100 %) and the wings' thickness beside it in the
+  // same pixels.
+  QRectF shownPhotoRect() const;
+  double wingInPhotoPixels() const;
+  // The output's pixels per photo pixel (before: one).
+  double outputPerPhoto() const;
+  // The crop with the overlays made at a screen scale (screen pixels per output pixel), its
+  // longest side at most 4096 pixels; null when nothing is drawn over the photo.
+  QImage screenPicture(double screenPerOutput);
+  void tracePicture();
   void showTurned();
 
   GDViewTiles* fTiles = nullptr;
@@ -61,6 +84,16 @@ class GDView : public QWidget {
   QImage fSource, fImage;  // as decoded; as shown
   QSize fSourcePhoto;
   int fTurns = 0;
+  QVRef<GDStackCtrlr> fStack;
+  // The last screen picture and what it was made of.
+  QImage fScreen;
+  qint64 fScreenImageKey = 0;
+  double fScreenScale = 0.0;
+  QSize fScreenInset;  // the wings' thickness in the screen picture's pixels
+  int fScreenSerial = -1;
+  int fSettingsSerial = 0;
+  QRectF fPictureRect, fPhotoRect;
+  QString fTraced;
   QSize fPhoto, fOutput;
   int fZoom = 0;
   Background fBackground = kGrey;
