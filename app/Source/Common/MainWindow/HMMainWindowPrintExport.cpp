@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "BRController.h"
 #include "BRPlugin.h"
 #include "HMDoc.h"
 #include "HMDocMgr.h"

@@ -99,7 +99,8 @@ TEST_F(PrintExport, BareImageDocumentSavedAs) {
 }
 
 // Printing needs a module: without one nothing is made; the first request makes the controller
-// (kept for later ones), and browse, edit and resize print through it.
+// (kept for later ones), and browse, edit and resize print through it (with no photo selected
+// here, each says so).
 TEST_F(PrintExport, PrintByModule) {
   HMMainWindow* window = harness.window();
   window->printActiveContent();
@@ -113,7 +114,7 @@ TEST_F(PrintExport, PrintByModule) {
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->printRequests(), ++requests) << id.toStdString();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.at(0).text, "No printers found.");
+    EXPECT_EQ(boxes.at(0).text, "No valid photos found.");
   };
   printIn(HMConstants::kQVKTZPluginIDProcess);
   printIn(HMConstants::kQVKTZPluginIDBrowse);

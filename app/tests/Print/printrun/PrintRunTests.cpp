@@ -290,13 +290,19 @@ TEST_F(PrintRun, ThePdfGoesWhereTheSaveQuestionSays) {
   const QList<QVExploreKey> keys = Photos(2, "asked");
   auto controller = Controller(ContactArea(2));
   ASSERT_EQ(controller->loadKeys(keys, keys[1]), 0);
-  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  // The home's desktop; a home without one gets the file in the home itself.
+  const QString home = qEnvironmentVariable("ZELK_HOME");
+  ASSERT_FALSE(home.isEmpty());
   QString proposed;
   QString answer;
   QVPrintController::sSaveQuestionForTesting = [&](const QString& offered) {
     proposed = offered;
     return answer;
   };
+  controller->setPrintToFile(true, nullptr);
+  EXPECT_EQ(proposed, QDir::cleanPath(home) + "/Photos.pdf");
+  ASSERT_TRUE(QDir(home).mkpath("Desktop"));
+  const QString desktop = QDir::cleanPath(home) + "/Desktop";
   const struct {
     const char* name;
     QString answer;

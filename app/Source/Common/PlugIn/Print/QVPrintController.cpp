@@ -21,7 +21,9 @@
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "QVPlatformPrintSettings.h"
+#include "QVPrinterInfoMgr.h"
 #include "QVPrintViewItem.h"
+#include "QVQtPathUtils.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
 
@@ -33,7 +35,7 @@ void PrintControllerTrace(const QString& line) {
 
 }  // namespace
 
-QVPrintController::QVPrintController(BRController* browse, QObject* parent)
+QVPrintController::QVPrintController(IBRController* browse, QObject* parent)
     : QObject(parent),
       fBrowse(browse),
       fPlatform(std::make_unique<QVPlatformPrintSettings>()),
@@ -74,8 +76,12 @@ bool QVPrintController::setPrintToFile(bool on, QWidget* parent) {
     fPrintToFilePath.clear();
     return false;
   }
-  const QString proposed = QStringLiteral("%1%2%3").arg(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                                        QStringLiteral("/"), proposedPrintFileName());
+  // The desktop of the home in use; the home itself when it has none.
+  QString desktop = qEnvironmentVariableIsEmpty("ZELK_HOME")
+                        ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                        : QVQtPathUtils::homeFolder() + QStringLiteral("/Desktop");
+  if (!QFileInfo(desktop).isDir()) desktop = QVQtPathUtils::homeFolder();
+  const QString proposed = QStringLiteral("%1%2%3").arg(desktop, QStringLiteral("/"), proposedPrintFileName());
   QString chosen;
   if (sSaveQuestionForTesting) {
     chosen = sSaveQuestionForTesting(proposed);
@@ -108,11 +114,6 @@ bool QVPrintController::setPrintToFile(bool on, QWidget* parent) {
   return true;
 }
 
-void QVPrintController::print() {
-  ++fRequests;
-  ZarvoMessageBox::information(ZarvoMainWindow::activeWindow(), HMHostConfig::sharedInstance()->productName(),
-                               tr("No printers found."));
-}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The print engine: the printer and its page, the print area that lays the pages out, and the
-// print command the main window calls (which says "No printers found." until the print window comes).
+// The print engine: the printer and its page, the print area that lays the pages out, the
+// previews and the print run, and the print command the main window calls.
 #pragma once
 
 #include <QList>
@@ -21,8 +21,9 @@
 #include "QVPrintRunResult.h"
 #include "QVPrintSettings.h"
 #include "QVPrintViewItems.h"
+#include "QVPrinterInfoMgr.h"
 
-class BRController;
+class IBRController;
 class IPlatformPrintSettings;
 class QImage;
 class QPageSize;
@@ -33,6 +34,7 @@ class QTimer;
 class QWidget;
 class QVCoreStackCreateImageParams;
 class QVCoreStackDocCtrlr;
+class QVPrintDialog;
 class QVPrintViewItem;
 struct __QVProgress;
 
@@ -40,11 +42,18 @@ class QVPrintController : public QObject {
   Q_OBJECT
 
  public:
-  QVPrintController(BRController* browse, QObject* parent);
+  // browse: the browse module's controller whose selection is printed (may be null).
+  QVPrintController(IBRController* browse, QObject* parent);
   ~QVPrintController() override;
+  // The print command: the selected photos in the print window over the active window, with the
+  // printers asked anew; without a printer the window still prints into a PDF.
   void print();
+  // Tests: the printers the print command is given (unset: the system's).
+  static inline std::function<QVPrinterInfoMgr::Source()> sPrinterSourceForTesting;
+  // The open print window, or null.
+  QVPrintDialog* printWindow() const { return fPrintWindow; }
 
-  BRController* browseController() const { return fBrowse; }
+  IBRController* browseController() const { return fBrowse; }
   // Tests: the print requests so far.
   int printRequests() const { return fRequests; }
 
@@ -244,8 +253,9 @@ class QVPrintController : public QObject {
   double contactGutterPoints() const;
   int contactColumns() const;
 
-  BRController* fBrowse = nullptr;
+  IBRController* fBrowse = nullptr;
   int fRequests = 0;
+  QVPrintDialog* fPrintWindow = nullptr;
   QVPrintAreaSettings fAreaSettings;
   std::unique_ptr<QPrinter> fPrinter;
   mutable std::recursive_mutex fLock;

@@ -239,6 +239,13 @@ int QVPrintController::paintPreview(QPrinter* printer, QVPrintRunResult& result)
   fPrinting = false;
   const int err = onPaintRequestedImpl(printer, items, info, result);
   fPrinting = wasPrinting;
+  int loading = 0;
+  for (const QVPrintViewItem* item : items)
+    if (item->pageNumber >= 0 && fVisiblePages.contains(item->pageNumber) && !item->printPixels()) ++loading;
+  PrintTrace(QStringLiteral("print: preview pages %1 visible %2 loading %3")
+                 .arg(info.pageCount)
+                 .arg(fVisiblePages.size())
+                 .arg(loading));
   return result.code = err;
 }
 

@@ -1,0 +1,96 @@
+// The print window: the pages as they will print on the left (previews arriving as they load),
+// the printer and print area panes on the right, the filmstrip of the print's photos along the
+// bottom, and Print One / Print All to the printer or into a PDF.
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+
+#include "QVPrinterInfoMgr.h"
+
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QToolButton;
+class QVPrintController;
+class QVPrintFilmstrip;
+class QVPrintPanePrintArea;
+class QVPrintPanePrinter;
+class ZarvoModalBackground;
+
+class QVPrintDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  QVPrintDialog(QVPrintController* controller, const QList<QVPrinterInfoEntry>& printers, QWidget* parent);
+  ~QVPrintDialog() override;
+
+  // Brings the printer and the preview in line with the controller and paints the pages again.
+  void updateUI();
+  int exec() override;
+  // Prints (Print One: the selected photo's page; Print All: every page) and closes; a print
+  // that could not start keeps the window open and says why.
+  void accept() override;
+  void done(int result) override;
+
+  QPrintPreviewWidget* preview() const { return fPreview; }
+  QVPrintPanePrinter* printerPane() const { return fPrinterPane; }
+  QVPrintPanePrintArea* printAreaPane() const { return fAreaPane; }
+  QVPrintFilmstrip* filmstrip() const { return fFilmstrip; }
+  // The page Print One prints (from 1), 0 for every page.
+  int printOnePage() const;
+  // The pages on screen, counted from 0.
+  QSet<int> visiblePages() const;
+  // Tests: the settle timer's clock, in milliseconds.
+  void setClockForTesting(std::function<qint64()> now) { fClock = std::move(now); }
+  void onVisiblePagesTimeout();
+  void startVisiblePagesTimer();
+  bool visiblePagesPending() const { return fVisiblePagesTimer.isActive(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void onPaintRequested(QPrinter* printer);
+  void onPreviewChanged();
+  void onChecksChanged();
+  void stepPage(int by);
+  void updatePageUI();
+  void updateButtons();
+  // The window's and its controls' places on the screen, after each layout (test tooling).
+  void scheduleTrace();
+  void traceControls();
+
+  QVPrintController* fController;
+  QPrinter* fPrinter;
+  QPointer<ZarvoModalBackground> fBackdrop;
+  QPrintPreviewWidget* fPreview = nullptr;
+  QVPrintPanePrinter* fPrinterPane = nullptr;
+  QVPrintPanePrintArea* fAreaPane = nullptr;
+  QVPrintFilmstrip* fFilmstrip = nullptr;
+  QWidget* fBottom = nullptr;
+  QLabel* fPagesLabel = nullptr;
+  QToolButton* fPageLeft = nullptr;
+  QToolButton* fPageRight = nullptr;
+  QPushButton* fCancel = nullptr;
+  QPushButton* fPrintOne = nullptr;
+  QPushButton* fPrintAll = nullptr;
+  QTimer fVisiblePagesTimer;
+  QTimer fTraceTimer;
+  qint64 fLastPageChange = 0;
+  std::function<qint64()> fClock;
+  bool fPrintingNow = false;
+  bool fScreenFollowed = false;
+  int fTracedPages = -1;
+  int fTracedCurrent = -1;
+};

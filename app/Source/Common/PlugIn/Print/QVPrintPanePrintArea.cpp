@@ -1,0 +1,252 @@
+// The print area pane: the style buttons and the controls of a single size or a contact sheet.
+#include "QVPrintPanePrintArea.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "QVPrintController.h"
+
+namespace {
+
+constexpr int kPrintAreaMaxColumns = 20;
+
+// The object names the buttons are known by, in the order of the style names.
+const char* const kPrintAreaStyleObjects[] = {"fitButton",  "fillButton", "size8x10Button", "contactButton",
+                                              "size5x7Button", "size4x5Button", "customButton"};
+
+bool PrintAreaSameSize(const QSizeF& a, const QSizeF& b) {
+  return std::abs(a.width() - b.width()) < 0.01 && std::abs(a.height() - b.height()) < 0.01;
+}
+
+}  // namespace
+
+QStringList QVPrintPanePrintArea::styleNames() {
+  return {tr("Fit"), tr("Fill"), tr("8 x 10"), tr("Contact"), tr("5 x 7"), tr("4 x 5"), tr("Custom")};
+}
+
+QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidget* parent)
+    : QWidget(parent), fController(controller) {
+  setObjectName(QStringLiteral("printAreaPane"));
+  setWindowTitle(tr("Print Area"));
+  // A chosen button shows as chosen.
+  setStyleSheet(QStringLiteral("QPushButton:checked { background-color: #3d6fb4; color: white; }"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 6, 8, 8);
+
+  auto* styles = new QGridLayout();
+  fStyles = new QButtonGroup(this);
+  const QStringList names = styleNames();
+  for (int i = 0; i < int(names.size()); ++i) {
+    auto* button = new QPushButton(names[i], this);
+    button->setObjectName(QLatin1String(kPrintAreaStyleObjects[i]));
+    button->setCheckable(true);
+    fStyles->addButton(button, i);
+    fStyleButtons.append(button);
+    styles->addWidget(button, i / 4, i % 4);
+    connect(button, &QPushButton::clicked, this, [this, name = names[i]] { applyStyle(name); });
+  }
+  column->addLayout(styles);
+
+  auto* mode = new QHBoxLayout();
+  fSingleButton = new QPushButton(tr("Single"), this);
+  fSingleButton->setObjectName(QStringLiteral("singleButton"));
+  fContactButton = new QPushButton(tr("Contact Sheet"), this);
+  fContactButton->setObjectName(QStringLiteral("contactSheetButton"));
+  auto* modes = new QButtonGroup(this);
+  for (QPushButton* button : {fSingleButton, fContactButton}) {
+    button->setCheckable(true);
+    modes->addButton(button);
+    mode->addWidget(button);
+  }
+  mode->addStretch(1);
+  column->addLayout(mode);
+  // Single shows the size; Contact applies the contact sheet, Single the fitted page.
+  connect(fSingleButton, &QPushButton::clicked, this, [this] { applyStyle(tr("Fit")); });
+  connect(fContactButton, &QPushButton::clicked, this, [this] { applyStyle(tr("Contact")); });
+
+  fSingleBox = new QWidget(this);
+  auto* single = new QFormLayout(fSingleBox);
+  single->setContentsMargins(0, 0, 0, 0);
+  auto* size = new QHBoxLayout();
+  fWidth = new QDoubleSpinBox(fSingleBox);
+  fWidth->setObjectName(QStringLiteral("widthSpinBox"));
+  fHeight = new QDoubleSpinBox(fSingleBox);
+  fHeight->setObjectName(QStringLiteral("heightSpinBox"));
+  for (QDoubleSpinBox* box : {fWidth, fHeight}) {
+    box->setRange(0.5, 100);
+    box->setDecimals(2);
+    box->setSuffix(tr(" in"));
+  }
+  size->addWidget(fWidth);
+  size->addWidget(new QLabel(QStringLiteral("×"), fSingleBox));
+  size->addWidget(fHeight);
+  single->addRow(tr("Size:"), size);
+  fRotate = new QCheckBox(tr("Rotate to fit"), fSingleBox);
+  fRotate->setObjectName(QStringLiteral("rotateToFitCheckbox"));
+  single->addRow(fRotate);
+  fPhotoPerPage = new QCheckBox(tr("One photo per page"), fSingleBox);
+  fPhotoPerPage->setObjectName(QStringLiteral("photoPerPageCheckbox"));
+  single->addRow(fPhotoPerPage);
+  column->addWidget(fSingleBox);
+
+  fContactBox = new QWidget(this);
+  auto* contact = new QFormLayout(fContactBox);
+  contact->setContentsMargins(0, 0, 0, 0);
+  auto* columns = new QHBoxLayout();
+  fColumns = new QSlider(Qt::Horizontal, fContactBox);
+  fColumns->setObjectName(QStringLiteral("columnsSlider"));
+  fColumns->setRange(1, kPrintAreaMaxColumns);
+  fColumns->setPageStep(1);
+  fColumnsValue = new QLabel(fContactBox);
+  fColumnsValue->setObjectName(QStringLiteral("columnsValue"));
+  fColumnsValue->setMinimumWidth(24);
+  columns->addWidget(fColumns, 1);
+  columns->addWidget(fColumnsValue);
+  contact->addRow(tr("Columns:"), columns);
+  fCaptions = new QCheckBox(tr("File name captions"), fContactBox);
+  fCaptions->setObjectName(QStringLiteral("filenameCheckBox"));
+  contact->addRow(fCaptions);
+  column->addWidget(fContactBox);
+
+  const auto edited = [this] {
+    if (fFilling) return;
+    QVPrintAreaSettings area = fController->printAreaSettings();
+    if (area.mode == kQVPrintAreaModeSingle) {
+      area.size = QSizeF(fWidth->value(), fHeight->value());
+      area.sizeUnit = kQVPrintAreaUnitInches;
+      area.photoPerPage = fPhotoPerPage->isChecked();
+      area.rotateToFit = fRotate->isChecked();
+    } else {
+      area.columns = fColumns->value();
+      area.captionFlags = fCaptions->isChecked() ? 1u : 0u;
+    }
+    fStyle = matchingStyle(area);
+    apply(area);
+  };
+  connect(fWidth, &QDoubleSpinBox::editingFinished, this, edited);
+  connect(fHeight, &QDoubleSpinBox::editingFinished, this, edited);
+  connect(fPhotoPerPage, &QCheckBox::toggled, this, edited);
+  connect(fRotate, &QCheckBox::toggled, this, edited);
+  connect(fColumns, &QSlider::valueChanged, this, edited);
+  connect(fCaptions, &QCheckBox::toggled, this, edited);
+  // A first print (no size yet) starts with the photos fitted to the page.
+  const QVPrintAreaSettings start = fController->printAreaSettings();
+  if (start.mode == kQVPrintAreaModeSingle && !(start.size.width() > 0 && start.size.height() > 0)) {
+    fStyle = styleNames().constFirst();
+    fController->setPrintAreaSettings(styleArea(fStyle));
+  } else {
+    fStyle = matchingStyle(start);
+  }
+  updateUI();
+}
+
+QVPrintAreaSettings QVPrintPanePrintArea::styleArea(const QString& name) const {
+  QVPrintAreaSettings area;  // the defaults: single, rotate to fit, 5 columns, captions on
+  area.styleID.clear();
+  area.mode = kQVPrintAreaModeSingle;
+  area.sizeUnit = kQVPrintAreaUnitInches;
+  area.fittingType = kQVPrintAreaFittingTypeFill;
+  const QStringList names = styleNames();
+  const int index = int(names.indexOf(name));
+  switch (index) {
+    case 0:  // Fit and Fill: as large as the printable area
+    case 1: {
+      const QSizeF points = fController->pageSizePoints();
+      area.size = points.isEmpty() ? QSizeF(8, 10) : QSizeF(points.width() / 72.0, points.height() / 72.0);
+      area.sizeType = kQVPrintAreaSizeTypeCustom;
+      area.fittingType = index == 0 ? kQVPrintAreaFittingTypeFit : kQVPrintAreaFittingTypeFill;
+      break;
+    }
+    case 2:
+      area.size = QSizeF(8, 10);
+      area.sizeType = kQVPrintAreaSizeType8x10;
+      break;
+    case 3:
+      area.mode = kQVPrintAreaModeContactSheet;
+      area.columns = fController->printAreaSettings().columns > 0 ? fController->printAreaSettings().columns : 5;
+      break;
+    case 4:
+      area.size = QSizeF(5, 7);
+      area.sizeType = kQVPrintAreaSizeType5x7;
+      break;
+    case 5:
+      area.size = QSizeF(4, 5);
+      area.sizeType = kQVPrintAreaSizeType4x5;
+      break;
+    default: {
+      const QVPrintAreaSettings now = fController->printAreaSettings();
+      area.size = now.size.isEmpty() ? QSizeF(5, 7) : now.size;
+      area.sizeType = kQVPrintAreaSizeTypeCustom;
+      break;
+    }
+  }
+  return area;
+}
+
+void QVPrintPanePrintArea::applyStyle(const QString& name) {
+  fStyle = styleNames().contains(name) ? name : styleNames().constLast();
+  apply(styleArea(fStyle));
+}
+
+void QVPrintPanePrintArea::pageChanged() {
+  const QStringList names = styleNames();
+  if (fStyle == names[0] || fStyle == names[1]) {
+    const QVPrintAreaSettings now = fController->printAreaSettings();
+    QVPrintAreaSettings area = styleArea(fStyle);
+    area.photoPerPage = now.photoPerPage;
+    area.rotateToFit = now.rotateToFit;
+    fController->setPrintAreaSettings(area);
+    updateUI();
+  }
+}
+
+QString QVPrintPanePrintArea::matchingStyle(const QVPrintAreaSettings& area) const {
+  const QStringList names = styleNames();
+  if (area.mode == kQVPrintAreaModeContactSheet) return names[3];
+  for (int i : {0, 1, 2, 4, 5}) {
+    const QVPrintAreaSettings style = styleArea(names[i]);
+    if (style.fittingType == area.fittingType && PrintAreaSameSize(style.size, area.size))
+      return names[i];
+  }
+  return names[6];
+}
+
+void QVPrintPanePrintArea::apply(const QVPrintAreaSettings& area) {
+  QVPrintAreaSettings kept = area;
+  kept.autoSize = fStyle == styleNames()[0] || fStyle == styleNames()[1];
+  fController->setPrintAreaSettings(kept);
+  updateUI();
+  emit changed();
+}
+
+void QVPrintPanePrintArea::updateUI() {
+  fFilling = true;
+  const QVPrintAreaSettings area = fController->printAreaSettings();
+  const bool contact = area.mode == kQVPrintAreaModeContactSheet;
+  fSingleButton->setChecked(!contact);
+  fContactButton->setChecked(contact);
+  fSingleBox->setVisible(!contact);
+  fContactBox->setVisible(contact);
+  double scale = area.sizeUnit == kQVPrintAreaUnitCentimeters ? 1 / 2.54 : 1.0;
+  fWidth->setValue(area.size.width() * scale);
+  fHeight->setValue(area.size.height() * scale);
+  fPhotoPerPage->setChecked(area.photoPerPage);
+  fRotate->setChecked(area.rotateToFit);
+  // Columns beyond the slider's reach are shown at its end.
+  fColumns->setValue(std::clamp(area.columns, 1, kPrintAreaMaxColumns));
+  fColumnsValue->setText(QString::number(fColumns->value()));
+  fCaptions->setChecked((area.captionFlags & 1u) != 0);
+  const int style = int(styleNames().indexOf(currentStyle()));
+  if (style >= 0 && style < int(fStyleButtons.size())) fStyleButtons[style]->setChecked(true);
+  fFilling = false;
+}
