@@ -25,8 +25,16 @@ TEST(ResizeMenus, SevenMenusInOrderBuiltOnce) {
   EXPECT_EQ(controller.view()->menusInBarOrder(), first);
   EXPECT_EQ(controller.view()->action(View::kHelpAbout)->text(), QStringLiteral("About Zelk Lumora"));
   EXPECT_EQ(controller.view()->action(View::kEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  // The crash-report test entry only where the debug entries are asked for, last in Help.
+  EXPECT_EQ(controller.view()->action(View::kHelpTestCrashReport), nullptr);
   controller.destroyMenus();
   EXPECT_FALSE(controller.view()->built());
+  GDMenuController debug;
+  ASSERT_EQ(debug.initializeMenus(QStringLiteral("Zelk Lumora"), false, true), 0);
+  QAction* crash = debug.view()->action(View::kHelpTestCrashReport);
+  ASSERT_NE(crash, nullptr);
+  EXPECT_EQ(crash->text(), QStringLiteral("Test Crash Report"));
+  EXPECT_EQ(debug.view()->menu(View::kHelpMenu)->actions().last(), crash);
 }
 
 TEST(ResizeMenus, TheValidationTableOverModalStates) {
@@ -49,6 +57,7 @@ TEST(ResizeMenus, TheValidationTableOverModalStates) {
       {View::kViewZoomIn, true},          {View::kViewCompare, true},         {View::kSettingsSavePreset, true},
       {View::kSettingsPresetEntry, true}, {View::kSettingsImportPresets, true}, {View::kWindowFilmstrip, true},
       {View::kHelpAbout, true},           {View::kHelpShowLog, true},         {View::kHelpCheckForUpdates, false},
+      {View::kHelpTestCrashReport, true},
   };
   for (int modal = 0; modal <= 5; ++modal) {
     View::State s = open;

@@ -10,8 +10,8 @@
 
 GDMenuController::GDMenuController(QObject* parent) : QObject(parent), fView(new GDMenuView(this)) {}
 
-int GDMenuController::initializeMenus(const QString& productName, bool analytics) {
-  return fView->initializeMenus(productName, analytics);
+int GDMenuController::initializeMenus(const QString& productName, bool analytics, bool debugEntries) {
+  return fView->initializeMenus(productName, analytics, debugEntries);
 }
 
 int GDMenuController::destroyMenus() {

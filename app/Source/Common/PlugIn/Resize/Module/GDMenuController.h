@@ -16,7 +16,7 @@ class GDMenuController : public QObject {
 
   GDMenuView* view() const { return fView; }
   // Builds the menus when they are not built (a second call builds nothing): 0.
-  int initializeMenus(const QString& productName, bool analytics);
+  int initializeMenus(const QString& productName, bool analytics, bool debugEntries = false);
   int destroyMenus();
   // The seven menus on the host's bar, and off it.
   int addMenus(KTZHost* host);

@@ -33,7 +33,7 @@ QAction* GDMenuView::add(QMenu* menu, int key, const QString& text, const QKeySe
   return action;
 }
 
-int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
+int GDMenuView::initializeMenus(const QString& productName, bool analytics, bool debugEntries) {
   if (built()) return 0;
   auto make = [this](int key, const QString& title) {
     auto* m = new QMenu(title);
@@ -108,6 +108,11 @@ int GDMenuView::initializeMenus(const QString& productName, bool analytics) {
   if (analytics) add(help, kHelpImprove, tr("Help Improve Zelk Products..."));
   add(help, kHelpShowLog, tr("Show Zelk Log"));
   add(help, kHelpAbout, tr("About %1").arg(productName));
+  if (debugEntries) {
+    help->addSeparator();
+    // A developer's check that a fault reaches the crash handler (untranslated, as debug entries are).
+    add(help, kHelpTestCrashReport, QStringLiteral("Test Crash Report"));
+  }
 
   for (QMenu* m : fMenus) {
     connect(m, &QMenu::aboutToShow, this, &GDMenuView::validate);

@@ -67,6 +67,7 @@ class GDMenuView : public QObject {
     kHelpImprove = 100,
     kHelpShowLog = 101,
     kHelpAbout = 102,
+    kHelpTestCrashReport = 106,  // debug builds only
   };
 
   // What the entries' states are read from when a menu shows.
@@ -97,7 +98,9 @@ class GDMenuView : public QObject {
   // Builds the menus once (a second call builds nothing): 0. Handlers run on the entries'
   // triggers, each only when the table enables it in the state of that moment (a shortcut in a
   // modal state is ignored). presetEntries lists the resize presets (id, name) for the submenus.
-  int initializeMenus(const QString& productName, bool analytics);
+  // With debugEntries (a debug build showing its debug entries) Help also offers the crash-report
+  // test entry.
+  int initializeMenus(const QString& productName, bool analytics, bool debugEntries = false);
   void destroyMenus();
   bool built() const { return !fMenus.isEmpty(); }
   void setHandler(int key, std::function<void()> handler) { fHandlers.insert(key, std::move(handler)); }

@@ -7,6 +7,7 @@ bool GDMenuView::enabledFor(int key, const State& s) {
     case kHelpImprove:
     case kHelpShowLog:
     case kHelpAbout:
+    case kHelpTestCrashReport:
       return true;
     case kHelpCheckForUpdates:
       return s.autoUpdate;

@@ -7,6 +7,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "HMExportPhoto.h"
 #include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
+#include "HMSettings.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVExploreService.h"
@@ -35,6 +37,7 @@
 #include "QVQtCF.h"
 #include "QVQtPath.h"
 #include "QVQtPathUtils.h"
+#include "QVQtSysInfo.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -52,7 +55,10 @@ void GDPlugin::setupMenus() {
   if (fMenus) return;
   fMenus = new GDMenuController(this);
   GDMenuView* view = fMenus->view();
-  view->initializeMenus(productName(), host() && host()->analyticsEnabled());
+  // The debug entries of a debug build while it shows them ("ShowDebug", on by default there).
+  HMSettings* settings = HMSettings::sharedInstance();
+  const bool debugEntries = QVQtSysInfo::isDebugBuild() && settings && settings->showDebug() != 0;
+  view->initializeMenus(productName(), host() && host()->analyticsEnabled(), debugEntries);
   view->setStateProvider([this] { return menuState(); });
   view->setPresetsProvider([] { return GDController::presets(); });
   QWidget* window = GDPluginCommandsWindow(host(), fPage);
@@ -160,6 +166,12 @@ void GDPlugin::setupMenus() {
   view->setHandler(GDMenuView::kHelpImprove, [this] { onHelpImproveZarvoProducts(); });
   view->setHandler(GDMenuView::kHelpShowLog, [this] { onShowLog(); });
   view->setHandler(GDMenuView::kHelpAbout, [this] { onAbout(); });
+  view->setHandler(GDMenuView::kHelpTestCrashReport, [] {
+    // A real fault, so that the crash handler runs and the process ends as a crash ends it.
+    QVLogUTF8("Crash report test from the resize module's Help menu\n");
+    GDPluginCommandsTrace(QStringLiteral("resize: crash report test"));
+    std::raise(SIGSEGV);
+  });
 }
 
 void GDPlugin::setModal(int state) {
