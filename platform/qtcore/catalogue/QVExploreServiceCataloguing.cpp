@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -208,8 +209,16 @@ size_t ExploreFirstFilesToFront(QVExploreService* service, const QString& folder
   *files = std::move(arranged);
   return moved;
 }
+
+// A file the walk did not see may have come since (another writer catalogued it meanwhile, as an
+// import does with each photo it places): only a name with no file behind it is gone.
+bool ExploreFileStillThere(const QString& folder, const QString& name) {
+  struct stat info {};
+  return lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Gives the removed mark to the photos and videos the catalogue holds in the folders of
-// folderIds (folder id → path) whose names are not among those seen there, each announced as
+// folderIds (path → folder id) whose names are not among those seen there, each announced as
 // removed: how many, and the photos among them (id, name).
 int ExploreMarkGone(QVCatalogStore& store, const QHash<QString, int64_t>& folderIds,
                     const QHash<int64_t, QSet<QString>>& seen, const QString& changeSource, int* outRemoved,
@@ -228,7 +237,7 @@ int ExploreMarkGone(QVCatalogStore& store, const QHash<QString, int64_t>& folder
           int result;
           const QSet<QString> names = seen.value(folder.value());
           while ((result = list.step()) == SQLITE_ROW)
-            if (!names.contains(list.text(1))) {
+            if (!names.contains(list.text(1)) && !ExploreFileStillThere(folder.key(), list.text(1))) {
               gone.append({list.int64(0), list.integer(2)});
               if (list.integer(2) == kExploreItemPhoto) outGonePhotos->append({list.int64(0), list.text(1)});
             }

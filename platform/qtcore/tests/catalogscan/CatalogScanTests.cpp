@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +166,51 @@ TEST_F(CatalogScan, ASecondScanFindsChangedNewAndDeletedFiles) {
   ASSERT_EQ(service->readPhotoCopy(deleted, &read), 0);
   ASSERT_NE(read, nullptr);
   read->Release();
+}
+
+// A photo placed and catalogued by another writer while a scan of its folder runs (an import
+// into a catalogued folder) is not taken for gone because the scan's walk came before it.
+TEST_F(CatalogScan, APhotoCataloguedDuringAScanAfterItsWalkStaysCatalogued) {
+  Write(root + "/old.jpg", "o");
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(service->discoverFolder(QVQtPath(root, true), &folder), 0);
+  const QVExploreKey key = folder->key();
+  folder->Release();
+  // The walk has read the folder once it closes it: the photo comes after that.
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, root.toUtf8().constData(), IN_CLOSE_NOWRITE), 0);
+  bool walked = false;
+  int placed = -1;
+  QVExploreKey late;
+  const auto progress = [&] {
+    alignas(inotify_event) char events[4096];
+    ssize_t n = 0;
+    while (!walked && (n = read(watch, events, sizeof events)) > 0)
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        walked = walked || event->len == 0;  // the folder itself, not a file in it
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    if (walked && placed < 0) {
+      Write(root + "/placed.jpg", "p");
+      placed = service->catalogFileSync(QVQtPath(root + "/placed.jpg"), &late);
+    }
+    return false;
+  };
+  QVExploreService::CatalogCounts counts;
+  ASSERT_EQ(service->catalogFolderSync({key}, 0, 1, progress, &counts), 0);
+  close(watch);
+  ASSERT_EQ(placed, 0) << "the scan asked nothing after its walk";
+  EXPECT_EQ(counts.removed, 0);
+  CBaseCore* read = nullptr;
+  ASSERT_EQ(service->readPhotoCopy(late, &read), 0);
+  ASSERT_NE(read, nullptr) << "the photo placed during the scan was marked removed";
+  read->Release();
+  // A file that did go is still found gone by the next scan.
+  ASSERT_TRUE(QFile::remove(root + "/old.jpg"));
+  ASSERT_EQ(service->catalogFolderSync({key}, 0, 1, nullptr, &counts), 0);
+  EXPECT_EQ(counts.removed, 1);
 }
 
 // Lines written down from any thread and taken in one go, sorted or in the order written.
