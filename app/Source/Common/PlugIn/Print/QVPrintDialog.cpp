@@ -376,7 +376,9 @@ void QVPrintDialog::startVisiblePagesTimer() {
 void QVPrintDialog::onVisiblePagesTimeout() {
   if (fClock() - fLastPageChange <= kPrintPagesSettleMs) return;
   fVisiblePagesTimer.stop();
-  fController->setVisiblePages(visiblePages());
+  const QSet<int> pages = visiblePages();
+  if (pages == fController->visiblePages()) return;
+  fController->setVisiblePages(pages);
   // The photos of pages that came on screen are asked for by painting them.
   fPreview->updatePreview();
 }

@@ -1,0 +1,210 @@
+// The print window offscreen: one photo or several (filmstrip, Print One, the print button's
+// name), the page label and arrows, Print One's page, nothing ticked nothing printed, a cancelled
+// save question that writes nothing and keeps the window, the settle timer that hands the pages
+// on screen over once, and Print All writing the PDF.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "CatalogueSuite.h"
+#include "QVExploreService.h"
+#include "QVPrintController.h"
+#include "QVPrintDialog.h"
+#include "QVPrintFilmstrip.h"
+#include "QVPrintPanePrintArea.h"
+#include "QVPrintPanePrinter.h"
+#include "QVPrintViewItem.h"
+
+namespace {
+
+class PrintWindow : public apptest::CatalogueSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sStarted);
+    fOut = std::make_unique<QTemporaryDir>();
+  }
+  void TearDown() override { QVPrintController::sSaveQuestionForTesting = nullptr; }
+
+  QList<QVExploreKey> Photos(int count, const QString& stem) {
+    QList<QVExploreKey> keys;
+    for (int i = 0; i < count; ++i) {
+      const QString path = QDir(sDir->path()).filePath(QString("%1%2.jpg").arg(stem).arg(i));
+      QImage image(60, 40, QImage::Format_RGB32);
+      image.fill(QColor(20 * i, 100, 200 - 20 * i));
+      EXPECT_TRUE(image.save(path, "JPEG", 95));
+      QVExploreKey key;
+      EXPECT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+      keys.append(key);
+    }
+    return keys;
+  }
+
+  // A controller over a PDF writer, as the print command makes one without a printer.
+  std::unique_ptr<QVPrintController> Controller(const QList<QVExploreKey>& keys, const QVExploreKey& selected,
+                                                const QVPrintAreaSettings& area) {
+    auto controller = std::make_unique<QVPrintController>(nullptr, nullptr);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    controller->setPrinter(std::move(printer));
+    controller->setPrintAreaSettings(area);
+    EXPECT_EQ(controller->loadKeys(keys, selected), 0);
+    return controller;
+  }
+
+  static QPushButton* Button(QWidget* window, const char* name) { return window->findChild<QPushButton*>(name); }
+
+  std::unique_ptr<QTemporaryDir> fOut;
+};
+
+QVPrintAreaSettings SingleArea(double w, double h, bool perPage) {
+  QVPrintAreaSettings area;
+  area.mode = kQVPrintAreaModeSingle;
+  area.size = QSizeF(w, h);
+  area.photoPerPage = perPage;
+  return area;
+}
+
+TEST_F(PrintWindow, OnePhotoOrSeveral) {
+  const QList<QVExploreKey> keys = Photos(3, "count");
+  const struct {
+    int photos;
+    bool strip;
+    const char* printText;
+  } cases[] = {{1, false, "Print"}, {3, true, "Print All"}};
+  for (const auto& c : cases) {
+    const QList<QVExploreKey> used = keys.mid(0, c.photos);
+    auto controller = Controller(used, used[0], SingleArea(4, 5, false));
+    QVPrintDialog window(controller.get(), {}, nullptr);
+    window.show();
+    EXPECT_EQ(window.filmstrip()->isVisible(), c.strip) << c.photos;
+    EXPECT_EQ(Button(&window, "printOneButton")->isVisible(), c.strip) << c.photos;
+    EXPECT_EQ(Button(&window, "printAllButton")->text(), c.printText) << c.photos;
+    // No printer: File is chosen, Printer cannot be.
+    EXPECT_TRUE(Button(&window, "printFileButton")->isChecked());
+    EXPECT_TRUE(window.printerPane()->printsToFile());
+  }
+}
+
+TEST_F(PrintWindow, PagesTheirLabelAndPrintOnesPage) {
+  const QList<QVExploreKey> keys = Photos(9, "pages");
+  // 4 x 5 on A4: 4 photos a page, 3 pages; the seventh photo (order 6) is on page 2.
+  auto controller = Controller(keys, keys[6], SingleArea(4, 5, false));
+  ASSERT_EQ(controller->calcNumPhotosPerPage(), 4);
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  window.show();
+  auto* label = window.findChild<QLabel*>("pagesLabel");
+  auto* left = window.findChild<QToolButton*>("pageLeftButton");
+  auto* right = window.findChild<QToolButton*>("pageRightButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == "Page 1 of 3"; }, 30000)) << label->text().toStdString();
+  EXPECT_FALSE(left->isEnabled());
+  EXPECT_TRUE(right->isEnabled());
+  right->click();
+  EXPECT_EQ(label->text(), "Page 2 of 3");
+  EXPECT_TRUE(left->isEnabled());
+  right->click();
+  EXPECT_EQ(label->text(), "Page 3 of 3");
+  EXPECT_FALSE(right->isEnabled());
+  EXPECT_EQ(window.printOnePage(), 2);
+  controller->setMostSelected(keys[3]);
+  EXPECT_EQ(window.printOnePage(), 1);
+
+  // Photo per page: the photo's own page.
+  window.printAreaPane()->applyStyle("Fit");
+  QVPrintAreaSettings perPage = controller->printAreaSettings();
+  perPage.photoPerPage = true;
+  controller->setPrintAreaSettings(perPage);
+  window.updateUI();
+  EXPECT_EQ(window.printOnePage(), 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text().endsWith(" of 9"); }, 30000)) << label->text().toStdString();
+}
+
+TEST_F(PrintWindow, NothingTickedNothingPrinted) {
+  const QList<QVExploreKey> keys = Photos(2, "ticks");
+  auto controller = Controller(keys, keys[0], SingleArea(4, 5, false));
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  window.show();
+  QVPrintFilmstrip* strip = window.filmstrip();
+  ASSERT_EQ(strip->count(), 2);
+  strip->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(controller->isEnabled(keys[0]));
+  EXPECT_TRUE(Button(&window, "printAllButton")->isEnabled());
+  // The selected photo left the print: Print One has no page to print.
+  EXPECT_FALSE(Button(&window, "printOneButton")->isEnabled());
+  strip->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(Button(&window, "printAllButton")->isEnabled());
+  strip->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(controller->isEnabled(keys[0]));
+  EXPECT_TRUE(Button(&window, "printOneButton")->isEnabled());
+}
+
+TEST_F(PrintWindow, TheSaveQuestionDecidesWhetherAndWhereThePdfGoes) {
+  const QList<QVExploreKey> keys = Photos(3, "save");
+  auto controller = Controller(keys, keys[0], SingleArea(4, 5, false));
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  window.show();
+  QString answer;
+  int asked = 0;
+  QVPrintController::sSaveQuestionForTesting = [&](const QString&) {
+    ++asked;
+    return answer;
+  };
+  // Cancelled: the window stays open and nothing is written.
+  Button(&window, "printAllButton")->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.result(), 0);
+  EXPECT_TRUE(QDir(fOut->path()).isEmpty());
+  EXPECT_FALSE(controller->printToFile());
+  // Answered: the pages are written and the window closes as printed; print to file is off again.
+  answer = QDir(fOut->path()).filePath("all.pdf");
+  Button(&window, "printAllButton")->click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(QFileInfo(answer).size() > 0);
+  EXPECT_FALSE(controller->printToFile());
+}
+
+TEST_F(PrintWindow, TheVisiblePagesAreHandedOverOnceTheViewSettles) {
+  const QList<QVExploreKey> keys = Photos(5, "settle");
+  auto controller = Controller(keys, keys[0], SingleArea(8, 10, false));
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  qint64 now = 1000;
+  window.setClockForTesting([&now] { return now; });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.preview()->pageCount() == 5; }, 30000));
+  // Let the first hand-over go by, then two changes 5 ms apart: one hand-over, after the second.
+  now += 100;
+  window.onVisiblePagesTimeout();
+  controller->setVisiblePages({4});
+  window.preview()->setCurrentPage(2);
+  window.startVisiblePagesTimer();
+  now += 5;
+  window.startVisiblePagesTimer();
+  now += 6;
+  window.onVisiblePagesTimeout();
+  EXPECT_TRUE(window.visiblePagesPending());
+  EXPECT_EQ(controller->visiblePages(), QSet<int>{4});
+  now += 5;
+  window.onVisiblePagesTimeout();
+  EXPECT_TRUE(controller->visiblePages().contains(1)) << "page 2 is on screen";
+  EXPECT_FALSE(controller->visiblePages().contains(4));
+  // The pages painted again for them settle with nothing new on screen: the timer stops.
+  now += 11;
+  window.onVisiblePagesTimeout();
+  EXPECT_FALSE(window.visiblePagesPending());
+}
+
+}  // namespace
