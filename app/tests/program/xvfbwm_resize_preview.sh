@@ -2,7 +2,8 @@
 # Under an X server with a window manager, from a fresh home past the greeting: a catalogued 1200x800
 # photo running from red on the left to blue on the right, opened in Resize. Tiling switched on and
 # set to 3 columns by 2 rows: the view draws the grid over the photo, white lines at the thirds
-# across and at the half down, the photo between them. Tiling off and Gallery Wrap on: the view
+# across and at the half down, the photo between them; enlarged to 2400 px and shown at 100 %, the
+# grid's lines stay over the enlargement. Back to the fit, tiling off and Gallery Wrap on: the view
 # shows wings around the photo, red beside its left edge and blue beside its right (the edges
 # mirrored), with the fold drawn white along the photo's edge. Screens in
 # <build>/screenshots/resize_preview/.
@@ -81,6 +82,39 @@ r, g, b = px[x + 5 * w // 6, y + 3 * h // 4]
 assert b > r + 60, ("right tile", (r, g, b))
 PY
 
+# Enlarged twice and shown at 100 %: the grid stays over the enlargement the worker draws.
+trace_mark
+resize_typed dimensionsWidthEdit 2400
+wait_trace_after "$MARK" "resize: pixels 2400 1600" 30
+trace_mark
+click_traced "resize: button 100 %"
+wait_trace_after "$MARK" "resize: zoom 100" 30
+tiles_deadline=$(($(now_ms) + 120000))
+until tail -n +$((MARK + 1)) "$T/trace" | grep -aqE "resize: tiles [0-9]+ ([1-9][0-9]*) of \1 "; do
+  [ "$(now_ms)" -lt "$tiles_deadline" ] || fail "the tiles in view never all came: $(last_line "resize: tiles ")"
+  kill -0 "$P" 2>/dev/null || fail "the program ended"
+  sleep 0.1
+done
+view_place "tiles 3x2"
+[ "$QW" = 2400 ] || fail "the photo is not shown at 100 %: $QW"
+sleep 0.3
+shot 02_tiles_100 >/dev/null
+/usr/bin/python3 - "$SHOTS/02_tiles_100.png" "$QX" "$QY" "$QW" "$QH" <<'PY' || fail "the grid is not over the enlargement"
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+px = im.load()
+row = y + h // 2 - 120  # the view shows the middle of the output
+for edge in (x + w // 3, x + 2 * w // 3):
+    assert any(min(px[i, row]) >= 225 for i in range(edge - 3, edge + 3)), ("no line", edge, [px[i, row] for i in range(edge - 3, edge + 3)])
+    assert max(px[edge - 20, row]) >= 100 and min(px[edge - 20, row]) < 200, ("not the photo", px[edge - 20, row])
+PY
+resize_menu() { module_menu_pick resize "$1" "$2"; }
+trace_mark
+resize_menu View "Fit to Screen"
+wait_trace_after "$MARK" "resize: zoom 0" 30
+
 # Tiling off, the wrap on: wings around the photo with the fold line.
 trace_mark
 click_traced "resize: field Tiling switch"
@@ -90,8 +124,8 @@ click_traced "resize: field Gallery Wrap switch"
 resize_pane_state "Gallery Wrap" on
 view_place "wrap [0-9]*"
 [ "$QX" -gt "$PX" ] && [ "$PW" -gt "$QW" ] || fail "no wings: picture $PX $PW, photo $QX $QW"
-shot 02_wrap >/dev/null
-/usr/bin/python3 - "$SHOTS/02_wrap.png" "$PX" "$PY" "$PW" "$PH" "$QX" "$QY" "$QW" "$QH" <<'PY' || fail "the wings are not drawn as asked"
+shot 03_wrap >/dev/null
+/usr/bin/python3 - "$SHOTS/03_wrap.png" "$PX" "$PY" "$PW" "$PH" "$QX" "$QY" "$QW" "$QH" <<'PY' || fail "the wings are not drawn as asked"
 import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")

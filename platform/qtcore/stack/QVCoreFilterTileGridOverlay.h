@@ -28,6 +28,10 @@ class QVCoreFilterTileGridOverlay {
   // writes' codes.
   int outputImage(QVImageRef input, QVImageRef* outImage) const;
 
+  // The light line's and the stroke's widths on a screen of devicePixelRatio: 2 and 3 times it
+  // (a ratio that is not a positive number counts as 1).
+  static float lineWidthFor(double devicePixelRatio);
+  static float strokeWidthFor(double devicePixelRatio);
   // The outlines of rects drawn over a copy of input as the grid draws its tiles' (the gallery
   // wrap's fold line is drawn so too): a light line lineWidth wide centred on each edge, dark
   // pixels of (strokeWidth - lineWidth) beside it on both sides, all cut to the picture. The

@@ -22,6 +22,7 @@
 #include "GDPlugin.h"
 #include "GDSubView.h"
 #include "GDStackBundleGalleryWrap.h"
+#include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
 #include "GDView.h"
 #include "GDViewTiles.h"
@@ -344,6 +345,47 @@ TEST_F(ResizeModule, TheViewDrawsTheWrapsWingsAroundThePhotoButNotInCompare) {
   shot = view->grab().toImage();
   EXPECT_EQ(view->pictureRect(), view->photoRect());
   EXPECT_EQ(shot.pixel(int(view->photoRect().x()) + 1, mid) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
+}
+
+// At a zoom the enlargement is drawn over the photo and the tile grid over it: 2 x 2 tiles of a
+// photo enlarged twice meet at the output's middle, where its red half gives way to its blue.
+TEST_F(ResizeModule, TheTileGridStaysOverTheEnlargementAtAZoom) {
+  QImage photo(900, 600, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 450; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = folder.filePath(QStringLiteral("grid.png"));
+  ASSERT_TRUE(photo.save(path));
+  ASSERT_EQ(plugin.openPhoto(path, QString()), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  GDView* view = plugin.view();
+  GDStackCtrlr* stack = plugin.controller()->stack();
+  ASSERT_EQ(stack->resize(kGDResizeWidth, 1800, kDimPixels), 0);
+  ASSERT_EQ(stack->outputBounds().width, 1800);
+  GDStackBundleTiling* tiling = stack->tilingBundle();
+  tiling->setEnabled(true);
+  tiling->setUseTileCount(true);
+  tiling->setTileCols(2);
+  tiling->setTileRows(2);
+  view->setOutputSize(QSize(1800, 1200));
+  view->setStack(stack);  // as every change of the settings does
+  view->setZoom(100);
+  GDViewTiles* tiles = view->tiles();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view->repaint();
+        return tiles->tilesInView() > 0 && tiles->sharpTiles() == tiles->tilesInView();
+      },
+      120000));
+  const QImage shot = view->grab().toImage();
+  const int edge = int(std::lround(view->photoRect().x() + 900)), y = view->height() / 3;
+  ASSERT_GT(edge, 30);
+  ASSERT_LT(edge, view->width() - 30);
+  EXPECT_EQ(shot.pixel(edge, y) & 0xffffff, 0xffffffu) << "the columns' edge";
+  EXPECT_EQ(shot.pixel(edge - 2, y) & 0xffffff, 0u) << "its dark side";
+  const QColor left = shot.pixelColor(edge - 30, y), right = shot.pixelColor(edge + 30, y);
+  EXPECT_GT(left.red(), 200);
+  EXPECT_GT(right.blue(), 200);
 }
 
 }  // namespace

@@ -394,8 +394,9 @@ QVImageRef Flat(int w, int h, uint8_t grey) {
 }
 
 // The screen's grid: the tiles at the render's scale, each outline a white line two pixels wide
-// centred on the tile's edge with a black pixel either side, neighbours the overlap apart; the
-// grid left out when the overlays are hidden or tiling is off.
+// centred on the tile's edge with a black pixel either side, neighbours the overlap apart, and the
+// lines alone on clear pixels when asked; the grid left out when the overlays are hidden or tiling
+// is off.
 TEST(TileDocs, TheScreenRenderDrawsTheGridAtItsScale) {
   // 600 x 400 output pixels, tiles of 240 x 300 with a 15 pixel overlap: at half size tiles of
   // 120 x 150 every 112.5 x 142.5 pixels, so the left edge of the second column lies at 113 and
@@ -430,6 +431,22 @@ TEST(TileDocs, TheScreenRenderDrawsTheGridAtItsScale) {
       {299, 100, 255, "the right edge of the last column, cut"},
   };
   for (const auto& point : points) EXPECT_EQ(at(point.x, point.y), point.value) << point.what;
+  QVImageRelease(drawn);
+
+  // The lines alone, for a view that paints over the photo first: opaque where the grid is, clear
+  // elsewhere.
+  QVImageRef lines = nullptr;
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn, &lines), 0);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(QVImageGetNumPlanes(lines), 4);
+  std::vector<uint8_t> l(300 * 200 * 4);
+  ASSERT_EQ(QVImageRead(lines, {0, 0, 300, 200}, 0, 3, l.data(), 300 * 4), 0);
+  for (const auto& point : points) {
+    const uint8_t* px = l.data() + (size_t(point.y) * 300 + point.x) * 4;
+    EXPECT_EQ(px[3], point.value == 128 ? 0 : 255) << point.what;
+    if (point.value != 128) EXPECT_EQ(px[0], point.value) << point.what;
+  }
+  QVImageRelease(lines);
   QVImageRelease(drawn);
 
   // Hidden (the crop tool), or with tiling off: the picture as it came.

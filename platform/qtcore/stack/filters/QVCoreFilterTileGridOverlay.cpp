@@ -68,6 +68,14 @@ std::vector<_QVRectF> QVCoreFilterTileGridOverlay::tileRects() const {
   return rects;
 }
 
+float QVCoreFilterTileGridOverlay::lineWidthFor(double devicePixelRatio) {
+  return float(2.0 * (std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0));
+}
+
+float QVCoreFilterTileGridOverlay::strokeWidthFor(double devicePixelRatio) {
+  return float(3.0 * (std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0));
+}
+
 int QVCoreFilterTileGridOverlay::outputImage(QVImageRef input, QVImageRef* outImage) const {
   return drawOutlines(input, tileRects(), lineWidth, strokeWidth, outImage);
 }

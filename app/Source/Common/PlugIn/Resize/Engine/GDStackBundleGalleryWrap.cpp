@@ -113,9 +113,10 @@ int GDStackBundleGalleryWrap::wrapImage(QVImageRef image, QVImageRef* outImage, 
 }
 
 int GDStackBundleGalleryWrap::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
-                                                 QVImageRef* outImage) const {
+                                                 QVImageRef* outImage, _QVRectF* outFold) const {
   if (!outImage) return 1005;
   *outImage = nullptr;
+  if (outFold) *outFold = {0, 0, 0, 0};
   if (!input) return 1005;
   if (!fShowWrap) {
     QVImageRetain(input);
@@ -134,10 +135,11 @@ int GDStackBundleGalleryWrap::createPreviewImage(QVImageRef input, double scale,
   const _QVRect inner = QVImageGetBounds(input);
   const _QVRect outer = QVImageGetBounds(wrapped);
   const float t = float(outer.width - inner.width) / 2.0f;
-  const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const _QVRectF fold{float(outer.x) + t, float(outer.y) + t, float(inner.width), float(inner.height)};
+  if (outFold) *outFold = fold;
   const int err = QVCoreFilterTileGridOverlay::drawOutlines(
-      wrapped, {{float(outer.x) + t, float(outer.y) + t, float(inner.width), float(inner.height)}}, float(2.0 * ratio),
-      float(3.0 * ratio), outImage);
+      wrapped, {fold}, QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
+      QVCoreFilterTileGridOverlay::strokeWidthFor(devicePixelRatio), outImage);
   QVImageRelease(wrapped);
   return err;
 }

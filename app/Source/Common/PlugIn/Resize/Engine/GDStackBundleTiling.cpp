@@ -260,32 +260,37 @@ bool GDStackBundleTiling::ownIsDefault() const {
 
 // ---- screen render ----
 
-int GDStackBundleTiling::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
-                                            QVImageRef* outImage) const {
-  if (!outImage) return 1005;
-  *outImage = nullptr;
-  if (!input) return 1005;
+std::vector<_QVRectF> GDStackBundleTiling::screenOutlines(_QVRect bounds, double scale) const {
   // The screen's picture may be larger than the output (a small output zoomed in): the grid
   // follows it at any scale, so its lines stay sharp.
   const float z = float(std::isfinite(scale) && scale > 0 ? scale : 0.0);
   const float ov = float(tileOverlap(kTilePixels));
   const _QVRectF zoomed =
       QVRectFZoom({ov, ov, float(tileWidth(kTilePixels)), float(tileHeight(kTilePixels))}, 1.0f, z);
-  if (!fShowOverlay || !(zoomed.width > 0) || !(zoomed.height > 0)) {
-    QVImageRetain(input);
-    *outImage = input;
-    return 0;
-  }
+  if (!fShowOverlay || !(zoomed.width > 0) || !(zoomed.height > 0)) return {};
   QVCoreFilterTileGridOverlay grid;
-  const _QVRect bounds = QVImageGetBounds(input);
   grid.imageRect = {float(bounds.x), float(bounds.y), float(bounds.width), float(bounds.height)};
   grid.tileWidth = zoomed.width;
   grid.tileHeight = zoomed.height;
   grid.tileOverlap = zoomed.x;
   grid.rows = tileRows();
   grid.columns = tileCols();
-  const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-  grid.lineWidth = float(2.0 * ratio);
-  grid.strokeWidth = float(3.0 * ratio);
-  return grid.outputImage(input, outImage);
+  return grid.tileRects();
+}
+
+int GDStackBundleTiling::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
+                                            QVImageRef* outImage) const {
+  if (!outImage) return 1005;
+  *outImage = nullptr;
+  if (!input) return 1005;
+  const std::vector<_QVRectF> outlines = screenOutlines(QVImageGetBounds(input), scale);
+  if (outlines.empty()) {
+    QVImageRetain(input);
+    *outImage = input;
+    return 0;
+  }
+  return QVCoreFilterTileGridOverlay::drawOutlines(input, outlines,
+                                                   QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
+                                                   QVCoreFilterTileGridOverlay::strokeWidthFor(devicePixelRatio),
+                                                   outImage);
 }

@@ -5,6 +5,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <vector>
+
 #include "GDUnitUtils.h"
 #include "QVCoreStackBundle.h"
 #include "QVGeometry.h"
@@ -63,6 +65,9 @@ class GDStackBundleTiling : public QVCoreStackBundle {
   // with every tile's outline drawn in lines of 2 and 3 times the screen's device pixel ratio
   // (one reference in outImage), else the input with one more reference. 0; the overlay's codes.
   int createPreviewImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage) const;
+  // The outlines that grid draws over a picture of those bounds at scale: the tiles, each cut to
+  // the picture; none while the overlay is hidden or the tile size is empty at that scale.
+  std::vector<_QVRectF> screenOutlines(_QVRect bounds, double scale) const;
   // A quarter turn of the picture: the tile's width and height, and the counts of rows and
   // columns, change places.
   void turnQuarter();

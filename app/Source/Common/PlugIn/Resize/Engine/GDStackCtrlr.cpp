@@ -19,6 +19,7 @@
 #include "GDStackGroupResize.h"
 #include "GDStackMips.h"
 #include "QVCoreFilterMgr.h"
+#include "QVCoreFilterTileGridOverlay.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVGeometry.h"
@@ -459,21 +460,44 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
   return err;
 }
 
-int GDStackCtrlr::createScreenImage(QVImageRef input, double scale, double devicePixelRatio,
-                                    QVImageRef* outImage) const {
+int GDStackCtrlr::createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage,
+                                    QVImageRef* outLines) const {
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!input) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
+  if (outLines) *outLines = nullptr;
   // Tiles are wrapped each on its own, which the screen does not show: the grid alone then.
-  if (wrapApplies()) return galleryWrapBundle()->createPreviewImage(input, scale, devicePixelRatio, outImage);
+  std::vector<_QVRectF> outlines;
   const GDStackBundleTiling* tiling = tilingBundle();
-  if (tiling && tiling->enabled()) return tiling->createPreviewImage(input, scale, devicePixelRatio, outImage);
-  QVImageRetain(input);
-  *outImage = input;
-  return 0;
+  if (wrapApplies()) {
+    _QVRectF fold{0, 0, 0, 0};
+    if (int err = galleryWrapBundle()->createPreviewImage(input, scale, devicePixelRatio, outImage, &fold)) return err;
+    if (fold.width > 0 && fold.height > 0) outlines.push_back(fold);
+  } else if (tiling && tiling->enabled()) {
+    if (int err = tiling->createPreviewImage(input, scale, devicePixelRatio, outImage)) return err;
+    outlines = tiling->screenOutlines(QVImageGetBounds(input), scale);
+  } else {
+    QVImageRetain(input);
+    *outImage = input;
+  }
+  if (!outLines || outlines.empty()) return 0;
+  // The outlines alone, on clear pixels of the picture's size.
+  QVImageRef clear = nullptr;
+  if (QVImageCreateWithParams2(QVImageGetBounds(*outImage), 8, 4, kQVColorSpaceRGB, 1, kQVImageDataSourceMemory,
+                               &clear) != 0 ||
+      !clear) {
+    QV_LOG_EVENT(1002);
+    return 1002;
+  }
+  const int err = QVCoreFilterTileGridOverlay::drawOutlines(clear, outlines,
+                                                            QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
+                                                            QVCoreFilterTileGridOverlay::strokeWidthFor(devicePixelRatio),
+                                                            outLines);
+  QVImageRelease(clear);
+  return err;
 }
 
 bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale) const {

@@ -198,8 +198,12 @@ class GDStackCtrlr : public PCStackCtrlr {
   // The screen render's overlays over a picture of the render (the cropped output at scale, the
   // wings not yet around it), for a screen of devicePixelRatio: the gallery wrap's wings and fold
   // line when the wrap applies, else the tile grid when tiling is on, else the input with one
-  // more reference (one reference in outImage). 0; 1005 for a missing input; the bundles' codes.
-  int createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage) const;
+  // more reference (one reference in outImage). With outLines, the grid's or the fold's lines
+  // alone on clear pixels of the picture's size too (8-bit RGBA, one reference; null when none
+  // is drawn), for a view that paints something else over the photo before them. 0; 1005 for a
+  // missing input; 1002; the bundles' codes.
+  int createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage,
+                        QVImageRef* outLines = nullptr) const;
   // What that render does: the crop of the base it scales, its resize filter and its output size;
   // a scale cut to the pixel budget is logged. 0; 1002 without pixels or a document-size bundle;
   // 1005 for an empty crop or one outside the base.

@@ -151,14 +151,22 @@ QImage GDView::screenPicture(double screenPerOutput) {
                      std::max(1, int(std::lround(output.height() * scale))));
     const QImage cut = fImage.copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVImageRef input = HMImageDataProvider::createImageFromPicture(cut);
-    QVImageRef drawn = nullptr;
-    if (input && fStack->createScreenImage(input, scale, 1.0, &drawn) == 0 && drawn) {
+    fScreenLines = QImage();
+    QVImageRef drawn = nullptr, lines = nullptr;
+    if (input && fStack->createScreenImage(input, scale, 1.0, &drawn, &lines) == 0 && drawn) {
       QImage picture;
       if (QVPreviewSvc::pictureOfImage(drawn, &picture) == 0) {
         fScreen = picture;
         fScreenInset = QSize((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2);
       }
+      // The lines alone, for painting them again over an enlargement drawn on the photo.
+      const _QVRect bounds = lines ? QVImageGetBounds(lines) : _QVRect{0, 0, 0, 0};
+      QImage layer(bounds.width, bounds.height, QImage::Format_RGBA8888);
+      if (lines && !layer.isNull() &&
+          QVImageRead(lines, bounds, 0, 3, layer.bits(), int64_t(layer.bytesPerLine())) == 0)
+        fScreenLines = layer;
     }
+    if (lines) QVImageRelease(lines);
     if (drawn) QVImageRelease(drawn);
     if (input) QVImageRelease(input);
   }
@@ -195,7 +203,9 @@ void GDView::paintEvent(QPaintEvent* event) {
     const double sx = double(fImage.width()) / fPhoto.width(), sy = double(fImage.height()) / fPhoto.height();
     painter.drawImage(fPhotoRect, fImage, QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy));
   }
-  paintTiles(painter, fPhotoRect);
+  // An enlargement drawn over the photo would hide the grid and the fold: they go over it again.
+  if (paintTiles(painter, fPhotoRect) && !picture.isNull() && !fScreenLines.isNull())
+    painter.drawImage(fPictureRect, fScreenLines);
   tracePicture();
 }
 

@@ -87,6 +87,7 @@ class GDView : public QWidget {
   QVRef<GDStackCtrlr> fStack;
   // The last screen picture and what it was made of.
   QImage fScreen;
+  QImage fScreenLines;  // its grid or fold lines alone, on clear pixels
   qint64 fScreenImageKey = 0;
   double fScreenScale = 0.0;
   QSize fScreenInset;  // the wings' thickness in the screen picture's pixels
