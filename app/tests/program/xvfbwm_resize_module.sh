@@ -146,6 +146,7 @@ screenshot resize_module_cmyk >/dev/null
 trace_mark
 click_traced "resize: button Back to Browse"
 wait_trace_after "$MARK" "browse: " 30
+wait_trace_after "$MARK" "resize: longest gap " 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
 echo "resize module: 8 in at 300 ppi applied, kept past a cancel, opened at start; a raw sized; CMYK refused"

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "GDController.h"
 #include "GDDocLoadJob.h"
 #include "GDMenuController.h"
@@ -331,9 +333,32 @@ void GDPlugin::traceButtons() {
   }
 }
 
+void GDPlugin::watchGaps(bool on) {
+  if (!HMUtils::startupTraceEnabled()) return;
+  if (!fGapTimer) {
+    fGapTimer = new QTimer(this);
+    fGapTimer->setTimerType(Qt::PreciseTimer);
+    connect(fGapTimer, &QTimer::timeout, this, [this] {
+      const qint64 now = fGapClock.elapsed();
+      fLongestGapMs = std::max(fLongestGapMs, now - fLastTickMs);
+      fLastTickMs = now;
+    });
+  }
+  if (on) {
+    fGapClock.start();
+    fLastTickMs = fLongestGapMs = 0;
+    fGapTimer->start(10);
+  } else if (fGapTimer->isActive()) {
+    fGapTimer->stop();
+    GDPluginTrace(QStringLiteral("resize: longest gap %1 ms").arg(fLongestGapMs));
+  }
+}
+
 int GDPlugin::activate(KTZRunInfo& runInfo) {
   KTZPluginBase::activate(runInfo);
   fLeaving = false;
+  // With the trace on, the main thread's longest gap while the module is active.
+  watchGaps(true);
   if (fMenus) fMenus->addMenus(host());
   QVPhotoLocation* target = nullptr;
   for (const _KTZRunInfoPhoto& photo : runInfo.photos())
@@ -365,6 +390,7 @@ int GDPlugin::openLocation(QVPhotoLocation* location) {
 
 int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {
   KTZPluginBase::deactivate(runInfo, mode);
+  watchGaps(false);
   if (fMenus) fMenus->removeMenus(host());
   ++fGeneration;  // a load still running is for a photo no longer shown
   stopLoad();

@@ -127,6 +127,9 @@ class GDPlugin : public KTZPluginBase {
   void loadTimedOut();
   // The view, or the unavailable picture with why and the way back.
   void showAvailable(bool available, const QString& why);
+  // With the trace on: the main thread's gaps watched from activation (on) and the longest
+  // written when the module is left (off).
+  void watchGaps(bool on);
   // What the page says of a photo that cannot be shown, by the read's code.
   static QString unavailableText(int code);
 
@@ -152,5 +155,8 @@ class GDPlugin : public KTZPluginBase {
   QSize fPhotoSize;
   QElapsedTimer fOpenClock;
   __QVProgress* fLoadCancel = nullptr;  // of the read running; one reference
+  QTimer* fGapTimer = nullptr;
+  QElapsedTimer fGapClock;
+  qint64 fLastTickMs = 0, fLongestGapMs = 0;
   static int sLoadTimeLimitMs;
 };

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A 24 MP photo opened in the resize module as a photographer does (Xvfb 1920 x 1080 without a
+# window manager, the program itself): the catalogued JPEG, set to 200 % by `qvresize set`, started
+# with the resize module's id; the start-up trace gives the first picture's time and the whole
+# photo's ("resize: placeholder shown MS ms", "resize: document shown W H MS ms"), then a click on
+# 100 % the first sharp tile's and the last tile in view's ("resize: tiles G SHARP of IN MS ms"),
+# and Cancel the longest main-thread gap while the module was active ("resize: longest gap MS ms").
+# Beside them, pinned to the same processors: libvips decoding the same file whole (`vips avg`) and
+# enlarging the 960 x 540 middle of it twice into 1920 x 1080 (`vips resize 2`).
+# Goals: first picture < 300 ms; whole photo <= 2 x vips' decode; first sharp tile <= 3 x vips'
+# resize; longest gap <= 50 ms.
+# Usage: bench/resize/module.sh BUILD [RUNS]   (a tree with app/Vintrel and tools qvtool,
+# qvsettings, qvcatalog, qvresize); CPU_SETS ("0-7 0,1") changes the processor sets.
+set -euo pipefail
+. "$(dirname "$0")/../lib.sh"
+bench_build "bench/resize/module.sh BUILD [RUNS]" "${1:-}"
+runs=${2:-3}
+VINTREL="$build/app/Vintrel"
+SCREENSHOTS="$(mktemp -d)"
+export VINTREL SCREENSHOTS
+for tool in "$VINTREL" "$build/tools/qvcatalog/qvcatalog" "$build/tools/qvresize/qvresize"; do
+  [ -x "$tool" ] || { echo "no $tool" >&2; exit 1; }
+done
+bench_require "util-linux" taskset
+bench_require "xdotool" xdotool
+bench_require "libvips-tools" vips
+bench_machine
+src=$(cd "$(dirname "$0")/../.." && pwd)
+CPU_SETS=${CPU_SETS:-0-7 0,1}
+bench_work
+bench_photograph
+vips copy in.ppm "$work/photo.jpg[Q=92]"
+rm -f in.ppm
+
+# One run: the trace lines' figures on one line, "placeholder whole firsttile alltiles gap".
+module_once() {
+  cpus=$1
+  "$src/scripts/with-xvfb.sh" bash -c '
+    set -u
+    . "$(dirname "$0")/lib.sh"
+    QT_XCB_GL_INTEGRATION=none; export QT_XCB_GL_INTEGRATION
+    fresh
+    mkdir -p "$T/photos"
+    cp "'"$work"'/photo.jpg" "$T/photos/photo.jpg"
+    B=$(dirname "$VINTREL")/..
+    "$B/tools/qvcatalog/qvcatalog" add "$T/photos" >/dev/null || fail "qvcatalog add"
+    "$B/tools/qvresize/qvresize" set "$T/photos/photo.jpg" --percent 200 >/dev/null || fail "qvresize set"
+    : >"$T/trace"
+    ZELK_STARTUP_TRACE=1 taskset -c '"$cpus"' "$VINTREL" --PLUGIN=com.tesquali.ktz.resize "$T/photos/photo.jpg" \
+      >"$T/stdout" 2>"$T/trace" &
+    P=$!
+    wait_trace "resize: document shown 6000 4000 " 600
+    wait_trace "resize: button 100 % " 60
+    trace_mark
+    click_traced "resize: button 100 %"
+    wait_trace_after "$MARK" "resize: zoom 100" 60
+    deadline=$(($(now_ms) + 600000))
+    until grep -aqE "resize: tiles [0-9]+ ([1-9][0-9]*) of \1 " "$T/trace"; do
+      [ "$(now_ms)" -lt "$deadline" ] || fail "the tiles in view never all came"
+      sleep 0.05
+    done
+    trace_mark
+    click_traced "resize: button Cancel"
+    wait_trace_after "$MARK" "resize: longest gap " 60
+    /usr/bin/python3 - "$T/trace" <<'"'"'PY'"'"'
+import re, sys
+t = open(sys.argv[1], errors="replace").read()
+first = lambda p: float(re.search(p, t).group(1))
+tiles = [(int(s), int(n), float(ms)) for s, n, ms in re.findall(r"resize: tiles \d+ (\d+) of (\d+) (\d+) ms", t)]
+print(first(r"resize: placeholder shown (\d+) ms"), first(r"resize: document shown 6000 4000 (\d+) ms"),
+      min(ms for s, n, ms in tiles if s > 0), min(ms for s, n, ms in tiles if s == n and n > 0),
+      first(r"resize: longest gap (\d+) ms"))
+PY
+    stop TERM
+  ' "$src/app/tests/program/module"
+}
+
+# The peer, best of RUNS: a command's wall time in ms.
+vips_ms() {
+  cpus=$1
+  shift
+  /usr/bin/python3 - "$runs" "$cpus" "$@" <<'PY'
+import subprocess, sys, time
+runs, cpus, cmd = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+best = float("inf")
+for _ in range(runs):
+    t = time.perf_counter()
+    subprocess.run(["taskset", "-c", cpus] + cmd, check=True, stdout=subprocess.DEVNULL)
+    best = min(best, (time.perf_counter() - t) * 1000)
+print(f"{best:.0f}")
+PY
+}
+
+vips crop "$work/photo.jpg" "$work/region.v" 2520 1730 960 540
+for cpus in $CPU_SETS; do
+  threads=$(taskset -c "$cpus" nproc)
+  export VIPS_CONCURRENCY=$threads
+  decode=$(vips_ms "$cpus" vips avg "$work/photo.jpg")
+  enlarge=$(vips_ms "$cpus" vips resize "$work/region.v" "$work/out.v" 2)
+  echo "cpus $cpus ($threads), load $(bench_load): vips decode ${decode} ms, vips resize 2 of 960 x 540 ${enlarge} ms"
+  : >"$work/runs.txt"
+  for r in $(seq "$runs"); do
+    module_once "$cpus" | tail -n 1 | tee -a "$work/runs.txt"
+  done
+  /usr/bin/python3 - "$work/runs.txt" "$decode" "$enlarge" <<'PY'
+import sys
+rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 5]
+decode, enlarge = float(sys.argv[2]), float(sys.argv[3])
+med = lambda i: sorted(r[i] for r in rows)[len(rows) // 2]
+print(f"first picture {med(0):.0f} ms (goal < 300); whole photo {med(1):.0f} ms = {med(1) / decode:.1f} x vips decode "
+      f"(goal <= 2); first sharp tile {med(2):.0f} ms = {med(2) / enlarge:.1f} x vips resize (goal <= 3), "
+      f"all in view {med(3):.0f} ms; longest gap {med(4):.0f} ms (goal <= 50); medians of {len(rows)} runs")
+PY
+done
