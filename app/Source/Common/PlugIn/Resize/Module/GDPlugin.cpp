@@ -21,6 +21,7 @@
 #include "GDPaneDocumentSize.h"
 #include "GDSubView.h"
 #include "GDView.h"
+#include "GDViewTiles.h"
 #include "HMBuiltInModules.h"
 #include "HMConstants.h"
 #include "HMPlugin.h"
@@ -56,6 +57,7 @@ GDPlugin::~GDPlugin() {
   // A read still running tells this object when it ends: it is cancelled and waited for.
   stopLoad();
   QThreadPool::globalInstance()->waitForDone();
+  for (const auto& [generation, input] : fLoadedInputs) QVImageRelease(input);
 }
 
 GDPlugin* GDPlugin::sharedInstance() {
@@ -244,6 +246,11 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid) {
   QThreadPool::globalInstance()->start([this, path, generation, cancel] {
     QImage full;
     const int code = GDDocLoadJob::run(path, cancel, &full);
+    // The enlargement's pixels made here too, not on the main thread.
+    if (QVImageRef input = code == 0 ? GDViewTiles::createInput(full) : nullptr) {
+      std::lock_guard<std::mutex> hold(fLoadedLock);
+      fLoadedInputs[generation] = input;
+    }
     QVProgressRelease(cancel);
     // Queued by name (the module waits for its reads before it goes).
     QMetaObject::invokeMethod(this, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, generation),
@@ -296,15 +303,36 @@ void GDPlugin::loadTimedOut() {
   GDPluginTrace(QStringLiteral("resize: load timed out %1 ms").arg(fOpenClock.elapsed()));
 }
 
+QVImageRef GDPlugin::takeLoadedInput(int generation) {
+  std::lock_guard<std::mutex> hold(fLoadedLock);
+  QVImageRef taken = nullptr;
+  // Those of older generations are for photos no longer shown.
+  for (auto it = fLoadedInputs.begin(); it != fLoadedInputs.end();) {
+    if (it->first > generation) break;
+    if (it->first == generation)
+      taken = it->second;
+    else
+      QVImageRelease(it->second);
+    it = fLoadedInputs.erase(it);
+  }
+  return taken;
+}
+
 void GDPlugin::fullImageReady(int generation, int code, const QImage& image) {
-  if (generation != fGeneration) return;  // a photo no longer shown
+  QVImageRef input = takeLoadedInput(generation);
+  if (generation != fGeneration) {  // a photo no longer shown
+    if (input) QVImageRelease(input);
+    return;
+  }
   stopLoad();
   if (code != 0) {
+    if (input) QVImageRelease(input);
     showAvailable(false, unavailableText(code));
     GDPluginTrace(QStringLiteral("resize: unavailable %1 %2").arg(fPath).arg(code));
     return;
   }
-  if (!image.isNull() && fView) fView->setImage(image, fPhotoSize);
+  if (!image.isNull() && fView) fView->setWholeImage(image, input);
+  if (input) QVImageRelease(input);
   GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
                     .arg(fPhotoSize.width())
                     .arg(fPhotoSize.height())

@@ -8,8 +8,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <map>
+#include <mutex>
+
 #include "GDMenuView.h"
 #include "KTZPluginBase.h"
+#include "QVImage.h"
 
 class GDController;
 class GDMenuController;
@@ -155,6 +159,10 @@ class GDPlugin : public KTZPluginBase {
   QSize fPhotoSize;
   QElapsedTimer fOpenClock;
   __QVProgress* fLoadCancel = nullptr;  // of the read running; one reference
+  // The enlargement's pixels the reads made, by generation (one reference each), until taken.
+  QVImageRef takeLoadedInput(int generation);
+  std::mutex fLoadedLock;
+  std::map<int, QVImageRef> fLoadedInputs;
   QTimer* fGapTimer = nullptr;
   QElapsedTimer fGapClock;
   qint64 fLastTickMs = 0, fLongestGapMs = 0;

@@ -31,12 +31,34 @@ GDView::GDView(QWidget* parent) : QWidget(parent), fTiles(new GDViewTiles(this))
   fTileClock.start();
 }
 
-GDView::~GDView() = default;
+GDView::~GDView() {
+  if (fTilesInput) QVImageRelease(fTilesInput);
+}
 
 void GDView::setImage(const QImage& image, QSize photoSize) {
-  fSource = image;
+  fSource = fFirstSource = image;
   fSourcePhoto = photoSize.isValid() ? photoSize : image.size();
+  if (fTilesInput) QVImageRelease(fTilesInput);
+  fTilesInput = nullptr;  // the whole photo's come with it
   showTurned();
+}
+
+void GDView::setWholeImage(const QImage& image, QVImageRef tilesInput) {
+  fSource = image;
+  if (tilesInput) QVImageRetain(tilesInput);
+  if (fTilesInput) QVImageRelease(fTilesInput);
+  fTilesInput = tilesInput;
+  showTurned();
+}
+
+const QImage& GDView::paintedImage(const QRectF& crop, QSizeF size, QRectF* source) const {
+  // The first picture when its pixels of the crop are at least the size painted.
+  const bool first = !fFirst.isNull() && fFirst.width() * crop.width() / fPhoto.width() >= size.width() &&
+                     fFirst.height() * crop.height() / fPhoto.height() >= size.height();
+  const QImage& image = first ? fFirst : fImage;
+  const double sx = double(image.width()) / fPhoto.width(), sy = double(image.height()) / fPhoto.height();
+  *source = QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy);
+  return image;
 }
 
 void GDView::setTurns(int turns) {
@@ -47,10 +69,18 @@ void GDView::setTurns(int turns) {
 }
 
 void GDView::showTurned() {
-  fImage = fTurns == 0 || fSource.isNull() ? fSource : fSource.transformed(QTransform().rotate(90.0 * fTurns));
+  const QTransform turn = QTransform().rotate(90.0 * fTurns);
+  fImage = fTurns == 0 || fSource.isNull() ? fSource : fSource.transformed(turn);
+  fFirst = fTurns == 0 || fFirstSource.isNull() ? fFirstSource : fFirstSource.transformed(turn);
   fPhoto = fTurns % 2 == 1 ? fSourcePhoto.transposed() : fSourcePhoto;
-  // Only the whole photo is enlarged tile by tile (the first picture is a smaller stand-in).
-  fTiles->setPhoto(fImage.size() == fPhoto ? fImage : QImage());
+  // Only the whole photo is enlarged tile by tile; turned, its pixels are made of it turned.
+  if (!fTilesInput || fTurns == 0) {
+    fTiles->setInput(fTilesInput);
+  } else {
+    QVImageRef turned = GDViewTiles::createInput(fImage);
+    fTiles->setInput(turned);
+    if (turned) QVImageRelease(turned);
+  }
   fTileClock.restart();
   update();
 }
@@ -145,11 +175,11 @@ QImage GDView::screenPicture(double screenPerOutput) {
     fScreenScale = scale;
     // The crop in the picture's pixels, brought to the output's size at the scale.
     const QRectF crop = shownPhotoRect();
-    const double sx = double(fImage.width()) / fPhoto.width(), sy = double(fImage.height()) / fPhoto.height();
-    const QRect source = QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy).toAlignedRect();
     const QSize size(std::max(1, int(std::lround(output.width() * scale))),
                      std::max(1, int(std::lround(output.height() * scale))));
-    const QImage cut = fImage.copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QRectF from;
+    const QImage& base = paintedImage(crop, QSizeF(size), &from);
+    const QImage cut = base.copy(from.toAlignedRect()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVImageRef input = HMImageDataProvider::createImageFromPicture(cut);
     fScreenLines = QImage();
     QVImageRef drawn = nullptr, lines = nullptr;
@@ -200,8 +230,11 @@ void GDView::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(fPictureRect, picture);
   } else {
-    const double sx = double(fImage.width()) / fPhoto.width(), sy = double(fImage.height()) / fPhoto.height();
-    painter.drawImage(fPhotoRect, fImage, QRectF(crop.x() * sx, crop.y() * sy, crop.width() * sx, crop.height() * sy));
+    // A large photo at its fit is painted from the first picture: the same on the screen, far
+    // fewer pixels to scale at every paint.
+    QRectF from;
+    const QImage& base = paintedImage(crop, fPhotoRect.size(), &from);
+    painter.drawImage(fPhotoRect, base, from);
   }
   // An enlargement drawn over the photo would hide the grid and the fold: they go over it again.
   if (paintTiles(painter, fPhotoRect) && !picture.isNull() && !fScreenLines.isNull())

@@ -11,6 +11,7 @@
 
 #include "CBaseCore.h"
 #include "GDResizeTypes.h"
+#include "QVImage.h"
 
 class GDStackCtrlr;
 class GDViewTiles;
@@ -28,6 +29,10 @@ class GDView : public QWidget {
   // The picture shown (the preview, then the full-resolution photo) and the photo's size in
   // pixels it stands for.
   void setImage(const QImage& image, QSize photoSize);
+  // The whole photo in place of the first picture, with the pixels its enlargement is made of
+  // (as decoded, retained; null: none). The first picture is still painted where the photo is
+  // shown no larger than it (the fit of a large photo).
+  void setWholeImage(const QImage& image, QVImageRef tilesInput);
   // The picture shown, turned as the settings stand.
   const QImage& image() const { return fImage; }
   // Quarter turns clockwise the picture is shown at (0 … 3): the photo turned in the module.
@@ -81,7 +86,13 @@ class GDView : public QWidget {
   GDAlgorithmSettings fAlgorithm;
   QElapsedTimer fTileClock;  // since the zoom or the picture changed
   QString fTracedTiles;
+  // The first picture painted where it serves, with its source rectangle for a crop of the
+  // photo.
+  const QImage& paintedImage(const QRectF& crop, QSizeF size, QRectF* source) const;
+
   QImage fSource, fImage;  // as decoded; as shown
+  QImage fFirstSource, fFirst;  // the first picture, as decoded and as shown
+  QVImageRef fTilesInput = nullptr;  // the whole photo's, as decoded; one reference
   QSize fSourcePhoto;
   int fTurns = 0;
   QVRef<GDStackCtrlr> fStack;

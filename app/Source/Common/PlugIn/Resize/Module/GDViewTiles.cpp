@@ -27,19 +27,25 @@ void GDViewTiles::tileDidChangeAsync() {
   QMetaObject::invokeMethod(this, "changed", Qt::QueuedConnection);
 }
 
-void GDViewTiles::setPhoto(const QImage& photo) {
-  if (fInput) QVImageRelease(fInput);
-  fInput = nullptr;
-  fSharp = fInView = 0;
-  if (photo.isNull()) return;
+QVImageRef GDViewTiles::createInput(const QImage& photo) {
+  if (photo.isNull()) return nullptr;
   // The enlarger works on 16-bit samples.
   QVImageRef eight = HMImageDataProvider::createImageFromPicture(photo);
-  if (!eight) return;
-  if (int err = QVImageConvertToDepth(eight, 16, &fInput)) {
+  if (!eight) return nullptr;
+  QVImageRef input = nullptr;
+  if (int err = QVImageConvertToDepth(eight, 16, &input)) {
     QV_LOG_EVENT(err);
-    fInput = nullptr;
+    input = nullptr;
   }
   QVImageRelease(eight);
+  return input;
+}
+
+void GDViewTiles::setInput(QVImageRef input) {
+  if (input) QVImageRetain(input);
+  if (fInput) QVImageRelease(fInput);
+  fInput = input;
+  fSharp = fInView = 0;
 }
 
 void GDViewTiles::idle() {

@@ -20,8 +20,11 @@ class GDViewTiles : public QObject, public GDResizeListener {
   explicit GDViewTiles(QObject* parent = nullptr);
   ~GDViewTiles() override;
 
-  // The photo at full size (null: none); the tiles of the one before are dropped.
-  void setPhoto(const QImage& photo);
+  // The pixels the worker enlarges made of the photo at full size (16-bit RGB, one reference for
+  // the caller; null for a null photo or when they cannot be made). Any thread.
+  static QVImageRef createInput(const QImage& photo);
+  // Those pixels of the photo shown (retained; null: none); the tiles of the one before are dropped.
+  void setInput(QVImageRef input);
   bool hasPhoto() const { return fInput != nullptr; }
   // The part of the output in view (output pixels) of the photo enlarged by scale with the
   // algorithm: its tiles queued in reading order, and its picture as made so far (null before
