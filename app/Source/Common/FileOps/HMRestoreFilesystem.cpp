@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "QVLog.h"
+#include "QVQtPathUtils.h"
 #include "QVStorageVolumes.h"
 
 int HMRestoreFilesystem::Node::count(const QString& name) const {
@@ -58,7 +59,7 @@ void HMRestoreFilesystem::scan(const QStringList& roots) {
 }
 
 QStringList HMRestoreFilesystem::searchRoots() {
-  QStringList roots{QDir::cleanPath(QDir::homePath())};
+  QStringList roots{QVQtPathUtils::homeFolder()};
   static const QStringList kPseudo = {"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2",
                                       "securityfs", "debugfs", "tracefs", "pstore", "bpf", "mqueue",
                                       "hugetlbfs", "configfs", "fusectl", "autofs", "overlay", "squashfs"};

@@ -29,8 +29,8 @@ class HMRestoreFilesystem {
   // kMaxDepth levels below it (a folder at that level is listed without its contents), no link
   // followed, at most kMaxFolders folders in all (then one log line).
   void scan(const QStringList& roots);
-  // The roots a restore searches: the home folder and every mounted volume but "/", system and
-  // pseudo file systems left out, each once.
+  // The roots a restore searches: the home folder (ZELK_HOME when set) and every mounted volume
+  // but "/", system and pseudo file systems left out, each once.
   static QStringList searchRoots();
   // Folders of the index named like the last component of path, in root order.
   QList<const Node*> candidates(const QString& path) const;

@@ -1,7 +1,7 @@
 // Catalogued folders that moved, found again: the candidate with the most matching entries wins
 // (the first among equals, none matching never), links are not walked, a folder below the index's
 // depth is never chosen, and the catalogue follows the folder found while one found nowhere is
-// reported missing.
+// reported missing; the search starts in the home it is given (ZELK_HOME), not the account's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -96,6 +96,16 @@ TEST_F(Remap, TheCatalogueFollowsAFolderFoundElsewhere) {
   EXPECT_EQ(now.path(), fHome + "/Disk2/Photos/Trip/a.jpg");
   QVExploreService::shutdown();
   QVExploreService::sRunning = false;
+}
+
+TEST_F(Remap, TheSearchStartsInTheHomeItIsGivenNeverTheAccountsOwn) {
+  ASSERT_FALSE(fHome.isEmpty());
+  const QStringList roots = HMRestoreFilesystem::searchRoots();
+  ASSERT_FALSE(roots.isEmpty());
+  EXPECT_EQ(roots.first(), QDir::cleanPath(fHome));
+  if (QDir::cleanPath(QDir::homePath()) != QDir::cleanPath(fHome)) {
+    EXPECT_FALSE(roots.contains(QDir::cleanPath(QDir::homePath())));
+  }
 }
 
 }  // namespace
