@@ -89,7 +89,7 @@ QString HMRestore::remapMarkPath() {
   return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral(".remap-after-restore"));
 }
 
-bool HMRestore::remapAfterRestore() {
+bool HMRestore::remapAfterRestore(QStringList* outMissing) {
   const QString mark = remapMarkPath();
   if (mark.isEmpty() || !QFileInfo(mark).isFile()) return false;
   // Once: a remap that fails half-way is not run at every start.
@@ -99,5 +99,6 @@ bool HMRestore::remapAfterRestore() {
   QStringList missing;
   const int rc = remapFilesystem(service, {}, &missing);
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+  if (outMissing) outMissing->append(missing);
   return true;
 }

@@ -100,8 +100,9 @@ class HMRestore {
   // catalogue's code.
   static int remapFilesystem(QVExploreService* service, const QStringList& roots, QStringList* outMissing);
   // At the first start after a restore (the restore leaves a mark in the product data folder):
-  // the remap above, once. Whether it ran.
-  static bool remapAfterRestore();
+  // the remap above, once. Whether it ran; the old paths of the root folders found nowhere are
+  // appended to outMissing.
+  static bool remapAfterRestore(QStringList* outMissing = nullptr);
   // The mark's path.
   static QString remapMarkPath();
   // The folder and everything below it now lie at path: 0 or the catalogue's code.

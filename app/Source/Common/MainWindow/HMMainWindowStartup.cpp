@@ -1,8 +1,10 @@
 // The main window's ordered start-up: the launch (appDidFinishLaunching), initialize with its
 // steps, the services in their fixed order (initializeServices) and the memory budgets.
 #include <QAbstractButton>
+#include <QTimer>
 #include <cmath>
 
+#include "BRCatalogMaintenance.h"
 #include "BRDetailViewCache.h"
 #include "BREmbedMetadata.h"
 #include "BRImportMgr.h"
@@ -65,6 +67,10 @@
 #include "ui_HMMainWindow.h"
 
 namespace {
+
+// The catalogued root folders the remap after a restore found nowhere on this computer (the
+// launch's thread): listed in the missing-folders dialog once the window is up.
+QStringList gStartupRemapMissing;
 
 void StartupBreadcrumb(const QString& step) { HMUtils::extraLoggingForStartupCrash("HMMainWindow " + step + ">"); }
 
@@ -166,6 +172,15 @@ int HMMainWindow::appDidFinishLaunching(bool singlePlugin) {
   if (explore->wasDatabaseRestored()) StartupTrackFeature(this, kQVAnalyticsBrowseRecoverDatabase);
   if (presets->wasDatabaseRestored()) StartupTrackFeature(this, kQVAnalyticsBrowseRecoverNdDatabase);
 
+  // A restored catalogue's folders found nowhere: each located or taken out by the user, in the
+  // missing-folders dialog over the shown window.
+  if (!gStartupRemapMissing.isEmpty()) {
+    gStartupRemapMissing.clear();
+    QTimer::singleShot(0, this, [this] {
+      BRCatalogMaintenance::onResolveMissingFolders(QVExploreService::sharedInstance(), this);
+    });
+  }
+
   // 9-10. The first launch imports the legacy effects presets once; the beta styles are fixed.
   HMSettings* settings = HMSettings::sharedInstance();
   if (settings->productIsFirstLaunch()) {
@@ -263,7 +278,8 @@ int HMMainWindow::initializeServices() {
   logged(initializeMapService(settings, productKey, productID), __LINE__);
   StartupBreadcrumb(QStringLiteral("initializeExploreService"));  // D7
   if ((code = initializeExploreService(settings, productKey, productID)) != 0) return code;
-  HMRestore::remapAfterRestore();  // the first start after a restore: its moved folders found again
+  // The first start after a restore: its moved folders found again, the others listed after.
+  HMRestore::remapAfterRestore(&gStartupRemapMissing);
 
   StartupBreadcrumb(QStringLiteral("QVBackgroundTaskMgr"));  // D8
   if (!mTaskMgr) {

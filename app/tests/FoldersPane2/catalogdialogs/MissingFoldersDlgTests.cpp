@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QRawFont>
 #include <QTableWidget>
 #include <QTest>
 
@@ -23,6 +24,12 @@
 #include "ZarvoMessageBox.h"
 
 namespace {
+
+// The button's text is one sign its own font has a glyph for.
+bool Drawn(const QAbstractButton* button) {
+  const QList<uint> signs = button ? button->text().toUcs4() : QList<uint>();
+  return signs.size() == 1 && QRawFont::fromFont(button->font()).supportsCharacter(signs.first());
+}
 
 class MissingFolders : public browsetest::ServicesTest {
  protected:
@@ -83,6 +90,7 @@ TEST_F(MissingFolders, AfterARestoreDoneWaitsForEveryRow) {
   EXPECT_EQ(dialog.table()->rowCount(), 3);
   EXPECT_EQ(dialog.table()->item(0, 1)->text(), fHome + "/cat/One");
   EXPECT_FALSE(dialog.doneButton()->isEnabled());
+  EXPECT_TRUE(Drawn(button(dialog, 0, 0))) << "the remove mark is a box of a missing glyph";
   // Escape is swallowed: the dialog is not rejected.
   dialog.setResult(-1);
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -117,7 +125,9 @@ TEST_F(MissingFolders, AfterARestoreDoneWaitsForEveryRow) {
     EXPECT_EQ(dialog.handledRows(), before + (step.handled ? 1 : 0)) << step.what;
     EXPECT_EQ(fBoxes, step.boxes) << step.what;
   }
-  EXPECT_EQ(button(dialog, 0, 0)->text(), "\u2705");
+  EXPECT_EQ(button(dialog, 0, 0)->text(), HMMissingFoldersDlg::markText(HMMissingFoldersDlg::Mark::kLocated,
+                                                                         button(dialog, 0, 0)->font()));
+  EXPECT_TRUE(Drawn(button(dialog, 0, 0))) << "the located mark is a box of a missing glyph";
   EXPECT_FALSE(button(dialog, 0, 0)->isEnabled());
   EXPECT_EQ(dialog.table()->cellWidget(0, 2), nullptr) << "the handled row's Locate button stays";
   dialog.resize(dialog.width() + 40, dialog.height() + 40);

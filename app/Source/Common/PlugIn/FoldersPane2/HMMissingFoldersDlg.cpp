@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRawFont>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,10 +26,19 @@
 
 std::function<QString()> HMMissingFoldersDlg::sChooseHook;
 
+QString HMMissingFoldersDlg::markText(Mark mark, const QFont& font) {
+  // The coloured sign where the dialog's own font has it, else the plain one, else a letter. Only
+  // the font itself is asked: a search of the system's fonts for a sign they lack is slow, and
+  // leaves fontconfig's patterns behind for the whole run.
+  const QRawFont raw = QRawFont::fromFont(font);
+  const char32_t signs[] = {mark == Mark::kLocated ? 0x2705u : 0x274Cu, mark == Mark::kLocated ? 0x2714u : 0x2715u};
+  for (const char32_t sign : signs)
+    if (raw.isValid() && raw.supportsCharacter(uint(sign))) return QString::fromUcs4(&sign, 1);
+  return mark == Mark::kLocated ? QStringLiteral("v") : QStringLiteral("x");
+}
+
 namespace {
 
-const QString kCheckMark = QStringLiteral("\u2705");
-const QString kRemoveMark = QStringLiteral("\u274C");
 
 }  // namespace
 
@@ -90,7 +100,8 @@ void HMMissingFoldersDlg::fill(QVExploreService* service, bool allowEarlyDone, c
   for (int row = 0; row < folders.size(); ++row) {
     QVExploreFolder* folder = folders.at(row);
     auto* mark = new ZarvoToolButton(mMissingTable);
-    mark->setText(kRemoveMark);
+    mark->setText(markText(Mark::kRemove, mark->font()));
+    mark->setToolTip(tr("Remove from Catalog"));
     mark->setCheckable(false);
     auto* item = new QTableWidgetItem(QDir::toNativeSeparators(folder->path().path()));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -109,9 +120,25 @@ void HMMissingFoldersDlg::fill(QVExploreService* service, bool allowEarlyDone, c
 
 void HMMissingFoldersDlg::run(QVExploreService* service, bool allowEarlyDone, const QList<QVExploreFolder*>& folders) {
   fill(service, allowEarlyDone, folders);
+  // The trace names each row's remove and Locate buttons and the Done button where they lie in
+  // the dialog (x y width height), for the program tests' clicks.
   if (HMUtils::startupTraceEnabled())
     QMetaObject::invokeMethod(
-        this, [] { HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown HMMissingFoldersDlg")); },
+        this,
+        [this] {
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("dialog: shown HMMissingFoldersDlg"));
+          const auto place = [this](const QWidget* widget) {
+            if (!widget) return QStringLiteral("- - - -");
+            const QPoint at = widget->mapTo(this, QPoint(0, 0));
+            return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+          };
+          for (int row = 0; row < mMissingTable->rowCount(); ++row)
+            HMUtils::extraLoggingForStartupCrash(
+                QStringLiteral("missing: row %1 remove %2 locate %3")
+                    .arg(mMissingTable->item(row, 1) ? mMissingTable->item(row, 1)->text() : QString(),
+                         place(mMissingTable->cellWidget(row, 0)), place(mMissingTable->cellWidget(row, 2))));
+          HMUtils::extraLoggingForStartupCrash(QStringLiteral("missing: done %1").arg(place(mDone)));
+        },
         Qt::QueuedConnection);
   exec();
 }
@@ -156,7 +183,7 @@ void HMMissingFoldersDlg::locate(int row, QAbstractButton* locateButton, QAbstra
                     return rc;
                   },
                   this);
-  handled(locateButton, mark, kCheckMark);
+  handled(locateButton, mark, markText(Mark::kLocated, mark->font()));
 }
 
 void HMMissingFoldersDlg::remove(int row, QAbstractButton* locateButton, QAbstractButton* mark, QVExploreFolder* folder) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QFont;
 class QKeyEvent;
 class QTableWidget;
 class QVExploreFolder;
@@ -34,6 +35,10 @@ class HMMissingFoldersDlg : public QDialog {
   QTableWidget* table() const { return mMissingTable; }
   ZarvoButton* doneButton() const { return mDone; }
   int handledRows() const { return mHandled; }
+  // A row's mark: remove (its button), located (once found): the coloured sign where the font
+  // draws it, else a plain one of the same meaning (never a blank box).
+  enum class Mark { kRemove, kLocated };
+  static QString markText(Mark mark, const QFont& font);
   // Tests: the folder chooser's answer (empty: cancelled); empty shows the chooser.
   static std::function<QString()> sChooseHook;
 
