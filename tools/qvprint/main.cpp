@@ -8,6 +8,8 @@
 // no pixels, 1 for an error, 2 for a usage error.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +28,7 @@
 #include "HMExportSharpeningParams.h"
 #include "HMExportSharpeningParamsStyleFactory.h"
 #include "HMHostConfig.h"
+#include "HMWatermarkPreset2.h"
 #include "QVColorProfile.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
@@ -49,7 +52,7 @@ int Usage(FILE* to = stderr) {
                "OPTIONS: --mode single|contact --size WxH --unit in|cm --photo-per-page --fill --no-rotate\n"
                "         --columns N --captions on|off --paper NAME --landscape --copies N --resolution DPI\n"
                "         --profile NAME --intent perceptual|relative --sharpening STYLE --pages FROM-TO\n"
-               "         --preview (the pages as the print window shows them)\n");
+               "         --watermark-preset FILE.json --preview (the pages as the print window shows them)\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -77,6 +80,7 @@ struct Options {
   int resolution = 300;
   QString profile;
   QString sharpening;
+  QString watermark;  // a watermark preset file
   QVPrintIntent intent = kQVPrintIntentPerceptual;
   int fromPage = 0;
   int toPage = 0;
@@ -152,6 +156,8 @@ QString ReadOptions(const QStringList& args, Options& o) {
         o.profile = *v;
       } else if (a == "--sharpening") {
         o.sharpening = *v;
+      } else if (a == "--watermark-preset") {
+        o.watermark = *v;
       } else if (a == "--intent") {
         if (*v == "perceptual") o.intent = kQVPrintIntentPerceptual;
         else if (*v == "relative") o.intent = kQVPrintIntentRelativeColorimetric;
@@ -271,6 +277,20 @@ int Print(const Options& o, const QString& pdf) {
     if (QVColorProfileCreateWithName(name.get(), &profile) != 0 || !profile)
       return Fail("cannot load the printer profile " + o.profile, 1002);
     QVColorProfileRelease(profile);
+  }
+  if (!o.watermark.isEmpty()) {
+    // A watermark preset as the print settings keep one: its logo must be in a watermark folder.
+    QFile file(o.watermark);
+    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+      return Fail("cannot read the watermark preset " + o.watermark, 1016);
+    HMWatermarkPreset2 preset;
+    if (preset.loadInfo(file.readAll()) != 0 || !preset.isValid())
+      return Fail("not a watermark preset: " + o.watermark, 1005);
+    QVQtPath folder;
+    if (HMWatermarkPreset2::watermarkPath(preset.user(), false, folder) != 0 ||
+        !QFileInfo(QDir(folder.path()).filePath(preset.imageName())).isFile())
+      return Fail("no watermark image " + preset.imageName(), 1016);
+    controller.setWatermarkPreset(true, preset);
   }
   if (!o.sharpening.isEmpty()) {
     // A sharpening style by its name or its id.

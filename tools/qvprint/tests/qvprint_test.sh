@@ -121,6 +121,9 @@ refused "unknown paper Postkarte; the printer lists: " pdf "$t/out/x.pdf" --pape
 refused "cannot write into" pdf "$t/out/missing/x.pdf" "$t/photos/p0.jpg"
 refused "cannot load the printer profile" pdf "$t/out/x.pdf" --profile "No Such Profile" "$t/photos/p0.jpg"
 refused "no sharpening style" pdf "$t/out/x.pdf" --sharpening "No Such Style" "$t/photos/p0.jpg"
+refused "cannot read the watermark preset" pdf "$t/out/x.pdf" --watermark-preset "$t/none.json" "$t/photos/p0.jpg"
+printf '{"version":1,"image_name":"none.png","user":true,"opacity":100,"size":20,"inset":0,"location":8}' >"$t/mark.json"
+refused "no watermark image none.png" pdf "$t/out/x.pdf" --watermark-preset "$t/mark.json" "$t/photos/p0.jpg"
 [ ! -e "$t/out/x.pdf" ] || fail "a refused run wrote a file"
 echo "not a photo" >"$t/photos/notes.jpg"
 set +e

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "CatalogueSuite.h"
+#include "HMWatermarkPreset2.h"
 #include "QVProgress.h"
 #include "ZarvoProgressMgr.h"
 #include "QVExploreService.h"
@@ -377,6 +379,59 @@ TEST_F(PrintRun, TheProgressWindowPrintsAndItsCancelStopsTheRun) {
   EXPECT_FALSE(QFile::exists(cancelled));
   EXPECT_TRUE(QDir(fOut->path()).entryList({".cancelled*"}, QDir::Files | QDir::Hidden).isEmpty());
   progress->setDelay(500);
+}
+
+TEST_F(PrintRun, TheWatermarkMarksSingleSizesNotContactSheets) {
+  // A black logo in the user's watermark folder, a fifth of the photo, at the bottom right.
+  QVQtPath folder;
+  ASSERT_EQ(HMWatermarkPreset2::watermarkPath(true, true, folder), 0);
+  QImage logo(100, 100, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  ASSERT_TRUE(logo.save(QDir(folder.path()).filePath("mark.png")));
+  HMWatermarkPreset2 preset;
+  preset.setImage(true, "mark.png");
+  preset.setSize(20);
+  preset.setInset(0);
+  preset.setOpacity(100);
+  preset.setLocation(8);
+  const QVExploreKey key = Photo("marked.jpg", kColours[1], {300, 200});
+  const struct {
+    const char* name;
+    QVPrintAreaSettings area;
+    bool marked;
+  } cases[] = {
+      {"single", SingleArea(6, 4, false), true},
+      {"contact", ContactArea(2), false},
+  };
+  for (const auto& c : cases) {
+    auto controller = Controller(c.area);
+    controller->setWatermarkPreset(true, preset);
+    ASSERT_EQ(controller->loadKeys({key}, key), 0);
+    const QString pdf = OutPath(QString("%1-mark.pdf").arg(c.name));
+    controller->setPrintToFilePath(pdf);
+    QVPrintRunResult result;
+    ASSERT_EQ(controller->printPages(result), 0) << c.name;
+    QVPrintLayoutInfo info;
+    controller->configurePrintLayout(1, info);
+    const QList<QImage> pages = Pages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    // The corners of the photo as drawn (fitted and centred in its cell) tell where the mark went.
+    const QRectF box(info.photoPositions[0], info.photoSize);
+    const QSizeF drawn = QSizeF(300, 200).scaled(box.size(), Qt::KeepAspectRatio);
+    const QRectF cell(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    const QPointF bottomRight = cell.topLeft() + QPointF(cell.width() * 0.95, cell.height() * 0.93);
+    const QPointF topLeft = cell.topLeft() + QPointF(cell.width() * 0.05, cell.height() * 0.07);
+    ExpectColour(pages[0], topLeft, kColours[1], c.name, 0);
+    ExpectColour(pages[0], bottomRight, c.marked ? QColor(Qt::black) : kColours[1], c.name, 8);
+  }
+  // A logo that is not there prints the photo without it and says why in the log.
+  HMWatermarkPreset2 missing = preset;
+  missing.setImage(true, "gone.png");
+  auto controller = Controller(SingleArea(6, 4, false));
+  controller->setWatermarkPreset(true, missing);
+  QImage canvas(10, 10, QImage::Format_RGB32);
+  QPainter painter(&canvas);
+  EXPECT_EQ(controller->printWatermarkImage(painter, 1.0f, false, QRectF(0, 0, 10, 10)), 1016);
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ int QVPrintController::restoreSettings() {
   fPlatformData = settings.platformData;
   fSharpeningEnabled = settings.sharpeningEnabled;
   fSharpeningPresetName = settings.sharpeningPreset;
+  setWatermarkPreset(settings.watermarkEnabled, settings.watermarkPreset);
   // The area settings of a printer whose archive cannot be applied stay those in force.
   const int err = restorePlatformPrintSettings(fPlatformData);
   if (err == 0) store->readPrintAreaSettings(group, fAreaSettings);
@@ -279,6 +280,8 @@ void QVPrintController::saveSettings() {
   settings.platformData = fPlatformData;
   settings.sharpeningEnabled = fSharpeningEnabled;
   settings.sharpeningPreset = fSharpeningPresetName;
+  settings.watermarkEnabled = fWatermarkEnabled;
+  settings.watermarkPreset = fWatermarkPreset;
   store->writePrintSettings(name, settings);
   store->writePrintAreaSettings(name, fAreaSettings);
 }

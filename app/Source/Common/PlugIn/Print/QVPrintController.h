@@ -2,6 +2,7 @@
 // previews and the print run, and the print command the main window calls.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "HMWatermarkPreset2.h"
 #include "QVColorProfile.h"
 #include "QVExploreKey.h"
 #include "QVImage.h"
@@ -25,7 +27,6 @@
 
 class IBRController;
 class IPlatformPrintSettings;
-class QImage;
 class QPageSize;
 class QPainter;
 class QPrinter;
@@ -138,6 +139,16 @@ class QVPrintController : public QObject {
   // Working-space pixels through a photo's resize settings (the resize document's render), back
   // in the working space: 0 and a new image; the resize document's code.
   int createResizedImage(QVImageRef pixels, const __CFData* settings, __QVProgress* progress, QVImageRef& out) const;
+  // The watermark drawn over each photo of a single-size layout (a contact sheet carries none).
+  // A preset of another logo or place drops the logo held.
+  void setWatermarkPreset(bool enabled, const HMWatermarkPreset2& preset);
+  bool watermarkEnabled() const { return fWatermarkEnabled; }
+  const HMWatermarkPreset2& watermarkPreset() const { return fWatermarkPreset; }
+  // Draws the watermark over the visible part of a drawn photo: scale turns the photo's pixels
+  // into the painter's, rotated says the photo was turned a quarter to fit. 0 (also with no
+  // watermark); 1016 when the logo's file cannot be read.
+  int printWatermarkImage(QPainter& painter, float scale, bool rotated, const QRectF& visible) const;
+
   // Output sharpening with a sharpening style (by its id) after the conversion to the printer.
   void setSharpeningPreset(bool enabled, const QString& styleID);
   bool sharpeningEnabled() const { return fSharpeningEnabled; }
@@ -266,6 +277,9 @@ class QVPrintController : public QObject {
   bool fLensCorrectionDefault = false;
   bool fSharpeningEnabled = false;
   QString fSharpeningPresetName;
+  bool fWatermarkEnabled = false;
+  HMWatermarkPreset2 fWatermarkPreset;
+  mutable QImage fWatermarkImage;  // the logo, read on first use
   QString fPrintToFilePath;
   QString fPrinterName;
   int fResolution = 300;

@@ -58,16 +58,52 @@ int QVPrintController::printItem(QVPrintViewItem* item, __QVProgress* progress, 
   return err;
 }
 
+void QVPrintController::setWatermarkPreset(bool enabled, const HMWatermarkPreset2& preset) {
+  if (!preset.isWatermarkImageEqual(fWatermarkPreset) || preset.user() != fWatermarkPreset.user())
+    fWatermarkImage = QImage();
+  const bool changed = enabled != fWatermarkEnabled || preset != fWatermarkPreset;
+  fWatermarkEnabled = enabled;
+  fWatermarkPreset = preset;
+  if (changed && fPrintWindow) startUpdateTimer();
+}
+
+int QVPrintController::printWatermarkImage(QPainter& painter, float scale, bool rotated, const QRectF& visible) const {
+  if (!fWatermarkEnabled || !fWatermarkPreset.isValid() || visible.isEmpty() || !(scale > 0)) return 0;
+  if (fWatermarkImage.isNull()) {
+    QVQtPath folder;
+    if (int err = HMWatermarkPreset2::watermarkPath(fWatermarkPreset.user(), false, folder)) return err;
+    QImage logo(QDir(folder.path()).filePath(fWatermarkPreset.imageName()));
+    if (logo.isNull()) {
+      QV_LOG_EVENT(1016);
+      return 1016;
+    }
+    fWatermarkImage = logo;
+  }
+  QImage logo = fWatermarkImage;
+  if (rotated) logo = logo.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+  const _QVRect frame = fWatermarkPreset.createWatermarkFrame(
+      _QVRect{0, 0, int32_t(visible.width()), int32_t(visible.height())}, rotated,
+      _QVRect{0, 0, int32_t(logo.width() * scale), int32_t(logo.height() * scale)});
+  if (frame.width <= 0 || frame.height <= 0) return 0;
+  const QImage fitted =
+      logo.scaled(QSize(frame.width, frame.height), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  painter.save();
+  painter.setOpacity(std::clamp(fWatermarkPreset.opacity(), 0, 100) / 100.0);
+  painter.drawImage(QRectF(QPointF(int(visible.left()) + frame.x, int(visible.top()) + frame.y), QSizeF(fitted.size())),
+                    fitted);
+  painter.restore();
+  return 0;
+}
+
 void QVPrintController::printImage(QVPrintViewItem* item, QPainter& painter, const QRectF& cell,
                                    const QImage& image) const {
-  Q_UNUSED(item);
   if (image.isNull() || cell.isEmpty()) return;
   painter.save();
   QImage picture = image;
   const double cellRatio = cell.width() / cell.height();
   const double imageRatio = double(picture.width()) / picture.height();
-  if (rotateToFit() && ((cellRatio > 1 && imageRatio < 1) || (cellRatio < 1 && imageRatio > 1)))
-    picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+  const bool rotated = rotateToFit() && ((cellRatio > 1 && imageRatio < 1) || (cellRatio < 1 && imageRatio > 1));
+  if (rotated) picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
   const bool fill =
       fAreaSettings.mode == kQVPrintAreaModeSingle && fAreaSettings.fittingType == kQVPrintAreaFittingTypeFill;
   const QSize box(int(cell.width()), int(cell.height()));
@@ -76,6 +112,15 @@ void QVPrintController::printImage(QVPrintViewItem* item, QPainter& painter, con
   const QPointF at(cell.left() - (scaled.width() - cell.width()) / 2, cell.top() - (scaled.height() - cell.height()) / 2);
   painter.setClipRect(QRect(int(cell.left()), int(cell.top()), box.width(), box.height()));
   painter.drawImage(at, scaled);
+  // The watermark sits on the part of the photo that shows; a contact sheet carries none.
+  if (fWatermarkEnabled && fAreaSettings.mode != kQVPrintAreaModeContactSheet) {
+    const QRectF visible = QRectF(at, QSizeF(scaled.size())).intersected(cell);
+    // The photo's own pixels to the painter's: its full size fitted into what was drawn.
+    QSizeF full(item && !item->docBoundsEmpty() ? QSizeF(item->docWidth, item->docHeight) : QSizeF(image.size()));
+    if (rotated) full.transpose();
+    const float scale = float(std::min(scaled.width() / full.width(), scaled.height() / full.height()));
+    if (int err = printWatermarkImage(painter, scale, rotated, visible); err != 0 && err != 1007) QV_LOG_EVENT(err);
+  }
   painter.restore();
 }
 
