@@ -476,7 +476,8 @@ ICameraAccess::Status QVGPhotoCameraAccess::readFile(const QString& id, const Ca
   });
   Status status = rc >= GP_OK ? kOk : GPhotoStatus(rc);
   struct stat written {};
-  if (status == kOk && (::fstat(fd, &written) != 0 || ::fsync(fd) != 0)) status = kFailed;
+  // Not flushed here: whoever keeps the file flushes it before it takes its place.
+  if (status == kOk && ::fstat(fd, &written) != 0) status = kFailed;
   if (status == kOk && file.size >= 0 && qint64(written.st_size) > file.size + kReadSlack) status = kTooLong;
   ::close(fd);
   if (status != kOk && (!present(w) || (IsIoError(rc) && w->gone))) status = kGone;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -216,8 +219,22 @@ TEST_F(PtpSources, ImportCopiesEveryCheckedItemByteForByteAndLeavesNoTransferBeh
   EXPECT_EQ(job->stopCode(), 0);
   EXPECT_EQ(job->importedCount(), 3);
   EXPECT_TRUE(job->errors().isEmpty());
+  // The permissions of a new file here (0644 less the umask), which a card's photo gets too.
+  const QByteArray probe = QFile::encodeName(fDir.path() + "/probe");
+  const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ASSERT_GE(made, 0);
+  struct stat expected {};
+  ASSERT_EQ(::fstat(made, &expected), 0);
+  ::close(made);
   QList<QByteArray> arrived;
-  for (const QString& file : FilesBelow(fDest)) arrived << Bytes(fDest + "/" + file);
+  for (const QString& file : FilesBelow(fDest)) {
+    arrived << Bytes(fDest + "/" + file);
+    // The camera's transfer became the photo itself: its own file now, no other name left for it.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fDest + "/" + file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, expected.st_mode & 07777) << qPrintable(file);
+    EXPECT_EQ(st.st_nlink, 1u) << qPrintable(file);
+  }
   ASSERT_EQ(arrived.size(), 3) << qPrintable(FilesBelow(fDest).join(", "));
   for (const auto& f : files) EXPECT_TRUE(arrived.contains(f.bytes)) << qPrintable(f.file.folder + f.file.name);
   EXPECT_TRUE(FilesBelow(TransfersFolder()).isEmpty());

@@ -42,6 +42,7 @@ void BRImportJob::ImportListener::importerListenerCallback(const BRImporterItemC
   std::lock_guard<std::mutex> hold(fLock);
   name = context.name;
   path = context.path;
+  privateCopy = context.privateCopy;
   result = context.error;
   fDoneFlag = true;
   fDone.notify_all();
@@ -52,6 +53,7 @@ void BRImportJob::ImportListener::reset() {
   fDoneFlag = false;
   name.clear();
   path = QVQtPath();
+  privateCopy = false;
   result = 0;
 }
 
@@ -245,6 +247,7 @@ int BRImportJob::downloadItem(BRImportJobItem* item) {
   item->sourceName = fListener->name;
   if (fListener->result != 0) return fListener->result;
   item->sourcePath = fListener->path;
+  item->sourceIsPrivateCopy = fListener->privateCopy;
   if (!item->sourcePath.isEmpty() && !fSourceRoot.isEmpty()) fEjectVolume = fSourceRoot;
   return 0;
 }

@@ -47,6 +47,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
     bool waitDone(int ms);
     QString name;
     QVQtPath path;
+    bool privateCopy = false;
     int result = 0;
 
    private:
@@ -166,6 +167,11 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   // synced once, finishCopies): 0, or 1079 (out of space), 1050 (the source went), 1007
   // (cancelled), the system's code; on an error nothing is left at temporary. Any thread.
   int copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched = false) const;
+  // The same for a private transfer from (BRImportJobItem::sourceIsPrivateCopy) on the volume of
+  // temporary: linked in as the working file, given a new working file's permissions and synced
+  // as a copy would be, so that its bytes are not written a second time. 0, or the system's code
+  // with nothing left at temporary (the caller copies then).
+  int linkIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched) const;
   // Both: a synced private working copy of from on the volume of folder.
   int copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary);
   // Renames temporary into folder under name, or a free name beside it on a clash; the name

@@ -34,6 +34,8 @@ class BRImportJobItem : public CBaseCore {
   QString sourceName;
   QVQtPath destinationFolder;
   QVQtPath sourcePath;
+  // sourcePath is the source manager's private transfer of the item (BRImporterItemContext).
+  bool sourceIsPrivateCopy = false;
   QVQtPath destinationRoot;
   QVQtPath backupFolder;
   QString backupName;

@@ -2,7 +2,8 @@
 // destination's volume (its size checked against the source's, synced; a batch's several at
 // once), renamed into place under a free name, catalogued with the import's metadata, capture
 // date and develop preset; the backup made the same way from the placed file. The source is only
-// ever read.
+// ever read; a camera's file, which the source manager has already transferred into a private
+// file of its own, is linked in as the working file instead of being written again.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,36 @@ int BRImportJob::copyIntoWorkingFile(const QVQtPath& from, const QVQtPath& tempo
   return rc;
 }
 
+int BRImportJob::linkIntoWorkingFile(const QVQtPath& from, const QVQtPath& temporary, bool batched) const {
+  const QByteArray source = QFile::encodeName(from.path());
+  const QByteArray to = QFile::encodeName(temporary.path());
+  // The permissions a new working file gets (0644 less the umask), as the system gives them.
+  int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  struct stat made {};
+  int rc = ::fstat(fd, &made) == 0 ? 0 : errno;
+  ::close(fd);
+  ::unlink(to.constData());
+  if (rc != 0) return rc;
+  if (::link(source.constData(), to.constData()) != 0) return errno;
+  fd = ::open(to.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0)
+    rc = errno;
+  else if (!S_ISREG(st.st_mode))
+    rc = EINVAL;
+  else if (::fchmod(fd, made.st_mode & 07777) != 0)
+    rc = errno;
+  // On the disk before it can take its name, as a copy: synced now, or with its batch.
+  if (rc == 0 && !batched && ::fsync(fd) != 0) rc = errno;
+  if (rc == 0 && batched &&
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+    rc = errno;
+  if (fd >= 0) ::close(fd);
+  if (rc != 0) ::unlink(to.constData());
+  return rc;
+}
+
 int BRImportJob::copyToTemporary(const QVQtPath& from, const QVQtPath& folder, qint64 size, QVQtPath& temporary) {
   int rc = reserveWorkingFile(from, folder, size, 0, temporary);
   if (rc == 0 && (rc = copyIntoWorkingFile(from, temporary)) != 0) temporary = QVQtPath();
@@ -171,7 +202,10 @@ std::unique_ptr<BRImportJob::CopyRun> BRImportJob::startCopies(const QList<BRImp
       // The items are only read here (at, never the detaching operator[]).
       for (int i = copies->next++; i < copies->items.size(); i = copies->next++) {
         const BRImportJobItem* item = copies->items.at(i);
-        copies->codes[size_t(i)] = copyIntoWorkingFile(item->sourcePath, item->workingPath, true);
+        copies->codes[size_t(i)] =
+            item->sourceIsPrivateCopy && linkIntoWorkingFile(item->sourcePath, item->workingPath, true) == 0
+                ? 0
+                : copyIntoWorkingFile(item->sourcePath, item->workingPath, true);
       }
     });
   return run;

@@ -200,6 +200,7 @@ int BRImportSourceManagerLinux::requestCameraItem(const QString& id, const QVExp
         if (written.open(QIODevice::ReadWrite)) written.setFileTime(file.created, QFileDevice::FileModificationTime);
       }
       context.path = QVQtPath(target, false);
+      context.privateCopy = true;
     } else {
       QVLogUTF8("Import failed for photo %s with error code %d\n", qPrintable(context.name), context.error);
     }
