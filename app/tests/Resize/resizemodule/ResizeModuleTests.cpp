@@ -20,10 +20,11 @@
 #include "GDController.h"
 #include "GDDocLoadJob.h"
 #include "GDPlugin.h"
-#include "GDSubView.h"
+#include "GDStackBundleDocumentSize.h"
 #include "GDStackBundleGalleryWrap.h"
 #include "GDStackBundleTiling.h"
 #include "GDStackCtrlr.h"
+#include "GDSubView.h"
 #include "GDView.h"
 #include "GDViewTiles.h"
 #include "QVProgress.h"
@@ -348,7 +349,8 @@ TEST_F(ResizeModule, TheViewDrawsTheWrapsWingsAroundThePhotoButNotInCompare) {
 }
 
 // At a zoom the enlargement is drawn over the photo and the tile grid over it: 2 x 2 tiles of a
-// photo enlarged twice meet at the output's middle, where its red half gives way to its blue.
+// photo enlarged twice meet at the output's middle, where its red half gives way to its blue; with
+// a crop the enlargement shown is the crop's.
 TEST_F(ResizeModule, TheTileGridStaysOverTheEnlargementAtAZoom) {
   QImage photo(900, 600, QImage::Format_RGB32);
   photo.fill(Qt::blue);
@@ -386,6 +388,27 @@ TEST_F(ResizeModule, TheTileGridStaysOverTheEnlargementAtAZoom) {
   const QColor left = shot.pixelColor(edge - 30, y), right = shot.pixelColor(edge + 30, y);
   EXPECT_GT(left.red(), 200);
   EXPECT_GT(right.blue(), 200);
+
+  // A crop of the blue half: the enlargement in view is the crop's, blue from side to side.
+  GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
+  size.setCropEnabled(true);
+  size.setCropRect({450, 0, 450, 600});
+  const _QVRect out = stack->outputBounds();
+  view->setOutputSize(QSize(out.width, out.height));
+  view->setStack(stack);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view->repaint();
+        return tiles->tilesInView() > 0 && tiles->sharpTiles() == tiles->tilesInView();
+      },
+      120000));
+  const QImage cropped = view->grab().toImage();
+  for (int x = 10; x < view->width() - 10; x += 40) {
+    const QColor c = cropped.pixelColor(x, view->height() / 3);
+    if (c.rgb() == 0xffffffff || c.rgb() == 0xff000000) continue;  // a grid line
+    EXPECT_GT(c.blue(), 200) << x;
+    EXPECT_LT(c.red(), 60) << x;
+  }
 }
 
 }  // namespace

@@ -267,24 +267,30 @@ void GDView::tracePicture() {
 }
 
 bool GDView::paintTiles(QPainter& painter, const QRectF& target) {
-  // At a zoom, after, for an enlargement: the output's pixels in view.
-  const double outputPerPhoto = fPhoto.width() > 0 ? double(fOutput.width()) / fPhoto.width() : 0.0;
+  // At a zoom, after, for an enlargement: the output's pixels in view. The whole photo is
+  // enlarged; target shows its crop, whose corner lies at origin in the enlargement.
+  const double outputPerPhoto = fPhoto.width() > 0 ? this->outputPerPhoto() : 0.0;
   const double screenPerOutput = fZoom / 100.0;
   const QRectF visible = target.intersected(QRectF(rect()));
   if (fZoom <= 0 || fCompare || !(outputPerPhoto > 1.0) || !fTiles->hasPhoto() || visible.isEmpty()) {
     fTiles->idle();
     return false;
   }
+  const QRectF crop = shownPhotoRect();
+  const QPoint origin(int(std::lround(crop.x() * outputPerPhoto)), int(std::lround(crop.y() * outputPerPhoto)));
   const int x = int(std::floor((visible.x() - target.x()) / screenPerOutput));
   const int y = int(std::floor((visible.y() - target.y()) / screenPerOutput));
   const int right = int(std::ceil((visible.right() - target.x()) / screenPerOutput));
   const int bottom = int(std::ceil((visible.bottom() - target.y()) / screenPerOutput));
-  const QRect region(x, y, right - x, bottom - y);
+  const QRect region(origin.x() + x, origin.y() + y, right - x, bottom - y);
   const QImage picture = fTiles->region(fAlgorithm, outputPerPhoto, region);
   if (!picture.isNull()) {
     const QRectF at(target.x() + x * screenPerOutput, target.y() + y * screenPerOutput,
                     picture.width() * screenPerOutput, picture.height() * screenPerOutput);
+    painter.save();
+    painter.setClipRect(target);
     painter.drawImage(at, picture);
+    painter.restore();
   }
   if (!HMUtils::startupTraceEnabled()) return !picture.isNull();
   const QString line = QStringLiteral("resize: tiles %1 %2 of %3")
