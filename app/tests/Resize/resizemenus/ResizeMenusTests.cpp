@@ -1,14 +1,19 @@
 // The resize module's menu bar: the seven menus in order, built once, every entry enabled by the
 // validation table for each modal state (Help alone in a modal state, the preset entries too), a
 // command refused when the table says so even when it arrives by its shortcut, and the check
-// marks of the view.
+// marks of the view; the preset browser's context menu offers the resize commands and no others.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
+#include <QUndoCommand>
+
+#include <memory>
 
 #include "GDMenuController.h"
 #include "GDMenuView.h"
+#include "GDPresetBrowserContextMenuContext.h"
+#include "ZarvoPresetBrowser.h"
 
 namespace {
 
@@ -131,6 +136,35 @@ TEST(ResizeMenus, CheckMarksFollowTheView) {
   emit view->menu(View::kApplyPresetMenu)->aboutToShow();
   ASSERT_EQ(view->menu(View::kApplyPresetMenu)->actions().size(), 1);
   EXPECT_EQ(view->menu(View::kApplyPresetMenu)->actions()[0]->text(), QStringLiteral("Poster 200"));
+}
+
+TEST(ResizeMenus, ThePresetBrowsersMenuOffersTheResizeCommandsOnly) {
+  ZarvoPresetBrowser browser(nullptr, 0);
+  int pushed = 0;
+  auto* context = new GDPresetBrowserContextMenuContext(nullptr, &browser, [&pushed](QUndoCommand* command) {
+    ++pushed;
+    delete command;
+  }, {});
+  EXPECT_EQ(browser.menuContext(), context);
+  EXPECT_EQ(context->menuContextID(), 2);
+  EXPECT_FALSE(context->insertPresetCallback());
+  EXPECT_FALSE(context->movePresetCallback());
+  EXPECT_FALSE(context->setPresetCategoryPreviewCallback());
+  context->pushUndoCommand(new QUndoCommand());
+  EXPECT_EQ(pushed, 1);
+  std::unique_ptr<QMenu> menu(browser.makeContextMenu(QStringLiteral("some-preset"), nullptr));
+  ASSERT_TRUE(menu);
+  QStringList texts;
+  for (QAction* entry : menu->actions())
+    if (!entry->isSeparator()) texts << entry->text();
+  EXPECT_EQ(texts, (QStringList{ZarvoPresetBrowser::applyPresetText(), ZarvoPresetBrowser::updatePresetText(),
+                                ZarvoPresetBrowser::renamePresetText(), ZarvoPresetBrowser::exportPresetText(),
+                                ZarvoPresetBrowser::deletePresetText(), ZarvoPresetBrowser::importPresetsText()}))
+      << texts.join('|').toStdString();
+  // Without the module the commands do nothing.
+  for (QAction* entry : menu->actions()) entry->trigger();
+  context->Release();
+  EXPECT_EQ(browser.menuContext(), nullptr);
 }
 
 }  // namespace

@@ -168,6 +168,13 @@ bool GDMenuView::trigger(int key) {
   return true;
 }
 
+bool GDMenuView::triggerPreset(int menu, const QString& id) {
+  const auto handler = fPresetHandlers.value(menu);
+  if (!handler || !trigger(kSettingsPresetEntry)) return false;
+  handler(id);
+  return true;
+}
+
 void GDMenuView::fillPresets(int menuKey) {
   QMenu* m = fMenus.value(menuKey);
   if (!m) return;
@@ -175,10 +182,7 @@ void GDMenuView::fillPresets(int menuKey) {
   const QList<QPair<QString, QString>> presets = fPresets ? fPresets() : QList<QPair<QString, QString>>();
   for (const auto& [id, name] : presets) {
     QAction* a = m->addAction(name);
-    connect(a, &QAction::triggered, this, [this, menuKey, id = id] {
-      if (!trigger(kSettingsPresetEntry)) return;
-      if (auto handler = fPresetHandlers.value(menuKey)) handler(id);
-    });
+    connect(a, &QAction::triggered, this, [this, menuKey, id = id] { triggerPreset(menuKey, id); });
   }
   if (presets.isEmpty()) m->addAction(tr("No Presets"))->setEnabled(false);
 }

@@ -122,6 +122,9 @@ class GDMenuView : public QObject {
   void enableShortcuts();
   // Runs an entry's handler when the table enables it now; false when it is refused.
   bool trigger(int key);
+  // Runs the preset command of a preset submenu (menu) on a preset, as its entry does: false when
+  // the table refuses the preset entries now or the submenu has no command.
+  bool triggerPreset(int menu, const QString& id);
   // "resize: menu title MENU X Y W H" for each title on the bar (test tooling, with the trace on).
   void traceTitles(QWidget* bar) const;
 

@@ -19,6 +19,7 @@
 #include "GDDocLoadJob.h"
 #include "GDMenuController.h"
 #include "GDPaneDocumentSize.h"
+#include "GDPresetPanel.h"
 #include "GDSubView.h"
 #include "GDView.h"
 #include "GDViewTiles.h"
@@ -174,7 +175,11 @@ void GDPlugin::buildPage(QWidget* parent) {
   right->addLayout(buttons);
   rightColumn->setFixedWidth(320);
 
+  fPresets = new GDPresetPanel(this, fPage);
+  fPresets->setFixedWidth(220);
+
   auto* row = new QHBoxLayout(fPage);
+  row->addWidget(fPresets);
   row->addLayout(left, 1);
   row->addWidget(rightColumn);
 

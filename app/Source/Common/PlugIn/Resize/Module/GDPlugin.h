@@ -18,6 +18,7 @@
 class GDController;
 class GDMenuController;
 class GDPaneDocumentSize;
+class GDPresetPanel;
 class GDSubView;
 class GDView;
 class QComboBox;
@@ -101,6 +102,7 @@ class GDPlugin : public KTZPluginBase {
   GDView* view() const { return fView; }
   GDPaneDocumentSize* pane() const { return fPane; }
   GDSubView* subView() const { return fSubView; }
+  GDPresetPanel* presetPanel() const { return fPresets; }
   QWidget* page() const { return fPage; }
   // Makes the page without a host (tests).
   void buildPage(QWidget* parent);
@@ -145,6 +147,7 @@ class GDPlugin : public KTZPluginBase {
   GDView* fView = nullptr;
   GDPaneDocumentSize* fPane = nullptr;
   GDSubView* fSubView = nullptr;
+  GDPresetPanel* fPresets = nullptr;
   QSlider* fZoom = nullptr;
   QLabel* fZoomLabel = nullptr;
   QPushButton* fActual = nullptr;

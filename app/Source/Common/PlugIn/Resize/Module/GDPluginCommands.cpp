@@ -15,6 +15,7 @@
 #include "GDMenuController.h"
 #include "GDPhotoSettingsCache.h"
 #include "GDPlugin.h"
+#include "GDPresetPanel.h"
 #include "GDStackDocBuilder.h"
 #include "GDStackDocCtrlr.h"
 #include "GDTilingQuickExport.h"
@@ -107,8 +108,10 @@ void GDPlugin::setupMenus() {
     if (!ok || name.trimmed().isEmpty()) return;
     QString id;
     const int err = fController->saveAsPreset(name, &id);
-    if (err == 0)
+    if (err == 0) {
       GDPluginCommandsTrace(QStringLiteral("resize: preset saved %1 %2").arg(id, name.trimmed()));
+      if (fPresets) fPresets->reload();
+    }
     else
       ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be saved (%1).").arg(err));
   });
@@ -123,18 +126,20 @@ void GDPlugin::setupMenus() {
     if (int err = fController->updatePreset(id))
       ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be updated (%1).").arg(err));
   });
-  view->setPresetHandler(GDMenuView::kDeletePresetMenu, [window](const QString& id) {
+  view->setPresetHandler(GDMenuView::kDeletePresetMenu, [this, window](const QString& id) {
     if (ZarvoMessageBox::question(window, tr("Resize"), tr("Delete this preset?")) != QMessageBox::Yes) return;
     if (int err = QVNDService::sharedInstance()->deletePreset(id, true, GDController::presetCategory()))
       ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be deleted (%1).").arg(err));
+    if (fPresets) fPresets->reload();
   });
-  view->setPresetHandler(GDMenuView::kRenamePresetMenu, [window](const QString& id) {
+  view->setPresetHandler(GDMenuView::kRenamePresetMenu, [this, window](const QString& id) {
     bool ok = false;
     const QString name =
         QInputDialog::getText(window, tr("Rename Preset"), tr("Preset name:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.trimmed().isEmpty()) return;
     if (int err = QVNDService::sharedInstance()->renamePreset(id, name.trimmed()))
       ZarvoMessageBox::warning(window, tr("Resize"), tr("The preset could not be renamed (%1).").arg(err));
+    if (fPresets) fPresets->reload();
   });
   view->setPresetHandler(GDMenuView::kExportPresetMenu, [window](const QString& id) {
     // A preset file to share (0600, replaced whole).
@@ -157,7 +162,10 @@ void GDPlugin::setupMenus() {
     else
       GDPluginCommandsTrace(QStringLiteral("resize: preset exported %1").arg(path));
   });
-  view->setHandler(GDMenuView::kSettingsImportPresets, [window] { HMImportPresetCmd::runForMode(window, 1); });
+  view->setHandler(GDMenuView::kSettingsImportPresets, [this, window] {
+    HMImportPresetCmd::runForMode(window, 1);
+    if (fPresets) fPresets->reload();
+  });
   view->setHandler(GDMenuView::kWindowFilmstrip, [this] {
     if (KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr) strip->setExpanded(!strip->isExpanded());
   });
