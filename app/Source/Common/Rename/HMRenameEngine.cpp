@@ -56,7 +56,7 @@ void AppendLevel(QStringList& levels, const QString& text) {
 }  // namespace
 
 HMRenameEngine::RenameEngineContext::RenameEngineContext(const RenameEngineContext& other)
-    : rect(other.rect), maxLength(other.maxLength) {
+    : rect(other.rect), maxLength(other.maxLength), keepFailedFields(other.keepFailedFields) {
   setPhoto(other.photo);
 }
 
@@ -65,6 +65,7 @@ HMRenameEngine::RenameEngineContext& HMRenameEngine::RenameEngineContext::operat
     setPhoto(other.photo);
     rect = other.rect;
     maxLength = other.maxLength;
+    keepFailedFields = other.keepFailedFields;
   }
   return *this;
 }

@@ -237,6 +237,17 @@ TEST_F(RenameEngine, FailingFieldsAndTheLengthLimit) {
   QVRef<QVExplorePhoto> odd(new QVExplorePhoto(QVExploreKey(), QVQtPath("/photos/(a {filename}).jpg")));
   EXPECT_EQ(engine.process("{filename}", out, Context(odd.get())), 0);
   EXPECT_EQ(out, "(a {filename})");
+  // A context that keeps failing fields as typed keeps them in its copies too.
+  HMRenameEngine::RenameEngineContext keeping = Context(photo.get());
+  keeping.keepFailedFields = true;
+  keeping.maxLength = 1000;
+  HMRenameEngine::RenameEngineContext copied(keeping);
+  HMRenameEngine::RenameEngineContext assigned;
+  assigned = keeping;
+  for (const HMRenameEngine::RenameEngineContext* c : {&copied, &assigned}) {
+    EXPECT_EQ(engine.process("{foo}-{fnumsuffix}", out, *c), 1025);
+    EXPECT_EQ(out, "{foo}-0012");
+  }
 }
 
 TEST_F(RenameEngine, SubfolderPathsAndTheirLevels) {
