@@ -109,6 +109,30 @@ TEST_F(ResizeModule, ALargePhotoShowsASmallerPictureThenTheWholePhoto) {
   EXPECT_EQ(plugin.view()->image().size(), QSize(400, 300));
 }
 
+TEST_F(ResizeModule, TheBrowsesPictureOfThePhotoShowsFirstWhenItHasThePhotosShape) {
+  const QString path = Picture("shot.png", 3000, 2000, Qt::blue);
+  QImage browse(300, 200, QImage::Format_RGB32), cropped(300, 300, QImage::Format_RGB32);
+  browse.fill(Qt::yellow);
+  cropped.fill(Qt::yellow);
+  const struct {
+    const char* what;
+    QImage cached;
+    QSize first;
+    QRgb colour;
+  } cases[] = {{"the browse's picture", browse, QSize(300, 200), qRgb(255, 255, 0)},
+               {"a picture of another shape (an edit's crop): decoded instead", cropped,
+                QSize(GDPlugin::kPreviewSide, GDPlugin::kPreviewSide * 2 / 3), qRgb(0, 0, 255)},
+               {"none", QImage(), QSize(GDPlugin::kPreviewSide, GDPlugin::kPreviewSide * 2 / 3), qRgb(0, 0, 255)}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(plugin.openPhoto(path, QString(), c.cached), 0) << c.what;
+    EXPECT_EQ(plugin.view()->image().size(), c.first) << c.what;
+    EXPECT_EQ(plugin.view()->image().pixel(10, 10) & 0xffffff, c.colour & 0xffffff) << c.what;
+    EXPECT_EQ(plugin.controller()->outputWidth(), 3000) << c.what;  // the photo's own size
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000)) << c.what;
+    EXPECT_EQ(plugin.view()->image().size(), QSize(3000, 2000)) << c.what;
+  }
+}
+
 TEST_F(ResizeModule, TheViewZoomsFromFitTo400PercentOnItsBackground) {
   GDView* view = plugin.view();
   ASSERT_EQ(plugin.openPhoto(Picture("zoom.png", 400, 200, Qt::white), QString()), 0);

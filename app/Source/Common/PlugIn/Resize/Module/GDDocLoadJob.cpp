@@ -136,6 +136,15 @@ int GDDocLoadJob::readPreview(const QString& path, int side, QImage* outPicture,
   return err == 1052 ? 1052 : outPicture->isNull() ? 1016 : 0;
 }
 
+QSize GDDocLoadJob::headerSize(const QString& path) {
+  if (QVQtPath(path).isRawPhoto()) return {};
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QSize size = reader.size();
+  if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90)) size.transpose();
+  return size;
+}
+
 int GDDocLoadJob::run(const QString& path, QVProgressRef cancel, QImage* outPicture) {
   if (!outPicture) return 1005;
   *outPicture = QImage();

@@ -16,6 +16,9 @@ class GDDocLoadJob {
   // size (upright) in *outPhotoSize. 0; 1052 for a photo whose pixels are not RGB (grey, CMYK),
   // logged; 1016 when the file cannot be read (a null picture).
   static int readPreview(const QString& path, int side, QImage* outPicture, QSize* outPhotoSize);
+  // The photo's size (upright) as its file's header gives it, without decoding; invalid for a
+  // raw and for a file the header does not tell.
+  static QSize headerSize(const QString& path);
 
   // The whole photo as 8-bit sRGB pixels in *outPicture (its size in pixels the picture's). Any
   // thread; cancel (may be null) is polled by the reads. 0; 1007 when cancelled; 1052 for a photo

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "GDController.h"
 #include "GDDocLoadJob.h"
@@ -35,6 +36,8 @@
 #include "QVExploreService.h"
 #include "QVKeySequence.h"
 #include "QVPhotoLocation.h"
+#include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVProgress.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModuleButton.h"
@@ -219,13 +222,22 @@ void GDPlugin::buildPage(QWidget* parent) {
   fPage->setFocusPolicy(Qt::ClickFocus);
 }
 
-int GDPlugin::openPhoto(const QString& path, const QString& guid) {
+int GDPlugin::openPhoto(const QString& path, const QString& guid, const QImage& cached) {
   QElapsedTimer clock;
   clock.start();
   stopLoad();
   QSize photo;
   QImage image;
-  const int read = GDDocLoadJob::readPreview(path, kPreviewSide, &image, &photo);
+  int read = 0;
+  // The browse's picture when it has the photo's shape (an edit's crop gives another): no decode.
+  const QSize header = cached.isNull() ? QSize() : GDDocLoadJob::headerSize(path);
+  if (header.isValid() && !header.isEmpty() && cached.height() > 0 &&
+      std::abs(double(header.width()) / header.height() - double(cached.width()) / cached.height()) < 0.01) {
+    photo = header;
+    image = cached.convertToFormat(QImage::Format_RGB32);
+  } else {
+    read = GDDocLoadJob::readPreview(path, kPreviewSide, &image, &photo);
+  }
   const bool readable = read == 0 && fController->open(guid, photo.width(), photo.height()) == 0;
   showAvailable(readable, unavailableText(read == 0 ? 1016 : read));
   if (fView) {
@@ -418,7 +430,14 @@ int GDPlugin::openLocation(QVPhotoLocation* location) {
   }
   // A photo handed by its path alone (the command line) is found in the catalogue by it.
   if (guid.isEmpty()) QVExploreService::sharedInstance()->guidFromPath(location->path(), &guid);
-  return openPhoto(location->path().path(), guid);
+  // The browse's picture of it, shown at once.
+  QImage cached;
+  if (QVPreviewSvc* previews = location->exploreKey().isValid() ? QVPreviewSvc::sharedInstance() : nullptr)
+    if (QVPreviewSvcEntry* entry = previews->checkCacheCopy(location->exploreKey())) {
+      cached = entry->previewCopy();
+      entry->Release();
+    }
+  return openPhoto(location->path().path(), guid, cached);
 }
 
 int GDPlugin::deactivate(KTZRunInfo& runInfo, KTZExitMode mode) {

@@ -61,9 +61,11 @@ class GDPlugin : public KTZPluginBase {
   // Unapplied settings are dropped. 0.
   int deactivate(KTZRunInfo& runInfo, KTZExitMode mode) override;
 
-  // Opens a photo by its path and catalogue id (empty: not catalogued). 0; 1016 when it
-  // cannot be read, 1052 when its pixels are not RGB (the page says so and offers the way back).
-  int openPhoto(const QString& path, const QString& guid);
+  // Opens a photo by its path and catalogue id (empty: not catalogued), shown first from cached
+  // (the browse's picture of it, when there is one of the photo's shape) or else from a quick
+  // decode. 0; 1016 when it cannot be read, 1052 when its pixels are not RGB (the page says so
+  // and offers the way back).
+  int openPhoto(const QString& path, const QString& guid, const QImage& cached = QImage());
   // Whether the whole photo is still being read.
   bool isLoading() const;
   // Apply: the settings stored, back to the browse. Cancel: dropped, back to the browse.
