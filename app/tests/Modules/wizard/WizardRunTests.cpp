@@ -191,24 +191,31 @@ TEST_F(RunTest, AnUnknownModuleEndsTheRunWithOneCompletion) {
   EXPECT_TRUE(wizard->completedFiles().isEmpty());
 }
 
+// Left with apply, or with done in a non-destructive module (the edit module's Done), the first
+// file is written and its edit goes with the rest through the simple batch.
 TEST_F(RunTest, TheFirstFileIsEditedAndTheRestGoThroughTheSimpleBatch) {
-  Descs files;
-  QStringList outs;
-  for (int i = 1; i <= 3; ++i) {
-    outs << HomePath(QStringLiteral("out%1.tif").arg(i));
-    Append(files, Photo(QStringLiteral("in%1.jpg").arg(i)), outs.last());
+  for (const KTZExitMode exit : {kKTZExitModeApply, kKTZExitModeNonDestructive}) {
+    SCOPED_TRACE(int(exit));
+    HMSimpleBatchMgr::sCalls.clear();
+    opened.clear();
+    Descs files;
+    QStringList outs;
+    for (int i = 1; i <= 3; ++i) {
+      outs << HomePath(QStringLiteral("out%1-%2.tif").arg(i).arg(int(exit)));
+      Append(files, Photo(QStringLiteral("in%1.jpg").arg(i)), outs.last());
+    }
+    wizard->fileOptions.format = 3;
+    answers = {exit};
+    QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
+    ASSERT_EQ(wizard->startBatchPauseOnFirstFile(files, kEdit, HMConstants::kQVKTZPluginIDDevelop), 0);
+    EXPECT_EQ(WaitForCompletion(complete), 1);
+    EXPECT_EQ(Paths(wizard->completedFiles()), outs);  // the first file first
+    for (const QString& out : outs) EXPECT_TRUE(IsTiff(out)) << out.toStdString();
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(HMSimpleBatchMgr::sCalls.size(), 2);
+    EXPECT_EQ(HMSimpleBatchMgr::sCalls[1].section(' ', 0, 2),
+              QStringLiteral("applyPresetCopy 2 ") + HMConstants::kQVKTZPluginIDDevelop);
   }
-  wizard->fileOptions.format = 3;
-  answers = {kKTZExitModeApply};
-  QSignalSpy complete(wizard, &HMPluginWizard::pluginWizardComplete);
-  ASSERT_EQ(wizard->startBatchPauseOnFirstFile(files, kEdit, HMConstants::kQVKTZPluginIDDevelop), 0);
-  EXPECT_EQ(WaitForCompletion(complete), 1);
-  EXPECT_EQ(Paths(wizard->completedFiles()), outs);  // the first file first
-  for (const QString& out : outs) EXPECT_TRUE(IsTiff(out)) << out.toStdString();
-  EXPECT_EQ(opened.size(), 1);
-  ASSERT_EQ(HMSimpleBatchMgr::sCalls.size(), 2);
-  EXPECT_EQ(HMSimpleBatchMgr::sCalls[1].section(' ', 0, 2),
-            QStringLiteral("applyPresetCopy 2 ") + HMConstants::kQVKTZPluginIDDevelop);
 }
 
 TEST_F(RunTest, TheRawFileStaysAsItWasAndTheResultLandsBesideIt) {

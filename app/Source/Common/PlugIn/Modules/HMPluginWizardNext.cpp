@@ -29,28 +29,26 @@ void HMPluginWizard::pluginDeactivatedSlot(const HMPluginDeactivateInfo& info) {
     return;
   }
   if (info.pluginID == fPluginID && !fPreset) setPreset(info.preset);
-  if (info.exitMode == kKTZExitModeNonDestructive) {
-    // The module's own controller is the document as edited, every layer of it; a module that
-    // hands none leaves the current document as the work.
-    if (info.docCtrlr()) setDocCtrlr(info.docCtrlr());
-    postFinishedWithImage();
-    return;
-  }
-  if (info.exitMode != kKTZExitModeApply) return;
-  setDocCtrlr(info.docCtrlr());
+  // Done in a non-destructive module (the edit module) counts as apply does.
+  if (info.exitMode != kKTZExitModeApply && info.exitMode != kKTZExitModeNonDestructive) return;
+  // The module's own controller is the document as edited, every layer of it; a non-destructive
+  // module that hands none leaves the current document as the work.
+  if (info.docCtrlr() || info.exitMode == kKTZExitModeApply) setDocCtrlr(info.docCtrlr());
   if (fOperation != kOperationBatchPauseOnFirstFile) {
     postFinishedWithImage();
     return;
   }
-  // The first file's settings become the preset of the rest.
-  if (!fDocCtrlr) {
-    HMPluginMgrLog(1005, QStringLiteral("HMPluginWizard::pluginDeactivatedSlot() no settings of the first file"));
-    QV_LOG_EVENT(1005);
-    return;
+  // The first file's edit, as the user left it (the stored settings are those it was opened
+  // with), becomes the preset of the rest; a module that hands no controller leaves no edit to
+  // take, and the rest are written as they are.
+  CFDataRef archive = nullptr;
+  const int archived = fDocCtrlr ? fDocCtrlr->createArchive(archive) : 1005;
+  QVQtCF::Ref<CFDataRef> data(archive);
+  if (archived != 0 || !archive) {
+    HMPluginMgrLog(archived != 0 ? archived : 1005,
+                   QStringLiteral("HMPluginWizard::pluginDeactivatedSlot() no settings of the first file"));
+    data.reset(CFDataCreate(nullptr, nullptr, 0));
   }
-  const QByteArray& settings = fDocCtrlr->settings();
-  QVQtCF::Ref<CFDataRef> data(
-      CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(settings.constData()), CFIndex(settings.size())));
   auto* preset = new KTZPreset;
   preset->setInfo(data.get());
   setPreset(preset);
