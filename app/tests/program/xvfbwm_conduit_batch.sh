@@ -48,11 +48,13 @@ start
 wait_trace "browse: first screen complete" 120
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
 
-# save_now: a click on the save control of the job's document, as placed last after MARK.
+# save_now: a click on the save control of the job's document, as placed last after MARK; MARK
+# then stands just before the click (what the click brings is written after it).
 save_now() {
   line=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "conduit: save button " | tail -n 1)
   [ -n "$line" ] || fail "no save control"
   set -- ${line#*"conduit: save button "}
+  trace_mark
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
 }
 # brighter RESULT ORIGINAL: the result decodes at the original's size and is brighter by more
@@ -120,7 +122,6 @@ for i in 1 2; do
     echo "screenshot: $shot"
   fi
   save_now
-  trace_mark
 done
 wait "$C"
 status=$?

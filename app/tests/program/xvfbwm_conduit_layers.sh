@@ -66,11 +66,13 @@ answer() {
   [ -n "$line" ] || fail "no place of $1"
   click_centre ${line#*"sendto: question $1 "}
 }
-# save_now: a click on the save control of the job's document, as placed last after MARK.
+# save_now: a click on the save control of the job's document, as placed last after MARK; MARK
+# then stands just before the click (what the click brings is written after it).
 save_now() {
   line=$(tail -n +"$((MARK + 1))" "$T/trace" | grep -a "conduit: save button " | tail -n 1)
   [ -n "$line" ] || fail "no save control"
   set -- ${line#*"conduit: save button "}
+  trace_mark
   xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool click"
 }
 client_done() {
@@ -139,7 +141,6 @@ for name in l1 l2; do
   # Only the photo in hand: a document of one layer.
   tail -n +"$((MARK + 1))" "$T/trace" | grep -a "edit: layers .* target " | grep -q '|' && fail "$name opened with layers"
   save_now
-  trace_mark
 done
 client_done
 [ "$status" = 0 ] || fail "the new-photo client exited $status: $(cat "$T/client.out")"
