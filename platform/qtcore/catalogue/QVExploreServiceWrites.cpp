@@ -637,7 +637,10 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
     if (result != SQLITE_OK) return result;
     if (taken) return SQLITE_CONSTRAINT;
     if (other) result = ExploreDeleteTree(db, other, source, &changes);
-    if (result == SQLITE_OK) result = QVCatalogText::drop(db, id);
+    // The text index holds the name, not the folder: a move that keeps the name leaves an indexed
+    // entry as it is (a drop and add would write the same entry again, a segment of its own).
+    const bool reindex = old.name != name || !(old.flags & QVCatalogSchema::kFlagTextIndexed);
+    if (result == SQLITE_OK && reindex) result = QVCatalogText::drop(db, id);
     if (result != SQLITE_OK) return result;
     if (old.type == kExploreItemFolder) {
       const QVCatalogVolumes::Mount mount = QVCatalogVolumes::mountOf(target);
@@ -673,7 +676,7 @@ int QVExploreService::updatePath(const QVExploreKey& key, const QVQtPath& newPat
       s.bind(1, id).bind(2, folderId).bind(3, name).bind(4, QDateTime::currentSecsSinceEpoch());
       result = s.run();
     }
-    if (result == SQLITE_OK) result = QVCatalogText::add(db, id);
+    if (result == SQLITE_OK && reindex) result = QVCatalogText::add(db, id);
     if (result != SQLITE_OK) return result;
     _QVExploreServiceChange change;
     change.kind = _QVExploreServiceChange::kChanged;

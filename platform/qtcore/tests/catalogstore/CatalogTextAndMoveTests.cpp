@@ -99,6 +99,11 @@ TEST_F(CatalogTextAndMove, TheTextIndexFollowsNamesTitlesAndRemovals) {
   EXPECT_TRUE(Match("unse").isEmpty());
   EXPECT_EQ(Match("dusk"), QStringList{sunset});
 
+  // A move into another folder under the same name: still found by its name and title, once.
+  ASSERT_EQ(service->updatePath(key, QVQtPath(root + "/sub/dusk.jpg"), "test"), 0);
+  EXPECT_EQ(Match("dusk"), QStringList{sunset});
+  EXPECT_EQ(Match("bour"), QStringList{sunset});
+
   const QString market = Id(root + "/sub/market.jpg");
   EXPECT_EQ(Match("arke"), QStringList{market});
 
