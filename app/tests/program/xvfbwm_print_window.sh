@@ -4,8 +4,9 @@
 # with File chosen and no "No printers found." box; Contact with 3 columns and captions, two check
 # marks cleared in the filmstrip: "Page 1 of 1"; Print All asks where the PDF goes and writes one
 # page with five cells in the checked photos' colours and order. Opened again: Fit with one photo
-# per page, the fourth photo selected in the filmstrip, Print One writes a one-page PDF of that
-# photo. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
+# per page, not turned, the watermark on with a dark logo at the bottom right, the fourth photo
+# selected in the filmstrip, Print One writes a one-page PDF of that photo with the mark in that
+# corner only. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
 . "$(dirname "$0")/lib.sh"
 for tool in pdfinfo pdftoppm; do
   command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
@@ -122,6 +123,11 @@ for c, i in zip(cells, photos):
 PY
 }
 
+# A dark logo in the user's watermark folder.
+LOGOS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Zelk"
+mkdir -p "$LOGOS" && /usr/bin/convert -size 200x200 xc:black "$LOGOS/mark.png" || fail "no logo"
+chmod -R a+rwX "$ZELK_HOME/.local" 2>/dev/null
+
 menus_start
 pw_open
 pw_previews_loaded
@@ -161,7 +167,20 @@ pw_click fitButton
 pw_wait_state fitButton "enabled checked"
 pw_click photoPerPageCheckbox left
 pw_wait_state photoPerPageCheckbox "enabled checked"
+pw_click rotateToFitCheckbox left
+pw_wait_state rotateToFitCheckbox "enabled"
 wait_trace "print: pages 7 current 1" 30
+# The watermark: its pane opened, switched on, the dark logo (the last of the list) at the bottom right.
+pw_click watermarkPaneHeaderExpand
+wait_trace "print: control watermarkPaneSwitch " 30
+pw_click watermarkPaneSwitch left
+pw_wait_state watermarkPaneSwitch "enabled checked"
+n=$(windows_shown)
+pw_click mLogoCombo
+wait_windows_more "$n" 30
+xdotool key End Return || fail "xdotool keys in the logo list"
+pw_click mBtnLocation8
+pw_wait_state mBtnLocation8 "enabled checked"
 set -- $(pw_strip cell p4.jpg)
 xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 3)) click 1 || fail "xdotool click on p4.jpg"
 pw_previews_loaded
@@ -172,5 +191,24 @@ wait_more "$n" "print: save question " 60
 xdotool key --clearmodifiers ctrl+a && xdotool type --delay 5 "$OUT/one.pdf" && xdotool key Return || fail "xdotool"
 wait_trace "print: printed $OUT/one.pdf pages 1 failed 0 code 0" 120
 pdfinfo "$OUT/one.pdf" | grep -q "Pages: *1$" || fail "one: $(pdfinfo "$OUT/one.pdf")"
-pw_expect "$(pw_cells "$OUT/one.pdf" 06_one_page)" "4"
+pdftoppm -r 30 -singlefile "$OUT/one.pdf" "$T/one" || fail "pdftoppm one"
+python3 - "$T/one.ppm" <<'PY' || fail "the watermark is not in the photo's bottom right corner only"
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+px = head[3]
+at = lambda x, y: px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+ink = [(x, y) for y in range(h) for x in range(w) if min(at(x, y)) < 235]
+left, top = min(p[0] for p in ink), min(p[1] for p in ink)
+right, bottom = max(p[0] for p in ink), max(p[1] for p in ink)
+def corner(fx, fy):
+    return tuple(at(int(left + fx * (right - left)), int(top + fy * (bottom - top))))
+photo = (4 * 37 % 256, 4 * 91 % 256, 4 * 53 % 256)
+for fx, fy in ((0.06, 0.06), (0.94, 0.06), (0.06, 0.94)):
+    c = corner(fx, fy)
+    assert all(abs(a - b) <= 16 for a, b in zip(c, photo)), ("corner", fx, fy, c)
+assert max(corner(0.94, 0.94)) < 40, ("bottom right", corner(0.94, 0.94))
+PY
+pdftoppm -r 30 -png -singlefile "$OUT/one.pdf" "$SHOTS/06_one_page" || fail "pdftoppm one"
 stop

@@ -33,6 +33,7 @@
 #include "QVPrintFilmstrip.h"
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
+#include "QVPrintPaneWatermark.h"
 #include "QVPrintViewItem.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModalBackground.h"
@@ -165,14 +166,18 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   rightColumn->addWidget(scroll, 100);
   fPrinterPane = new QVPrintPanePrinter(controller, printers, this);
   fAreaPane = new QVPrintPanePrintArea(controller, this);
+  fWatermarkPane = new QVPrintPaneWatermark(controller, this);
   HMSettings* settings = HMSettings::sharedInstance();
   const struct {
     QWidget* pane;
     const char* header;
     bool open;
+    void (HMSettings::*remember)(bool);
   } rows[] = {
-      {fPrinterPane, "printerPaneHeader", settings->printPrinterPaneExpanded()},
-      {fAreaPane, "printAreaPaneHeader", settings->printPrintAreaPaneExpanded()},
+      {fPrinterPane, "printerPaneHeader", settings->printPrinterPaneExpanded(), &HMSettings::setPrinterPaneExpanded},
+      {fAreaPane, "printAreaPaneHeader", settings->printPrintAreaPaneExpanded(), &HMSettings::setPrintAreaPaneExpanded},
+      {fWatermarkPane, "watermarkPaneHeader", settings->printWatermarkPaneExpanded(),
+       &HMSettings::setPrintWatermarkPaneExpanded},
   };
   for (const auto& row : rows) {
     auto* frame = new ZarvoPane();
@@ -182,6 +187,20 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
     frame->setControlsWidget(row.pane);
     frame->setOpen(row.open);
     panes->insertPane(frame, -1, true);
+    // Each pane's expand button by its pane's name; its state is kept for the next window.
+    if (auto* expand = frame->findChild<QToolButton*>(QStringLiteral("paneExpandButton"))) {
+      expand->setObjectName(QLatin1String(row.header) + QStringLiteral("Expand"));
+      connect(expand, &QToolButton::clicked, this, [this, panes, frame, remember = row.remember] {
+        (HMSettings::sharedInstance()->*remember)(frame->isOpen());
+        // A pane opened is scrolled into sight once its controls are laid out.
+        if (frame->isOpen())
+          QTimer::singleShot(0, this, [this, panes, frame] {
+            panes->ensurePaneVisible(frame);
+            scheduleTrace();
+          });
+        scheduleTrace();
+      });
+    }
   }
   if (auto* paneColumn = qobject_cast<QVBoxLayout*>(panes->layout())) paneColumn->addStretch(1);
   auto* buttons = new QWidget(right);
@@ -231,6 +250,10 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
     updateUI();
   });
   connect(fAreaPane, &QVPrintPanePrintArea::changed, this, &QVPrintDialog::updateUI);
+  connect(fWatermarkPane, &QVPrintPaneWatermark::watermarkChanged, this, [this] {
+    fPreview->updatePreview();
+    scheduleTrace();
+  });
   connect(fFilmstrip, &QVPrintFilmstrip::checksChanged, this, &QVPrintDialog::onChecksChanged);
   connect(controller, &QVPrintController::previewsChanged, this, [this] {
     if (!fPrintingNow) fPreview->updatePreview();
@@ -445,6 +468,8 @@ void QVPrintDialog::traceControls() {
   QList<QWidget*> controls;
   for (QWidget* widget : findChildren<QWidget*>()) {
     if (widget->objectName().isEmpty() || !widget->isVisibleTo(this) || !widget->isVisible()) continue;
+    // A control scrolled out of its pane column is not where a click would reach it.
+    if (widget->visibleRegion().isEmpty()) continue;
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QSlider*>(widget) ||
         qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QLabel*>(widget) || qobject_cast<ZarvoPane*>(widget))
       controls.append(widget);

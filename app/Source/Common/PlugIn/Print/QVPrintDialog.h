@@ -1,5 +1,5 @@
 // The print window: the pages as they will print on the left (previews arriving as they load),
-// the printer and print area panes on the right, the filmstrip of the print's photos along the
+// the printer, print area and watermark panes on the right, the filmstrip of the print's photos along the
 // bottom, and Print One / Print All to the printer or into a PDF.
 #pragma once
 
@@ -23,6 +23,7 @@ class QVPrintController;
 class QVPrintFilmstrip;
 class QVPrintPanePrintArea;
 class QVPrintPanePrinter;
+class QVPrintPaneWatermark;
 class ZarvoModalBackground;
 
 class QVPrintDialog : public QDialog {
@@ -44,6 +45,7 @@ class QVPrintDialog : public QDialog {
   QVPrintPanePrinter* printerPane() const { return fPrinterPane; }
   QVPrintPanePrintArea* printAreaPane() const { return fAreaPane; }
   QVPrintFilmstrip* filmstrip() const { return fFilmstrip; }
+  QVPrintPaneWatermark* watermarkPane() const { return fWatermarkPane; }
   // The page Print One prints (from 1), 0 for every page.
   int printOnePage() const;
   // The pages on screen, counted from 0.
@@ -77,6 +79,7 @@ class QVPrintDialog : public QDialog {
   QPrintPreviewWidget* fPreview = nullptr;
   QVPrintPanePrinter* fPrinterPane = nullptr;
   QVPrintPanePrintArea* fAreaPane = nullptr;
+  QVPrintPaneWatermark* fWatermarkPane = nullptr;
   QVPrintFilmstrip* fFilmstrip = nullptr;
   QWidget* fBottom = nullptr;
   QLabel* fPagesLabel = nullptr;
