@@ -2,20 +2,41 @@
 // the print, the printer's setup restored and the print window run.
 #include <QPrinter>
 
+#include <thread>
+
 #include "IBRController.h"
 #include "QVLog.h"
 #include "QVPrintController.h"
 #include "QVPrintDialog.h"
 #include "QVPrinterInfoMgr.h"
+#include "QVProgress.h"
 #include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 void QVPrintController::print() {
   ++fRequests;
   QWidget* window = ZarvoMainWindow::activeWindow();
-  // Each print run asks for the printers again: one may have been added since.
+  // Each print run asks for the printers again (one may have been added since), on a worker
+  // behind "Getting Printer Information", whose Cancel leaves no list: a PDF can still be made.
   QVPrinterInfoMgr printers(sPrinterSourceForTesting ? sPrinterSourceForTesting() : QVPrinterInfoMgr::Source{});
-  if (int err = printers.enumerate(); err != 0 && err != 1007) QV_LOG_EVENT(err);
+  {
+    ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+    progress->setTitle(QVPrinterInfoMgr::tr("Getting Printer Information"));
+    const int handle = progress->beginProgress(window, 0);
+    progress->setCancelEnabled(true);
+    progress->setCancelVisible(true);
+    QVProgressRef run = progress->copyCurrentProgress();
+    int listed = 0;
+    std::thread worker([&] {
+      listed = printers.enumerate([run] { return run && QVProgressGetCancel(run); });
+      progress->endProgress(handle);
+    });
+    progress->runProgressIndeterminate(QVPrinterInfoMgr::tr("Getting Printer Information"), handle);
+    worker.join();
+    if (run) QVProgressRelease(run);
+    if (listed != 0 && listed != 1007) QV_LOG_EVENT(listed);
+  }
 
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setDuplex(QPrinter::DuplexNone);
