@@ -11,7 +11,7 @@
 # photo shows a smaller picture first and the whole photo once it is decoded. A raw shows its own
 # picture at its own size, then the developed photo, and its width doubled gives 1200 x 800, drawn
 # tile by tile at 100 % until every tile in view is sharp; a CMYK
-# photo is refused on the page with the way back. Screens in
+# photo is refused on the page with the way back (the button, or Escape). Screens in
 # <build>/screenshots/resize_module_{fit,inches,second,browse,raw,100,cmyk}.png.
 . "$(dirname "$0")/lib.sh"
 catalogued_photos resize_module 2 1200x800
@@ -146,6 +146,15 @@ screenshot resize_module_cmyk >/dev/null
 trace_mark
 click_traced "resize: button Back to Browse"
 wait_trace_after "$MARK" "browse: " 30
+wait_trace_after "$MARK" "resize: longest gap " 30
+stop TERM
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+# Escape is the same way out.
+start --PLUGIN=com.tesquali.ktz.resize "$T/cmyk.tif"
+wait_trace "resize: button Back to Browse " 60
+wait_window 30 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"
+trace_mark
+xdotool key Escape || fail "xdotool key"
 wait_trace_after "$MARK" "resize: longest gap " 30
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

@@ -6,6 +6,7 @@
 // the gallery wrap's wings it draws around the photo.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -339,11 +340,21 @@ TEST_F(ResizeModule, AReadThatTakesTooLongIsGivenUpAndCancelled) {
   EXPECT_FALSE(plugin.isLoading());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 2; }, 60000));
 
+  // So does Escape, the way out while it loads; once the photo shows, Escape drops nothing.
+  ASSERT_EQ(plugin.openPhoto(Picture("slow3.png", 300, 200, Qt::blue), QString()), 0);
+  EXPECT_TRUE(plugin.isLoading());
+  plugin.page()->activateWindow();
+  plugin.page()->setFocus();
+  QTest::keyClick(plugin.page(), Qt::Key_Escape);
+  EXPECT_FALSE(plugin.isLoading());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 3; }, 60000));
+
   // Without the slow source the next photo loads whole.
   GDDocLoadJob::setHookForTests({});
   ASSERT_EQ(plugin.openPhoto(Picture("quick.png", 300, 200, Qt::blue), QString()), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
   EXPECT_FALSE(Unavailable());
+  EXPECT_FALSE(plugin.page()->findChild<QAction*>(QStringLiteral("resizeEscapeAction"))->isEnabled());
 }
 
 // With the wrap on, the fit takes the whole wrapped picture: the photo inset by the wings, the

@@ -58,8 +58,13 @@ GDPlugin::GDPlugin()
 }
 
 GDPlugin::~GDPlugin() {
-  // A read still running tells this object when it ends: it is cancelled and waited for.
-  stopLoad();
+  // A read still running tells this object when it ends: it is cancelled and waited for (the
+  // page may be gone already).
+  if (fLoadCancel) {
+    QVProgressSetCancel(fLoadCancel, true);
+    QVProgressRelease(fLoadCancel);
+    fLoadCancel = nullptr;
+  }
   QThreadPool::globalInstance()->waitForDone();
   for (const auto& [generation, input] : fLoadedInputs) QVImageRelease(input);
 }
@@ -219,6 +224,15 @@ void GDPlugin::buildPage(QWidget* parent) {
   });
   fPage->addAction(undo);
   fPage->addAction(redo);
+  // Escape is the way out while a photo is still being read or cannot be shown (never a key
+  // that drops settings being made).
+  fEscape = new QAction(tr("Back to Browse"), fPage);
+  fEscape->setObjectName(QStringLiteral("resizeEscapeAction"));
+  fEscape->setShortcut(QKeySequence(Qt::Key_Escape));
+  fEscape->setShortcutContext(Qt::WindowShortcut);
+  fEscape->setEnabled(false);
+  connect(fEscape, &QAction::triggered, this, &GDPlugin::cancelAndLeave);
+  fPage->addAction(fEscape);
   fPage->setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -260,6 +274,7 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid, const QImage& 
   QVProgressRef cancel = fLoadCancel;
   QVProgressRetain(cancel);
   fLoadTimer->start(sLoadTimeLimitMs);
+  if (fEscape) fEscape->setEnabled(true);
   QThreadPool::globalInstance()->start([this, path, generation, cancel] {
     QImage full;
     const int code = GDDocLoadJob::run(path, cancel, &full);
@@ -289,6 +304,7 @@ bool GDPlugin::isLoading() const { return fLoadCancel != nullptr; }
 
 void GDPlugin::stopLoad() {
   fLoadTimer->stop();
+  if (fEscape) fEscape->setEnabled(fUnavailable && fUnavailable->isVisibleTo(fPage));
   if (!fLoadCancel) return;
   QVProgressSetCancel(fLoadCancel, true);
   QVProgressRelease(fLoadCancel);
@@ -303,6 +319,7 @@ void GDPlugin::showAvailable(bool available, const QString& why) {
   fBack->setVisible(!available);
   fApply->setEnabled(available);
   fSubView->setEnabled(available);  // every pane of the column
+  fEscape->setEnabled(!available || fLoadCancel);
   if (!available) QTimer::singleShot(0, this, [this] { traceButtons(); });
 }
 

@@ -21,6 +21,7 @@ class GDPaneDocumentSize;
 class GDPresetPanel;
 class GDSubView;
 class GDView;
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -159,6 +160,7 @@ class GDPlugin : public KTZPluginBase {
   QPushButton* fCancel = nullptr;
   QLabel* fUnavailable = nullptr;
   QPushButton* fBack = nullptr;
+  QAction* fEscape = nullptr;
   bool fLeaving = false;
   int fGeneration = 0;  // of the photo shown; a load of another is stale
   QSize fPhotoSize;
