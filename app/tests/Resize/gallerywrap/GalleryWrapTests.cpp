@@ -304,7 +304,8 @@ TEST(GalleryWrap, AWrappedDocumentGrowsByTheWingsOnEverySide) {
 
 // The screen render of a wrapped picture at half size: wings of half the thickness drawn as the
 // screen road draws them, and the fold along the picture's edge: a white line two pixels wide
-// centred on it with a black pixel either side. With tiles on the screen shows no wings.
+// centred on it with a black pixel either side, or left to a view that draws it itself. With tiles
+// on the screen shows no wings.
 TEST(GalleryWrap, TheScreenRenderWrapsAtItsScaleWithTheFoldLine) {
   QVImageRef photo = Noise(300, 200, 16);
   GDBundleDocumentSize b(int64_t(64) << 30);
@@ -346,6 +347,16 @@ TEST(GalleryWrap, TheScreenRenderWrapsAtItsScaleWithTheFoldLine) {
               {100, 31, 255}, {100, 133, 0}};
   for (const auto& f : fold)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(out.at(f.x, f.y, c), f.value) << f.x << "," << f.y;
+  // The fold left for the view to draw itself: the screen road's pixels, and the fold's rectangle.
+  QVImageRelease(drawn);
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn, false), 0);
+  EXPECT_EQ(Samples(drawn).data, plain.data);
+  const std::vector<_QVRectF> outlines = stack->screenOutlines(150, 100, 0.5);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].x, 32.0f);
+  EXPECT_EQ(outlines[0].y, 32.0f);
+  EXPECT_EQ(outlines[0].width, 150.0f);
+  EXPECT_EQ(outlines[0].height, 100.0f);
   QVImageRelease(road);
   QVImageRelease(drawn);
 

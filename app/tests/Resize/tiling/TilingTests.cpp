@@ -394,9 +394,9 @@ QVImageRef Flat(int w, int h, uint8_t grey) {
 }
 
 // The screen's grid: the tiles at the render's scale, each outline a white line two pixels wide
-// centred on the tile's edge with a black pixel either side, neighbours the overlap apart, and the
-// lines alone on clear pixels when asked; the grid left out when the overlays are hidden or tiling
-// is off.
+// centred on the tile's edge with a black pixel either side, neighbours the overlap apart, or left
+// to a view that draws the outlines itself; the grid left out when the overlays are hidden or
+// tiling is off.
 TEST(TileDocs, TheScreenRenderDrawsTheGridAtItsScale) {
   // 600 x 400 output pixels, tiles of 240 x 300 with a 15 pixel overlap: at half size tiles of
   // 120 x 150 every 112.5 x 142.5 pixels, so the left edge of the second column lies at 113 and
@@ -433,27 +433,28 @@ TEST(TileDocs, TheScreenRenderDrawsTheGridAtItsScale) {
   for (const auto& point : points) EXPECT_EQ(at(point.x, point.y), point.value) << point.what;
   QVImageRelease(drawn);
 
-  // The lines alone, for a view that paints over the photo first: opaque where the grid is, clear
-  // elsewhere.
-  QVImageRef lines = nullptr;
-  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn, &lines), 0);
-  ASSERT_NE(lines, nullptr);
-  ASSERT_EQ(QVImageGetNumPlanes(lines), 4);
-  std::vector<uint8_t> l(300 * 200 * 4);
-  ASSERT_EQ(QVImageRead(lines, {0, 0, 300, 200}, 0, 3, l.data(), 300 * 4), 0);
-  for (const auto& point : points) {
-    const uint8_t* px = l.data() + (size_t(point.y) * 300 + point.x) * 4;
-    EXPECT_EQ(px[3], point.value == 128 ? 0 : 255) << point.what;
-    if (point.value != 128) EXPECT_EQ(px[0], point.value) << point.what;
-  }
-  QVImageRelease(lines);
+  // The lines left for the view to draw itself: the picture as it came, and the tiles' outlines
+  // at the scale, each cut to the picture.
+  ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn, false), 0);
+  EXPECT_EQ(drawn, shown);
   QVImageRelease(drawn);
+  const std::vector<_QVRectF> outlines = stack->screenOutlines(300, 200, 0.5);
+  const _QVRectF expected[] = {{0, 0, 120, 150},       {112.5f, 0, 120, 150},       {225, 0, 75, 150},
+                               {0, 142.5f, 120, 57.5f}, {112.5f, 142.5f, 120, 57.5f}, {225, 142.5f, 75, 57.5f}};
+  ASSERT_EQ(outlines.size(), 6u);
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    EXPECT_FLOAT_EQ(outlines[i].x, expected[i].x) << i;
+    EXPECT_FLOAT_EQ(outlines[i].y, expected[i].y) << i;
+    EXPECT_FLOAT_EQ(outlines[i].width, expected[i].width) << i;
+    EXPECT_FLOAT_EQ(outlines[i].height, expected[i].height) << i;
+  }
 
   // Hidden (the crop tool), or with tiling off: the picture as it came.
   stack->setShowOverlays(false);
   ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);
   EXPECT_EQ(drawn, shown);
   QVImageRelease(drawn);
+  EXPECT_TRUE(stack->screenOutlines(300, 200, 0.5).empty());
   stack->setShowOverlays(true);
   doc->setTilingEnabled(false);
   ASSERT_EQ(stack->createScreenImage(shown, 0.5, 1.0, &drawn), 0);

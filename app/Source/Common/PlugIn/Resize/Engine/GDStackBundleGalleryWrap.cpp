@@ -113,10 +113,9 @@ int GDStackBundleGalleryWrap::wrapImage(QVImageRef image, QVImageRef* outImage, 
 }
 
 int GDStackBundleGalleryWrap::createPreviewImage(QVImageRef input, double scale, double devicePixelRatio,
-                                                 QVImageRef* outImage, _QVRectF* outFold) const {
+                                                 QVImageRef* outImage, bool fold) const {
   if (!outImage) return 1005;
   *outImage = nullptr;
-  if (outFold) *outFold = {0, 0, 0, 0};
   if (!input) return 1005;
   if (!fShowWrap) {
     QVImageRetain(input);
@@ -131,14 +130,17 @@ int GDStackBundleGalleryWrap::createPreviewImage(QVImageRef input, double scale,
   for (int i = 0; i < 4; ++i) wings.color[i] = float(fColor[i]);
   QVImageRef wrapped = nullptr;
   if (int err = wings.previewImage(input, &wrapped)) return err;
+  if (!fold) {
+    *outImage = wrapped;
+    return 0;
+  }
   // The fold: where the canvas turns round the frame, the picture's own edge.
   const _QVRect inner = QVImageGetBounds(input);
   const _QVRect outer = QVImageGetBounds(wrapped);
   const float t = float(outer.width - inner.width) / 2.0f;
-  const _QVRectF fold{float(outer.x) + t, float(outer.y) + t, float(inner.width), float(inner.height)};
-  if (outFold) *outFold = fold;
+  const _QVRectF edge{float(outer.x) + t, float(outer.y) + t, float(inner.width), float(inner.height)};
   const int err = QVCoreFilterTileGridOverlay::drawOutlines(
-      wrapped, {fold}, QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
+      wrapped, {edge}, QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
       QVCoreFilterTileGridOverlay::strokeWidthFor(devicePixelRatio), outImage);
   QVImageRelease(wrapped);
   return err;

@@ -57,10 +57,10 @@ class GDStackBundleGalleryWrap : public QVCoreStackBundle {
   // thickness(pixels) times scale around it as the screen road draws them (mirrored or stretched,
   // softened by a box blur of radius 5 times scale, tinted), and the fold line along the
   // picture's edge in lines of 2 and 3 times the screen's device pixel ratio. With the wrap not
-  // shown, the input with one more reference. One reference in outImage, the fold's rectangle in
-  // it in outFold (empty without one); 0; the filters' codes.
+  // shown, the input with one more reference. Without fold the wings alone. One reference in
+  // outImage; 0; the filters' codes.
   int createPreviewImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage,
-                         _QVRectF* outFold = nullptr) const;
+                         bool fold = true) const;
   // The host's keys: "GalleryWrapEnabled", "GalleryWrapMethod", "GalleryWrapThickness" (pixels),
   // "GalleryWrapUnits" (0), the overlay colour and "GalleryWrapApplyToNewLayer" (false). 0.
   int savePhotoShopInfo(CFMutableDictionaryRef info) const;

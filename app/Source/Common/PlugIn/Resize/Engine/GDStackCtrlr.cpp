@@ -19,7 +19,6 @@
 #include "GDStackGroupResize.h"
 #include "GDStackMips.h"
 #include "QVCoreFilterMgr.h"
-#include "QVCoreFilterTileGridOverlay.h"
 #include "QVCoreImage.h"
 #include "QVCoreStackCreateImageParams.h"
 #include "QVGeometry.h"
@@ -461,43 +460,33 @@ int GDStackCtrlr::renderImage(QVImageRef* outImage, QVProgressRef progress, doub
 }
 
 int GDStackCtrlr::createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage,
-                                    QVImageRef* outLines) const {
+                                    bool drawLines) const {
   if (!outImage) return 1005;
   *outImage = nullptr;
   if (!input) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
-  if (outLines) *outLines = nullptr;
   // Tiles are wrapped each on its own, which the screen does not show: the grid alone then.
-  std::vector<_QVRectF> outlines;
   const GDStackBundleTiling* tiling = tilingBundle();
+  if (wrapApplies()) return galleryWrapBundle()->createPreviewImage(input, scale, devicePixelRatio, outImage, drawLines);
+  if (drawLines && tiling && tiling->enabled()) return tiling->createPreviewImage(input, scale, devicePixelRatio, outImage);
+  QVImageRetain(input);
+  *outImage = input;
+  return 0;
+}
+
+std::vector<_QVRectF> GDStackCtrlr::screenOutlines(int32_t width, int32_t height, double scale) const {
+  if (width <= 0 || height <= 0) return {};
   if (wrapApplies()) {
-    _QVRectF fold{0, 0, 0, 0};
-    if (int err = galleryWrapBundle()->createPreviewImage(input, scale, devicePixelRatio, outImage, &fold)) return err;
-    if (fold.width > 0 && fold.height > 0) outlines.push_back(fold);
-  } else if (tiling && tiling->enabled()) {
-    if (int err = tiling->createPreviewImage(input, scale, devicePixelRatio, outImage)) return err;
-    outlines = tiling->screenOutlines(QVImageGetBounds(input), scale);
-  } else {
-    QVImageRetain(input);
-    *outImage = input;
+    // As the wings' screen road makes them: the whole part of the thickness at the scale.
+    const double scaled = double(galleryWrapBundle()->thicknessPixels()) * scale;
+    const float t = std::isfinite(scaled) && scaled > 0 ? float(int32_t(scaled)) : 0.0f;
+    return {{t, t, float(width), float(height)}};
   }
-  if (!outLines || outlines.empty()) return 0;
-  // The outlines alone, on clear pixels of the picture's size.
-  QVImageRef clear = nullptr;
-  if (QVImageCreateWithParams2(QVImageGetBounds(*outImage), 8, 4, kQVColorSpaceRGB, 1, kQVImageDataSourceMemory,
-                               &clear) != 0 ||
-      !clear) {
-    QV_LOG_EVENT(1002);
-    return 1002;
-  }
-  const int err = QVCoreFilterTileGridOverlay::drawOutlines(clear, outlines,
-                                                            QVCoreFilterTileGridOverlay::lineWidthFor(devicePixelRatio),
-                                                            QVCoreFilterTileGridOverlay::strokeWidthFor(devicePixelRatio),
-                                                            outLines);
-  QVImageRelease(clear);
-  return err;
+  const GDStackBundleTiling* tiling = tilingBundle();
+  if (tiling && tiling->enabled()) return tiling->screenOutlines({0, 0, width, height}, scale);
+  return {};
 }
 
 bool GDStackCtrlr::renderGeometry(_QVRect& outCrop, GDFilterResize& outFilter, double extraScale) const {

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "GDFilterResize.h"
 #include "GDResizeTypes.h"
@@ -198,12 +199,14 @@ class GDStackCtrlr : public PCStackCtrlr {
   // The screen render's overlays over a picture of the render (the cropped output at scale, the
   // wings not yet around it), for a screen of devicePixelRatio: the gallery wrap's wings and fold
   // line when the wrap applies, else the tile grid when tiling is on, else the input with one
-  // more reference (one reference in outImage). With outLines, the grid's or the fold's lines
-  // alone on clear pixels of the picture's size too (8-bit RGBA, one reference; null when none
-  // is drawn), for a view that paints something else over the photo before them. 0; 1005 for a
-  // missing input; 1002; the bundles' codes.
+  // more reference (one reference in outImage). Without drawLines the fold and the grid are left
+  // out (a view that paints them itself, screenOutlines). 0; 1005 for a missing input; the
+  // bundles' codes.
   int createScreenImage(QVImageRef input, double scale, double devicePixelRatio, QVImageRef* outImage,
-                        QVImageRef* outLines = nullptr) const;
+                        bool drawLines = true) const;
+  // The rectangles whose outlines that render draws, in its picture's pixels (the wings included),
+  // for a cropped output of width x height at scale: the fold around the photo, the tiles, or none.
+  std::vector<_QVRectF> screenOutlines(int32_t width, int32_t height, double scale) const;
   // What that render does: the crop of the base it scales, its resize filter and its output size;
   // a scale cut to the pixel budget is logged. 0; 1002 without pixels or a document-size bundle;
   // 1005 for an empty crop or one outside the base.

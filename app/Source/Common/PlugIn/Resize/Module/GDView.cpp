@@ -16,11 +16,12 @@
 #include "GDViewTiles.h"
 #include "HMImageDataProvider.h"
 #include "HMUtils.h"
+#include "QVCoreFilterTileGridOverlay.h"
 #include "QVImage.h"
 #include "QVPreviewSvc.h"
 
 namespace {
-// The longest side of the screen render of the crop: a zoom past it enlarges that render.
+// The longest side of the screen render of the crop.
 constexpr int kScreenPictureSide = 4096;
 }  // namespace
 
@@ -159,21 +160,28 @@ double GDView::displayScale() const {
   return std::max(fit, 1e-6);
 }
 
-QImage GDView::screenPicture(double screenPerOutput) {
+double GDView::screenPictureScale(double screenPerOutput) const {
+  // The screen's own scale while the picture fits the view (the fit, a small output zoomed);
+  // past that the picture is made at the view's size and enlarged, its lines drawn apart.
+  const QSize output = fOutput.isValid() && !fOutput.isEmpty() ? fOutput : fPhoto;
+  const double side = std::max(output.width(), output.height());
+  const double view = std::min<double>(std::max(width(), height()), kScreenPictureSide);
+  return std::min(screenPerOutput, view / side);
+}
+
+QImage GDView::screenPicture(double scale, bool lines) {
   if (fCompare || !fStack || fImage.isNull()) return {};
   const GDStackBundleTiling* tiling = fStack->tilingBundle();
   if (!fStack->wrapApplies() && !(tiling && tiling->enabled() && tiling->showOverlay())) return {};
-  // The screen's own scale, so that the lines stay sharp, up to the longest side the screen
-  // render has (a zoom past it enlarges that render).
-  const QSize output = fOutput.isValid() && !fOutput.isEmpty() ? fOutput : fPhoto;
-  const double scale = std::min(screenPerOutput, double(kScreenPictureSide) / std::max(output.width(), output.height()));
   if (fScreen.isNull() || fScreenImageKey != fImage.cacheKey() || fScreenSerial != fSettingsSerial ||
-      std::abs(fScreenScale - scale) > 1e-9) {
+      std::abs(fScreenScale - scale) > 1e-9 || fScreenHasLines != lines) {
     fScreen = QImage();
     fScreenImageKey = fImage.cacheKey();
     fScreenSerial = fSettingsSerial;
     fScreenScale = scale;
+    fScreenHasLines = lines;
     // The crop in the picture's pixels, brought to the output's size at the scale.
+    const QSize output = fOutput.isValid() && !fOutput.isEmpty() ? fOutput : fPhoto;
     const QRectF crop = shownPhotoRect();
     const QSize size(std::max(1, int(std::lround(output.width() * scale))),
                      std::max(1, int(std::lround(output.height() * scale))));
@@ -181,26 +189,56 @@ QImage GDView::screenPicture(double screenPerOutput) {
     const QImage& base = paintedImage(crop, QSizeF(size), &from);
     const QImage cut = base.copy(from.toAlignedRect()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVImageRef input = HMImageDataProvider::createImageFromPicture(cut);
-    fScreenLines = QImage();
-    QVImageRef drawn = nullptr, lines = nullptr;
-    if (input && fStack->createScreenImage(input, scale, 1.0, &drawn, &lines) == 0 && drawn) {
+    QVImageRef drawn = nullptr;
+    if (input && fStack->createScreenImage(input, scale, 1.0, &drawn, lines) == 0 && drawn) {
       QImage picture;
       if (QVPreviewSvc::pictureOfImage(drawn, &picture) == 0) {
         fScreen = picture;
         fScreenInset = QSize((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2);
       }
-      // The lines alone, for painting them again over an enlargement drawn on the photo.
-      const _QVRect bounds = lines ? QVImageGetBounds(lines) : _QVRect{0, 0, 0, 0};
-      QImage layer(bounds.width, bounds.height, QImage::Format_RGBA8888);
-      if (lines && !layer.isNull() &&
-          QVImageRead(lines, bounds, 0, 3, layer.bits(), int64_t(layer.bytesPerLine())) == 0)
-        fScreenLines = layer;
     }
-    if (lines) QVImageRelease(lines);
     if (drawn) QVImageRelease(drawn);
     if (input) QVImageRelease(input);
   }
   return fScreen;
+}
+
+QImage GDView::screenLines(const QRect& visible, double screenPerOutput) {
+  if (!fStack || visible.isEmpty()) return {};
+  const QRect picture = fPictureRect.toRect();
+  if (!fLines.isNull() && fLinesSerial == fSettingsSerial && fLinesVisible == visible && fLinesPicture == picture &&
+      std::abs(fLinesScale - screenPerOutput) < 1e-9)
+    return fLines;
+  fLines = QImage();
+  fLinesSerial = fSettingsSerial;
+  fLinesVisible = visible;
+  fLinesPicture = picture;
+  fLinesScale = screenPerOutput;
+  // The picture's outlines at the screen's scale, only where the view shows them.
+  const QSize output = fOutput.isValid() && !fOutput.isEmpty() ? fOutput : fPhoto;
+  std::vector<_QVRectF> rects =
+      fStack->screenOutlines(int32_t(std::lround(output.width() * screenPerOutput)),
+                             int32_t(std::lround(output.height() * screenPerOutput)), screenPerOutput);
+  if (rects.empty()) return {};
+  for (_QVRectF& r : rects) {
+    r.x += float(picture.x() - visible.x());
+    r.y += float(picture.y() - visible.y());
+  }
+  QVImageRef clear = nullptr, drawn = nullptr;
+  if (QVImageCreateWithParams2({0, 0, visible.width(), visible.height()}, 8, 4, kQVColorSpaceRGB, 1,
+                               kQVImageDataSourceMemory, &clear) == 0 &&
+      clear &&
+      QVCoreFilterTileGridOverlay::drawOutlines(clear, rects, QVCoreFilterTileGridOverlay::lineWidthFor(1.0),
+                                                QVCoreFilterTileGridOverlay::strokeWidthFor(1.0), &drawn) == 0 &&
+      drawn) {
+    QImage layer(visible.size(), QImage::Format_RGBA8888);
+    if (!layer.isNull() && QVImageRead(drawn, {0, 0, visible.width(), visible.height()}, 0, 3, layer.bits(),
+                                       int64_t(layer.bytesPerLine())) == 0)
+      fLines = layer;
+  }
+  if (drawn) QVImageRelease(drawn);
+  if (clear) QVImageRelease(clear);
+  return fLines;
 }
 
 void GDView::paintEvent(QPaintEvent* event) {
@@ -217,12 +255,14 @@ void GDView::paintEvent(QPaintEvent* event) {
   fPhotoRect = target.adjusted(wing * scale, wing * scale, -wing * scale, -wing * scale);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   const double screenPerOutput = scale / outputPerPhoto();
-  const QImage picture = screenPicture(screenPerOutput);
+  const double pictureScale = screenPictureScale(screenPerOutput);
+  const bool sharp = std::abs(pictureScale - screenPerOutput) < 1e-9;
+  const QImage picture = screenPicture(pictureScale, sharp);
   if (!picture.isNull()) {
     // Made at the screen's scale, the picture is painted pixel for pixel on whole pixels (its
-    // size may differ from the layout's by the rounding of the wings); a zoom past the render's
-    // longest side enlarges it into the layout's place.
-    if (std::abs(fScreenScale - screenPerOutput) < 1e-9) {
+    // size may differ from the layout's by the rounding of the wings); made smaller, it is
+    // enlarged into the layout's place.
+    if (sharp) {
       fPictureRect = QRectF(std::round((width() - picture.width()) / 2.0), std::round((height() - picture.height()) / 2.0),
                             picture.width(), picture.height());
       fPhotoRect = fPictureRect.adjusted(fScreenInset.width(), fScreenInset.height(), -fScreenInset.width(),
@@ -236,9 +276,14 @@ void GDView::paintEvent(QPaintEvent* event) {
     const QImage& base = paintedImage(crop, fPhotoRect.size(), &from);
     painter.drawImage(fPhotoRect, base, from);
   }
-  // An enlargement drawn over the photo would hide the grid and the fold: they go over it again.
-  if (paintTiles(painter, fPhotoRect) && !picture.isNull() && !fScreenLines.isNull())
-    painter.drawImage(fPictureRect, fScreenLines);
+  // The grid and the fold over an enlargement drawn on the photo, or over a picture made smaller
+  // than the screen's: drawn sharp at the screen's scale where the view shows them.
+  const bool enlarged = paintTiles(painter, fPhotoRect);
+  if (!picture.isNull() && (enlarged || !sharp)) {
+    const QRect visible = fPictureRect.toAlignedRect() & rect();
+    const QImage lines = screenLines(visible, screenPerOutput);
+    if (!lines.isNull()) painter.drawImage(visible.topLeft(), lines);
+  }
   tracePicture();
 }
 

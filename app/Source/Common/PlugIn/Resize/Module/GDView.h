@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include "CBaseCore.h"
@@ -76,9 +77,15 @@ class GDView : public QWidget {
   double wingInPhotoPixels() const;
   // The output's pixels per photo pixel (before: one).
   double outputPerPhoto() const;
-  // The crop with the overlays made at a screen scale (screen pixels per output pixel), its
-  // longest side at most 4096 pixels; null when nothing is drawn over the photo.
-  QImage screenPicture(double screenPerOutput);
+  // The scale the screen picture is made at for a screen scale (screen pixels per output pixel):
+  // that scale while the picture fits the view, else the view's size (at most 4096 pixels).
+  double screenPictureScale(double screenPerOutput) const;
+  // The crop with its wings made at scale, the grid's or the fold's lines drawn when lines; null
+  // when nothing is drawn over the photo.
+  QImage screenPicture(double scale, bool lines);
+  // The lines alone at the screen's scale over the visible part of the picture (clear pixels
+  // elsewhere); null without any.
+  QImage screenLines(const QRect& visible, double screenPerOutput);
   void tracePicture();
   void showTurned();
 
@@ -98,7 +105,12 @@ class GDView : public QWidget {
   QVRef<GDStackCtrlr> fStack;
   // The last screen picture and what it was made of.
   QImage fScreen;
-  QImage fScreenLines;  // its grid or fold lines alone, on clear pixels
+  bool fScreenHasLines = true;
+  // The last lines drawn apart and where.
+  QImage fLines;
+  int fLinesSerial = -1;
+  QRect fLinesVisible, fLinesPicture;
+  double fLinesScale = 0.0;
   qint64 fScreenImageKey = 0;
   double fScreenScale = 0.0;
   QSize fScreenInset;  // the wings' thickness in the screen picture's pixels
