@@ -3,7 +3,8 @@
 # program without root's right to pass permissions: seven photos selected, the print window opens
 # with File chosen and no "No printers found." box; Contact with 3 columns and captions, two check
 # marks cleared in the filmstrip: "Page 1 of 1"; Print All asks where the PDF goes and writes one
-# page with five cells in the checked photos' colours and order. Opened again: Fit with one photo
+# page with five cells in the checked photos' colours and order. Opened again: the sheet's settings
+# are kept; Fit with one photo
 # per page, not turned, the watermark on with a dark logo at the bottom right, the fourth photo
 # selected in the filmstrip, Print One writes a one-page PDF of that photo with the mark in that
 # corner only. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
@@ -161,8 +162,11 @@ pdfinfo "$OUT/sheet.pdf" | grep -q "Pages: *1$" || fail "sheet: $(pdfinfo "$OUT/
 pw_expect "$(pw_cells "$OUT/sheet.pdf" 04_sheet_page)" "1 3 5 6 7"
 wait_windows_back 1 "the print window"
 
+# Opened again, the window remembers the sheet (kept for PDF files, there being no printer); then
 # Fit, one photo per page, the fourth photo selected: Print One prints its page only.
 pw_open
+pw_wait_state contactButton "enabled checked"
+pw_wait_state columnsSlider "enabled value 3"
 pw_click fitButton
 pw_wait_state fitButton "enabled checked"
 pw_click photoPerPageCheckbox left

@@ -205,9 +205,13 @@ bool QVPrintController::portraitOrientation() const {
 int QVPrintController::restoreSettings() {
   if (!fPrinter) return 1005;
   HMSettings* store = HMSettings::sharedInstance();
+  // Without a printer the choices made for PDF files are kept under a name of their own, until
+  // a printer is there.
+  const QString fileSetup = QStringLiteral("PDF");
   QString group = store->printGroupName();
-  if (group.isEmpty()) {
+  if (group.isEmpty() || (group == fileSetup && !QPrinterInfo::defaultPrinterName().isEmpty())) {
     group = QPrinterInfo::defaultPrinterName();
+    if (group.isEmpty()) group = fileSetup;
     store->setPrintGroupName(group);
   }
   QVPrintSettings settings;
