@@ -1,8 +1,8 @@
 #!/bin/sh
 # The conduit timed (release tree), under a private X server with a window manager:
 #   1. the round trip of "check_conduit_status" (the conduit's own answer) against "ping" (the
-#      main window's, the protocol's floor): 1,000 of each on one connection to a running Vintrel,
-#      the median of each and their ratio;
+#      main window's, the protocol's floor): 1,000 of each in turns (after 100 of each unmeasured)
+#      on one connection to a running Vintrel, the median of each and their ratio;
 #   2. conduitclient --edit from its start to "conduit: document open", with no Vintrel running
 #      (it starts Vintrel) and with Vintrel running; the machine's processor count with them.
 #   bench/conduit/run.sh BUILD_DIR
@@ -70,18 +70,22 @@ while time.time() < deadline:
         conn = None
     time.sleep(0.2)
 assert conn, "Vintrel did not become ready"
-def times(cmd):
-    out = []
-    for _ in range(1000):
-        t = time.perf_counter()
-        conn.request("GET", "/layers?cmd=" + cmd)
-        body = conn.getresponse().read()
-        out.append((time.perf_counter() - t) * 1e6)
-    return statistics.median(out), body
-ping, _ = times("ping")
-status, body = times("check_conduit_status")
+def once(cmd):
+    t = time.perf_counter()
+    conn.request("GET", "/layers?cmd=" + cmd)
+    body = conn.getresponse().read()
+    return (time.perf_counter() - t) * 1e6, body
+# Taken in turns, so that neither command gets the connection warm or the machine quiet alone.
+for _ in range(100):
+    once("ping"), once("check_conduit_status")
+pings, statuses = [], []
+for _ in range(1000):
+    pings.append(once("ping")[0])
+    spent, body = once("check_conduit_status")
+    statuses.append(spent)
 assert b"app_ready_to_run" in body, body
-print("1 round trip (median of 1,000): check_conduit_status %.0f us, ping %.0f us: %.2f x" % (status, ping, status / ping))
+ping, status = statistics.median(pings), statistics.median(statuses)
+print("1 round trip (median of 1,000 each, in turns): check_conduit_status %.0f us, ping %.0f us: %.2f x" % (status, ping, status / ping))
 PY
 kill -TERM "$app_pid"
 wait "$app_pid" || true
