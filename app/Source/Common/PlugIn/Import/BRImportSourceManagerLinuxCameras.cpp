@@ -180,12 +180,18 @@ int BRImportSourceManagerLinux::requestCameraItem(const QString& id, const QVExp
     context.key = key;
     BRImportItem* item = session->takeItem(key);
     context.name = item ? item->name : CameraItemLegalName(file.name, key.identifier());
-    // Each file in a folder of its own under its own name: names from the device may repeat.
-    const QString itemFolder = folder + QStringLiteral("/%1").arg(key.identifier());
-    const QString target = itemFolder + QLatin1Char('/') + context.name;
+    // Each file under its own name: in the import's folder, or in a folder of its own where that
+    // name is taken already (names from the device may repeat). No folder is made and removed
+    // for every file: their removal made the end of an import long.
+    QString target = folder + QLatin1Char('/') + context.name;
+    bool placed = true;
+    if (const QFileInfo taken(target); taken.exists() || taken.isSymLink()) {
+      const QString itemFolder = folder + QStringLiteral("/%1").arg(key.identifier());
+      placed = QDir().mkpath(itemFolder);
+      target = itemFolder + QLatin1Char('/') + context.name;
+    }
     ICameraAccess::Status status = ICameraAccess::kFailed;
-    if (QDir().mkpath(itemFolder) && fCameras && fCameras->access())
-      status = fCameras->access()->readFile(deviceId, file, target, nullptr);
+    if (placed && fCameras && fCameras->access()) status = fCameras->access()->readFile(deviceId, file, target, nullptr);
     bool removed = false;
     {
       std::lock_guard<std::mutex> hold(fLock);
