@@ -293,7 +293,9 @@ int Print(const Options& o, const QString& pdf) {
     controller.setWatermarkPreset(true, preset);
   }
   if (!o.sharpening.isEmpty()) {
-    // A sharpening style by its name or its id.
+    // A sharpening style by its name or its id: the program's own or the user's.
+    HMExportSharpeningParamsStyleFactory::initializeStrings();
+    HMExportSharpeningParamsStyleFactory::installFactoryStyles();
     std::vector<HMExportSharpeningParams*> styles;
     HMExportSharpeningParamsStyleFactory::getStyles(styles);
     QString id;

@@ -5,7 +5,8 @@
 # marks cleared in the filmstrip: "Page 1 of 1"; Print All asks where the PDF goes and writes one
 # page with five cells in the checked photos' colours and order. Opened again: the sheet's settings
 # are kept; Fit with one photo
-# per page, not turned, the watermark on with a dark logo at the bottom right, the fourth photo
+# per page, not turned, the watermark on with a dark logo at the bottom right, output sharpening
+# on, the fourth photo
 # selected in the filmstrip, Print One writes a one-page PDF of that photo with the mark in that
 # corner only. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
 . "$(dirname "$0")/lib.sh"
@@ -185,6 +186,11 @@ wait_windows_more "$n" 30
 xdotool key End Return || fail "xdotool keys in the logo list"
 pw_click mBtnLocation8
 pw_wait_state mBtnLocation8 "enabled checked"
+# Output sharpening on with its first style (flat patches look the same sharpened).
+pw_click sharpeningPaneHeaderExpand
+wait_trace "print: control sharpeningPaneSwitch " 30
+pw_click sharpeningPaneSwitch left
+pw_wait_state sharpeningPaneSwitch "enabled checked"
 set -- $(pw_strip cell p4.jpg)
 xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 3)) click 1 || fail "xdotool click on p4.jpg"
 pw_previews_loaded

@@ -33,6 +33,7 @@
 #include "QVPrintFilmstrip.h"
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
+#include "QVPrintPaneSharpening.h"
 #include "QVPrintPaneWatermark.h"
 #include "QVPrintViewItem.h"
 #include "ZarvoMessageBox.h"
@@ -167,6 +168,7 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   fPrinterPane = new QVPrintPanePrinter(controller, printers, this);
   fAreaPane = new QVPrintPanePrintArea(controller, this);
   fWatermarkPane = new QVPrintPaneWatermark(controller, this);
+  fSharpeningPane = new QVPrintPaneSharpening(controller, this);
   HMSettings* settings = HMSettings::sharedInstance();
   const struct {
     QWidget* pane;
@@ -178,6 +180,8 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
       {fAreaPane, "printAreaPaneHeader", settings->printPrintAreaPaneExpanded(), &HMSettings::setPrintAreaPaneExpanded},
       {fWatermarkPane, "watermarkPaneHeader", settings->printWatermarkPaneExpanded(),
        &HMSettings::setPrintWatermarkPaneExpanded},
+      {fSharpeningPane, "sharpeningPaneHeader", settings->printSharpeningPaneExpanded(),
+       &HMSettings::setPrintSharpeningPaneExpanded},
   };
   for (const auto& row : rows) {
     auto* frame = new ZarvoPane();
@@ -250,6 +254,7 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
     updateUI();
   });
   connect(fAreaPane, &QVPrintPanePrintArea::changed, this, &QVPrintDialog::updateUI);
+  connect(fSharpeningPane, &QVPrintPaneSharpening::sharpeningChanged, this, &QVPrintDialog::scheduleTrace);
   connect(fWatermarkPane, &QVPrintPaneWatermark::watermarkChanged, this, [this] {
     fPreview->updatePreview();
     scheduleTrace();

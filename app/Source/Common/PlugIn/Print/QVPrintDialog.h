@@ -1,5 +1,5 @@
 // The print window: the pages as they will print on the left (previews arriving as they load),
-// the printer, print area and watermark panes on the right, the filmstrip of the print's photos along the
+// the printer, print area, watermark and sharpening panes on the right, the filmstrip of the print's photos along the
 // bottom, and Print One / Print All to the printer or into a PDF.
 #pragma once
 
@@ -23,6 +23,7 @@ class QVPrintController;
 class QVPrintFilmstrip;
 class QVPrintPanePrintArea;
 class QVPrintPanePrinter;
+class QVPrintPaneSharpening;
 class QVPrintPaneWatermark;
 class ZarvoModalBackground;
 
@@ -80,6 +81,7 @@ class QVPrintDialog : public QDialog {
   QVPrintPanePrinter* fPrinterPane = nullptr;
   QVPrintPanePrintArea* fAreaPane = nullptr;
   QVPrintPaneWatermark* fWatermarkPane = nullptr;
+  QVPrintPaneSharpening* fSharpeningPane = nullptr;
   QVPrintFilmstrip* fFilmstrip = nullptr;
   QWidget* fBottom = nullptr;
   QLabel* fPagesLabel = nullptr;
