@@ -131,20 +131,17 @@ int LCMSColorProfile::LoadNamed(CFStringRef name) {
   }
 
   if (!native) {
-    CFArrayRef printers = nullptr;
-    GetPrinterProfilesCopy(&printers);
-    const CFIndex count = printers ? CFArrayGetCount(printers) : 0;
-    for (CFIndex i = 0; i < count && !native && !err; ++i) {
-      auto* desc = static_cast<CImageColorProfileDesc*>(const_cast<void*>(CFArrayGetValueAtIndex(printers, i)));
-      if (!colorprofile::EqualNoCase(desc->GetDisplayName(), name)) continue;
+    // Not a file name: the display name the profile lists show, of an installed profile or of a
+    // printer's.
+    if (CImageColorProfileDesc* desc = GetColorProfileDescWithDisplayNameCopy(name)) {
       std::string path;
-      if (!BaseStringToUTF8(desc->GetPath(), &path))
+      // A built-in profile has no file (it was found above by its names).
+      if (desc->GetPath() && !BaseStringToUTF8(desc->GetPath(), &path))
         err = kQVResultFailed;
-      else
+      else if (!path.empty())
         native = static_cast<cmsHPROFILE>(colorprofile::OpenProfileFile(path.c_str()));
-      break;
+      desc->Release();
     }
-    if (printers) CFRelease(printers);
     if (err) {
       QV_LOG_EVENT(err);
       return err;

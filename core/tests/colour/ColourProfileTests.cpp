@@ -239,6 +239,17 @@ TEST_F(ProfileFolders, StandardAndNamedProfilesComeFromTheFoldersSharedFirst) {
   CFRelease(display);
   EXPECT_EQ("Mine.icc", Text(named->GetICCName()));
   EXPECT_EQ(0u, named->GetStandardCode());
+
+  // By the name the profile lists show (its description), as a proof or export chooses it; a
+  // name neither file nor description is refused.
+  WriteFile(fUser + "/narrow-gamut.icc", RGBProfile(L"Narrow Gamut Proof"));
+  QVRef<LCMSColorProfile> described(new LCMSColorProfile);
+  ASSERT_EQ(0, described->LoadNamed(CFSTR("Narrow Gamut Proof")));
+  display = described->GetDisplayNameCopy();
+  EXPECT_EQ("Narrow Gamut Proof", Text(display));
+  CFRelease(display);
+  QVRef<LCMSColorProfile> unknown(new LCMSColorProfile);
+  EXPECT_NE(0, unknown->LoadNamed(CFSTR("No Such Proof")));
 }
 
 TEST_F(ProfileFolders, ListingKeepsRGBProfilesWithIccNames) {

@@ -13,6 +13,7 @@
 #include "GDMenuController.h"
 #include "GDMenuView.h"
 #include "GDPresetBrowserContextMenuContext.h"
+#include "HMUtils.h"
 #include "ZarvoPresetBrowser.h"
 
 namespace {
@@ -165,6 +166,54 @@ TEST(ResizeMenus, ThePresetBrowsersMenuOffersTheResizeCommandsOnly) {
   for (QAction* entry : menu->actions()) entry->trigger();
   context->Release();
   EXPECT_EQ(browser.menuContext(), nullptr);
+}
+
+TEST(ResizeMenus, TheSoftProofMenusShowTheProofAndChooseItsProfileAndIntent) {
+  GDMenuController controller;
+  controller.initializeMenus(QStringLiteral("Zelk Lumora"), false);
+  View* view = controller.view();
+  view->addSoftProofMenus();
+  view->addSoftProofMenus();  // once
+  View::State s;
+  s.open = true;
+  s.softProof = true;
+  view->setStateProvider([&s] { return s; });
+  View::Proof proof;
+  proof.profile = QStringLiteral("Press");
+  proof.intent = 3;  // neither: shown as relative
+  proof.iccProfiles = {"Adobe RGB (1998)", "Press"};
+  proof.printerProfiles = {"Press", "Photo Paper"};
+  view->setProofProvider([&proof] { return proof; });
+  QStringList chosen;
+  view->setProfileHandler([&chosen](const QString& name) { chosen << name; });
+  view->setIntentHandler([&chosen](int intent) { chosen << QString::number(intent); });
+  QMenu* profiles = view->menu(View::kProfilesMenu);
+  ASSERT_NE(profiles, nullptr);
+  emit profiles->aboutToShow();
+  QStringList rows;
+  for (QAction* a : profiles->actions())
+    rows << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral("*") : QString()));
+  // The current name checked once, in the installed part.
+  EXPECT_EQ(rows.join('|'), QStringLiteral("Adobe RGB (1998)|Press*|-|Press|Photo Paper|-|") +
+                                HMUtils::kImportColorProfileMenuItemText)
+      << rows.join('|').toStdString();
+  profiles->actions().at(4)->trigger();
+  QMenu* intents = view->menu(View::kIntentMenu);
+  emit intents->aboutToShow();
+  ASSERT_EQ(intents->actions().size(), 2);
+  EXPECT_FALSE(intents->actions().at(0)->isChecked());
+  EXPECT_TRUE(intents->actions().at(1)->isChecked());
+  intents->actions().at(0)->trigger();
+  EXPECT_EQ(chosen, (QStringList{"Photo Paper", "1"}));
+  view->validate();
+  EXPECT_TRUE(view->action(View::kViewSoftProof)->isChecked());
+  EXPECT_FALSE(view->action(View::kViewGamutWarning)->isChecked());
+  // A modal state refuses them, by the menu as by their entries.
+  s.modal = 1;
+  view->validate();
+  EXPECT_FALSE(profiles->isEnabled());
+  profiles->actions().at(0)->trigger();
+  EXPECT_EQ(chosen.size(), 2);
 }
 
 }  // namespace

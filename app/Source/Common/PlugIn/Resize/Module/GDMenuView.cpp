@@ -154,6 +154,11 @@ void GDMenuView::validate() {
   check(kViewBackgroundGrey, state.background == 1);
   check(kViewBackgroundWhite, state.background == 2);
   check(kWindowFilmstrip, state.filmstripShown);
+  check(kViewSoftProof, state.softProof);
+  check(kViewGamutWarning, state.gamutCheck);
+  check(kViewSimulatePaper, state.simulatePaper);
+  for (int key : {int(kProfilesMenu), int(kIntentMenu)})
+    if (QMenu* m = fMenus.value(key)) m->setEnabled(enabledFor(kViewProofEntry, state));
   for (int key : kGDMenuViewPresetMenus)
     if (QMenu* m = fMenus.value(key)) m->setEnabled(enabledFor(kSettingsPresetEntry, state));
 }
@@ -166,6 +171,74 @@ bool GDMenuView::trigger(int key) {
   }
   if (auto handler = fHandlers.value(key)) handler();
   return true;
+}
+
+void GDMenuView::addSoftProofMenus() {
+  QMenu* view = fMenus.value(kViewMenu);
+  if (!view || fMenus.contains(kProfilesMenu)) return;
+  view->addSeparator();
+  add(view, kViewSoftProof, QVMenuText::kViewMenuEnableSoftProofing, QVKeySequence::kSoftProofingEnable())
+      ->setCheckable(true);
+  add(view, kViewGamutWarning, QVMenuText::kViewMenuGamutWarning)->setCheckable(true);
+  auto submenu = [this, view](int key, const QString& title) {
+    auto* m = new QMenu(title);
+    m->setObjectName(QStringLiteral("GDMenu%1").arg(key));
+    fMenus.insert(key, m);
+    view->addMenu(m);
+    connect(m, &QMenu::aboutToShow, this, [this, m] { QTimer::singleShot(0, this, [this, m] { traceShown(m); }); });
+    return m;
+  };
+  connect(submenu(kProfilesMenu, tr("Profiles")), &QMenu::aboutToShow, this, &GDMenuView::fillProfiles);
+  connect(submenu(kIntentMenu, tr("Intent")), &QMenu::aboutToShow, this, &GDMenuView::fillIntents);
+  add(view, kViewSimulatePaper, QVMenuText::kViewMenuSimulatePaperAndInk)->setCheckable(true);
+  enableShortcuts();
+}
+
+void GDMenuView::fillProfiles() {
+  QMenu* m = fMenus.value(kProfilesMenu);
+  if (!m) return;
+  m->clear();
+  const Proof proof = fProof ? fProof() : Proof();
+  // At most one entry checked: the first of the current name.
+  bool found = false;
+  auto addNames = [this, m, &proof, &found](const QStringList& names) {
+    for (const QString& name : names) {
+      QAction* a = m->addAction(name);
+      if (!found && name == proof.profile) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        found = true;
+      }
+      connect(a, &QAction::triggered, this, [this, name] {
+        if (trigger(kViewProofEntry) && fProfileHandler) fProfileHandler(name);
+      });
+    }
+  };
+  addNames(proof.iccProfiles);
+  if (!proof.printerProfiles.isEmpty()) {
+    m->addSeparator();
+    addNames(proof.printerProfiles);
+  }
+  m->addSeparator();
+  add(m, kViewImportProfile, HMUtils::kImportColorProfileMenuItemText);
+}
+
+void GDMenuView::fillIntents() {
+  QMenu* m = fMenus.value(kIntentMenu);
+  if (!m) return;
+  m->clear();
+  const Proof proof = fProof ? fProof() : Proof();
+  for (auto [intent, text] : {std::pair{1, QVMenuText::kIntentMenuPerceptual}, std::pair{2, QVMenuText::kIntentMenuRelative}}) {
+    QAction* a = m->addAction(text);
+    // Any intent but perceptual shows as relative.
+    if ((intent == 1) == (proof.intent == 1)) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+    connect(a, &QAction::triggered, this, [this, intent = intent] {
+      if (trigger(kViewProofEntry) && fIntentHandler) fIntentHandler(intent);
+    });
+  }
 }
 
 bool GDMenuView::triggerPreset(int menu, const QString& id) {

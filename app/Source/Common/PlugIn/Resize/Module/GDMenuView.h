@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,8 @@ class GDMenuView : public QObject {
     kBackgroundMenu,
     kRenamePresetMenu,
     kExportPresetMenu,
+    kProfilesMenu,
+    kIntentMenu,
   };
   enum ActionKey : int {
     kFileApply = 38,
@@ -58,6 +61,11 @@ class GDMenuView : public QObject {
     kViewBackgroundBlack = 64,
     kViewBackgroundGrey = 65,
     kViewBackgroundWhite = 67,
+    kViewSoftProof = 68,
+    kViewGamutWarning = 69,
+    kViewSimulatePaper = 75,
+    kViewImportProfile = 73,
+    kViewProofEntry = 74,  // the entries of the profile and intent submenus
     kSettingsSavePreset = 70,
     kSettingsImportPresets = 71,
     kSettingsPresetEntry = 72,  // the entries of the three preset submenus
@@ -85,6 +93,13 @@ class GDMenuView : public QObject {
     int background = 1;  // 0 black, 1 grey, 2 white
     bool filmstripShown = false;
     bool autoUpdate = false;
+    bool softProof = false, gamutCheck = false, simulatePaper = false;
+  };
+  // The proof the profile and intent submenus show when they open.
+  struct Proof {
+    QString profile;
+    int intent = 1;  // 1 perceptual, 2 relative colorimetric
+    QStringList iccProfiles, printerProfiles;
   };
 
   // The validation table: whether the entry of that key is enabled in that state. Help is always
@@ -122,6 +137,13 @@ class GDMenuView : public QObject {
   void enableShortcuts();
   // Runs an entry's handler when the table enables it now; false when it is refused.
   bool trigger(int key);
+  // The soft-proof entries at the end of View: Enable Soft Proofing, Gamut Warning, the Profiles
+  // and Intent submenus and Simulate Paper and Ink (an edition that proofs). Once.
+  void addSoftProofMenus();
+  void setProofProvider(std::function<Proof()> provider) { fProof = std::move(provider); }
+  // A profile chosen by its name, an intent by its number; each when the table enables it.
+  void setProfileHandler(std::function<void(const QString& name)> handler) { fProfileHandler = std::move(handler); }
+  void setIntentHandler(std::function<void(int intent)> handler) { fIntentHandler = std::move(handler); }
   // Runs the preset command of a preset submenu (menu) on a preset, as its entry does: false when
   // the table refuses the preset entries now or the submenu has no command.
   bool triggerPreset(int menu, const QString& id);
@@ -131,6 +153,8 @@ class GDMenuView : public QObject {
  private:
   QAction* add(QMenu* menu, int key, const QString& text, const QKeySequence& shortcut = {});
   void fillPresets(int menuKey);
+  void fillProfiles();
+  void fillIntents();
   void traceShown(QMenu* menu) const;
 
   QMap<int, QMenu*> fMenus;
@@ -139,4 +163,7 @@ class GDMenuView : public QObject {
   QMap<int, std::function<void(const QString&)>> fPresetHandlers;
   std::function<State()> fState;
   std::function<QList<QPair<QString, QString>>()> fPresets;
+  std::function<Proof()> fProof;
+  std::function<void(const QString&)> fProfileHandler;
+  std::function<void(int)> fIntentHandler;
 };

@@ -49,6 +49,11 @@ bool GDMenuView::enabledFor(int key, const State& s) {
     case kViewBackgroundBlack:
     case kViewBackgroundGrey:
     case kViewBackgroundWhite:
+    case kViewSoftProof:
+    case kViewGamutWarning:
+    case kViewSimulatePaper:
+    case kViewImportProfile:
+    case kViewProofEntry:
       return s.open;
     case kSettingsSavePreset:
       return s.open;

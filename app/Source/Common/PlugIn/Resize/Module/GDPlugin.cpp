@@ -422,6 +422,8 @@ int GDPlugin::activate(KTZRunInfo& runInfo) {
   // With the trace on, the main thread's longest gap while the module is active.
   watchGaps(true);
   if (fMenus) fMenus->addMenus(host());
+  // The window's soft proof, as it stands, goes on in this view too.
+  refreshSoftProof();
   QVPhotoLocation* target = nullptr;
   for (const _KTZRunInfoPhoto& photo : runInfo.photos())
     if (photo.location && (!target || photo.target)) target = photo.location;

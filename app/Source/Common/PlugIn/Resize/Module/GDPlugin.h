@@ -100,6 +100,9 @@ class GDPlugin : public KTZPluginBase {
   GDMenuView::State menuState() const;
   // The modal state the menus follow (KTZModalState).
   void setModal(int state);
+  // The view drawn through the window's soft proof, or plainly while it is off.
+  void refreshSoftProof();
+  void didChangeSoftProofMode() override { refreshSoftProof(); }
 
   GDController* controller() const { return fController; }
   GDView* view() const { return fView; }

@@ -26,6 +26,7 @@
 #include "HMHostConfig.h"
 #include "HMImportPresetCmd.h"
 #include "HMSettings.h"
+#include "HMSoftProof.h"
 #include "HMUtils.h"
 #include "KTZHost.h"
 #include "QVExploreService.h"
@@ -166,6 +167,44 @@ void GDPlugin::setupMenus() {
     HMImportPresetCmd::runForMode(window, 1);
     if (fPresets) fPresets->reload();
   });
+  // Soft proofing: the window keeps the proof's settings; the view draws through them.
+  if (HMHostConfig::sharedInstance()->supportsSoftProofing()) {
+    view->addSoftProofMenus();
+    view->setProofProvider([this] {
+      GDMenuView::Proof proof;
+      if (KTZHost* h = host()) {
+        proof.profile = h->softProofProfileName();
+        proof.intent = int(h->softProofIntent());
+      }
+      proof.iccProfiles = HMSoftProof::iccProfileNames();
+      proof.printerProfiles = HMSoftProof::printerProfileNames();
+      return proof;
+    });
+    const auto withHost = [this](std::function<void(KTZHost*)> change) {
+      return [this, change] {
+        if (KTZHost* h = host()) change(h);
+        refreshSoftProof();
+      };
+    };
+    view->setHandler(GDMenuView::kViewSoftProof, withHost([](KTZHost* h) { h->toggleSoftProof(); }));
+    view->setHandler(GDMenuView::kViewGamutWarning,
+                     withHost([](KTZHost* h) { h->setSoftProofGamutCheck(!h->softProofGamutCheck()); }));
+    view->setHandler(GDMenuView::kViewSimulatePaper, withHost([](KTZHost* h) {
+                       h->setSoftProofSimulatePaperAndInk(!h->softProofSimulatePaperAndInk());
+                     }));
+    view->setHandler(GDMenuView::kViewImportProfile, withHost([](KTZHost* h) {
+                       const QString imported = HMUtils::importColorProfile(h->hostWindow());
+                       if (!imported.isEmpty()) h->setSoftProofProfileName(imported);
+                     }));
+    view->setProfileHandler([this](const QString& name) {
+      if (KTZHost* h = host()) h->setSoftProofProfileName(name);
+      refreshSoftProof();
+    });
+    view->setIntentHandler([this](int intent) {
+      if (KTZHost* h = host()) h->setSoftProofIntent(QVColorProfileRenderIntent(intent));
+      refreshSoftProof();
+    });
+  }
   view->setHandler(GDMenuView::kWindowFilmstrip, [this] {
     if (KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr) strip->setExpanded(!strip->isExpanded());
   });
@@ -187,6 +226,22 @@ void GDPlugin::setModal(int state) {
   if (host()) host()->setNDEModal(KTZModalState(state));
 }
 
+void GDPlugin::refreshSoftProof() {
+  if (!fView) return;
+  KTZHost* h = host();
+  const bool on = h && h->isSoftProofEnabled();
+  const QString profile = on ? h->softProofProfileName() : QString();
+  const int intent = on ? int(h->softProofIntent()) : 0;
+  const bool paper = on && h->softProofSimulatePaperAndInk(), gamut = on && h->softProofGamutCheck();
+  const bool made = fView->setSoftProof(profile, intent, paper, gamut);
+  GDPluginCommandsTrace(on ? QStringLiteral("resize: proof %1 %2 %3 %4 %5")
+                                 .arg(made ? QStringLiteral("on") : QStringLiteral("failed"), profile)
+                                 .arg(intent)
+                                 .arg(paper ? 1 : 0)
+                                 .arg(gamut ? 1 : 0)
+                           : QStringLiteral("resize: proof off"));
+}
+
 GDMenuView::State GDPlugin::menuState() const {
   GDMenuView::State s;
   s.modal = fMenus ? fMenus->modal() : 0;
@@ -206,6 +261,11 @@ GDMenuView::State GDPlugin::menuState() const {
   KTZFilmstrip* strip = host() ? host()->filmstrip() : nullptr;
   s.filmstripShown = strip && strip->isExpanded();
   s.autoUpdate = HMHostConfig::sharedInstance()->supportsAutoUpdate();
+  if (KTZHost* h = host()) {
+    s.softProof = h->isSoftProofEnabled();
+    s.gamutCheck = h->softProofGamutCheck();
+    s.simulatePaper = h->softProofSimulatePaperAndInk();
+  }
   return s;
 }
 

@@ -17,6 +17,7 @@
 #include "HMImageDataProvider.h"
 #include "HMUtils.h"
 #include "QVCoreFilterTileGridOverlay.h"
+#include "render/QVCoreViewDisplayCube.h"
 #include "QVImage.h"
 #include "QVPreviewSvc.h"
 
@@ -241,9 +242,41 @@ QImage GDView::screenLines(const QRect& visible, double screenPerOutput) {
   return fLines;
 }
 
+bool GDView::setSoftProof(const QString& profile, int intent, bool simulatePaperAndInk, bool gamutCheck) {
+  fProof.reset();
+  if (!profile.isEmpty()) {
+    QVCoreViewColor color;
+    color.proof = profile;
+    color.proofIntent = intent;
+    color.simulatePaperAndInk = simulatePaperAndInk;
+    color.gamutCheck = gamutCheck;
+    fProof = QVCoreViewDisplayCube::cubeFor(nullptr, color);
+  }
+  update();
+  return profile.isEmpty() || fProof != nullptr;
+}
+
 void GDView::paintEvent(QPaintEvent* event) {
+  if (!fProof) {
+    QPainter painter(this);
+    paintContent(painter, event->rect());
+    return;
+  }
+  // The proof goes over everything shown: painted aside, turned through it, then put on screen.
+  const qreal ratio = devicePixelRatioF();
+  QImage proofed((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB888);
+  proofed.setDevicePixelRatio(ratio);
+  {
+    QPainter aside(&proofed);
+    paintContent(aside, rect());
+  }
+  fProof->apply(proofed);
   QPainter painter(this);
-  painter.fillRect(event->rect(), backgroundColor(fBackground));
+  painter.drawImage(event->rect(), proofed, QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+}
+
+void GDView::paintContent(QPainter& painter, const QRect& area) {
+  painter.fillRect(area, backgroundColor(fBackground));
   if (fImage.isNull() || !fPhoto.isValid()) return;
   const double scale = displayScale();
   const QRectF crop = shownPhotoRect();

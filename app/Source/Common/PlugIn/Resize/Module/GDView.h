@@ -10,12 +10,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "CBaseCore.h"
 #include "GDResizeTypes.h"
 #include "QVImage.h"
 
 class GDStackCtrlr;
 class GDViewTiles;
+class QVCoreViewDisplayCube;
 
 class GDView : public QWidget {
   Q_OBJECT
@@ -47,6 +50,11 @@ class GDView : public QWidget {
   void setBackground(Background background);
   Background background() const { return fBackground; }
   static QColor backgroundColor(Background background);
+  // The soft proof the view is drawn through (an empty profile: none): everything painted goes
+  // through the proof's transform from sRGB to the display, as the output would print. false when
+  // the proof cannot be made (the view is drawn as before).
+  bool setSoftProof(const QString& profile, int intent, bool simulatePaperAndInk, bool gamutCheck);
+  bool softProofed() const { return fProof != nullptr; }
   // Before: the photo at its own size; after: at the output's.
   void setCompare(bool compare);
   bool compare() const { return fCompare; }
@@ -88,7 +96,10 @@ class GDView : public QWidget {
   QImage screenLines(const QRect& visible, double screenPerOutput);
   void tracePicture();
   void showTurned();
+  // Everything the view shows, painted into painter (the widget's, or the proof's buffer).
+  void paintContent(QPainter& painter, const QRect& area);
 
+  std::shared_ptr<const QVCoreViewDisplayCube> fProof;  // null: no soft proof
   GDViewTiles* fTiles = nullptr;
   GDAlgorithmSettings fAlgorithm;
   QElapsedTimer fTileClock;  // since the zoom or the picture changed
