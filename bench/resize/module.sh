@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A 24 MP photo opened in the resize module as a photographer does (Xvfb 1920 x 1080 without a
 # window manager, the program itself): the catalogued JPEG, set to 200 % by `qvresize set`, started
-# with the resize module's id; the start-up trace gives the first picture's time and the whole
+# with the resize module's id, and again selected in the browse's grid and opened with the Resize
+# button (the browse's picture then shows first); the start-up trace gives the first picture's time and the whole
 # photo's ("resize: placeholder shown MS ms", "resize: document shown W H MS ms"), then a click on
 # 100 % the first sharp tile's and the last tile in view's ("resize: tiles G SHARP of IN MS ms"),
 # and Cancel the longest main-thread gap while the module was active ("resize: longest gap MS ms").
@@ -34,22 +35,41 @@ rm -f in.ppm
 
 # One run: the trace lines' figures on one line, "placeholder whole firsttile alltiles gap".
 module_once() {
-  cpus=$1
+  cpus=$1 from=$2
   "$src/scripts/with-xvfb.sh" bash -c '
     set -u
     . "$(dirname "$0")/lib.sh"
     QT_XCB_GL_INTEGRATION=none; export QT_XCB_GL_INTEGRATION
-    fresh
-    mkdir -p "$T/photos"
-    cp "'"$work"'/photo.jpg" "$T/photos/photo.jpg"
+    browse_fresh
+    cp "'"$work"'/photo.jpg" "$P0/p1.jpg"
     B=$(dirname "$VINTREL")/..
-    "$B/tools/qvcatalog/qvcatalog" add "$T/photos" >/dev/null || fail "qvcatalog add"
-    "$B/tools/qvresize/qvresize" set "$T/photos/photo.jpg" --percent 200 >/dev/null || fail "qvresize set"
-    : >"$T/trace"
-    ZELK_STARTUP_TRACE=1 taskset -c '"$cpus"' "$VINTREL" --PLUGIN=com.tesquali.ktz.resize "$T/photos/photo.jpg" \
-      >"$T/stdout" 2>"$T/trace" &
-    P=$!
-    wait_trace "resize: document shown 6000 4000 " 600
+    "$B/tools/qvcatalog/qvcatalog" add "$P0" >/dev/null || fail "qvcatalog add"
+    "$B/tools/qvresize/qvresize" set "$P0/p1.jpg" --percent 200 >/dev/null || fail "qvresize set"
+    if [ "'"$from"'" = browse ]; then
+      # The photo selected in the grid once its picture is there, then the Resize button.
+      "$QS" set BrowseSortType 4 --as int >/dev/null || fail "qvsettings BrowseSortType"
+      : >"$T/trace"
+      ZELK_STARTUP_TRACE=1 taskset -c '"$cpus"' "$VINTREL" >"$T/stdout" 2>"$T/trace" &
+      P=$!
+      wait_trace "browse: first screen complete" 600
+      wait_window 60 --onlyvisible --pid "$P" --name "." >/dev/null || fail "no visible window of the program"
+      grid_cell p1.jpg
+      xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
+      deadline=$(($(now_ms) + 60000))
+      until last_line "resize: module button " | grep -q " enabled\$"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "the Resize button is not enabled"
+        sleep 0.1
+      done
+      trace_mark
+      click_centre $(last_line "resize: module button " | awk "{ print \$5, \$6, \$7, \$8 }")
+      wait_trace_after "$MARK" "resize: document shown 6000 4000 " 600
+    else
+      : >"$T/trace"
+      ZELK_STARTUP_TRACE=1 taskset -c '"$cpus"' "$VINTREL" --PLUGIN=com.tesquali.ktz.resize "$P0/p1.jpg" \
+        >"$T/stdout" 2>"$T/trace" &
+      P=$!
+      wait_trace "resize: document shown 6000 4000 " 600
+    fi
     wait_trace "resize: button 100 % " 60
     trace_mark
     click_traced "resize: button 100 %"
@@ -98,17 +118,21 @@ for cpus in $CPU_SETS; do
   decode=$(vips_ms "$cpus" vips avg "$work/photo.jpg")
   enlarge=$(vips_ms "$cpus" vips resize "$work/region.v" "$work/out.v" 2)
   echo "cpus $cpus ($threads), load $(bench_load): vips decode ${decode} ms, vips resize 2 of 960 x 540 ${enlarge} ms"
-  : >"$work/runs.txt"
-  for r in $(seq "$runs"); do
-    module_once "$cpus" | tail -n 1 | tee -a "$work/runs.txt"
-  done
-  /usr/bin/python3 - "$work/runs.txt" "$decode" "$enlarge" <<'PY'
+  for from in start browse; do
+    : >"$work/runs.txt"
+    for r in $(seq "$runs"); do
+      module_once "$cpus" "$from" | tail -n 1 | tee -a "$work/runs.txt"
+    done
+    /usr/bin/python3 - "$work/runs.txt" "$decode" "$enlarge" "$from" <<'PY'
 import sys
 rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 5]
 decode, enlarge = float(sys.argv[2]), float(sys.argv[3])
 med = lambda i: sorted(r[i] for r in rows)[len(rows) // 2]
-print(f"first picture {med(0):.0f} ms (goal < 300); whole photo {med(1):.0f} ms = {med(1) / decode:.1f} x vips decode "
+where = "the command line" if sys.argv[4] == "start" else "the browse"
+print(f"opened from {where}: first picture {med(0):.0f} ms (goal < 300); whole photo {med(1):.0f} ms = "
+      f"{med(1) / decode:.1f} x vips decode "
       f"(goal <= 2); first sharp tile {med(2):.0f} ms = {med(2) / enlarge:.1f} x vips resize (goal <= 3), "
       f"all in view {med(3):.0f} ms; longest gap {med(4):.0f} ms (goal <= 50); medians of {len(rows)} runs")
 PY
+  done
 done
