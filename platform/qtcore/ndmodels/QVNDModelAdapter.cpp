@@ -28,7 +28,8 @@ int QVNDModelAdapter::createScene(const QVExploreKey& container, ZarvoBrowserCon
     const QString id = preset->uuid();
     // A record without an id cannot be applied by it; one listed twice keeps its first cell; one
     // of another kind is another reader's.
-    const bool listed = fPluginID.isEmpty() || preset->pluginIDs().isEmpty() || preset->pluginIDs().contains(fPluginID);
+    const bool listed = fPluginID.isEmpty() || (fListsUnnamed && preset->pluginIDs().isEmpty()) ||
+                        preset->pluginIDs().contains(fPluginID);
     if (listed && !id.isEmpty() && !fNames.contains(id)) {
       fNames.insert(id, preset->name().isEmpty() ? id : preset->name());
       auto* item = new ZarvoBrowserModelItemFile();

@@ -25,6 +25,9 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   // import presets, styles). Empty: every preset record.
   void setListedPluginID(const QString& pluginID) { fPluginID = pluginID; }
   const QString& listedPluginID() const { return fPluginID; }
+  // Whether records that name no plug-in are listed with the kind's (on by default); a kind whose
+  // presets always name it (the resize module's) lists only its own.
+  void setListsUnnamed(bool on) { fListsUnnamed = on; }
 
   // The presets of the listed kind as read now: those of the preset category a sync-origin
   // container names by its uuid (its remote identifier), else every stored one (also for a
@@ -48,4 +51,5 @@ class QVNDModelAdapter : public ZarvoBrowserModel {
   QHash<QString, QString> fNames;    // by preset id, of the last scene made
   QHash<QString, QImage> fPictures;  // by preset id
   QString fPluginID;                 // the kind listed (empty: every preset record)
+  bool fListsUnnamed = true;
 };

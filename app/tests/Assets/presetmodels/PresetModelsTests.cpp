@@ -295,6 +295,18 @@ TEST_F(PresetModelsTest, TheGridListsTheChosenCategorysPresetsAndEveryPresetOthe
                {QVExploreKey(QVExploreKey::kOriginCatalogue, int64_t(41)), "Edited"},
                {QVExploreKey(QVExploreKey::kOriginSync, "cat-gone"), "Edited"}};
   for (const auto& c : cases) EXPECT_EQ(listed(c.container).toStdString(), c.names);
+  // A kind whose presets name it: those that name no plug-in are listed or not, as asked.
+  QVRef<QVNDPresetWrapper> sized(new QVNDPresetWrapper(QByteArray("resize settings"), QString()));
+  sized->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+  sized->setUuid("preset-resize");
+  sized->setName("Poster");
+  sized->setPluginIDs({"com.tesquali.ktz.resize"});
+  sized->setCategories({"cat-Travel"});
+  ASSERT_EQ(QVNDService::sharedInstance()->savePreset(sized.get(), false, QString()), 0);
+  grid.setListedPluginID("com.tesquali.ktz.resize");
+  EXPECT_EQ(listed(QVExploreKey()).toStdString(), "Edited|Poster");
+  grid.setListsUnnamed(false);
+  EXPECT_EQ(listed(QVExploreKey()).toStdString(), "Poster");
 }
 
 TEST_F(PresetModelsTest, RenamesFollowTheRulesAndAreKept) {

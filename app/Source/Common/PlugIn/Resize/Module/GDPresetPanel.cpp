@@ -27,6 +27,7 @@ GDPresetPanel::GDPresetPanel(GDPlugin* plugin, QWidget* parent) : QWidget(parent
   fBrowser->setObjectName(QStringLiteral("resizePresetBrowser"));
   fModel = new QVNDModelAdapter(fBrowser);
   fModel->setListedPluginID(HMConstants::kQVKTZPluginIDResize);
+  fModel->setListsUnnamed(false);  // an edit preset brought by a file names no module
   fGrid = new ZarvoPresetBrowserController(1, fBrowser->view(), fModel, false, fBrowser);
   fBrowser->setController(fGrid);
   fBrowser->addModel(fModel, 0, false, false, QString(), QVExploreKey());
