@@ -125,10 +125,9 @@ for c, i in zip(cells, photos):
 PY
 }
 
-# A dark logo in the user's watermark folder.
-LOGOS="$ZELK_HOME/.local/share/Zelk/Extras 2023/Watermarks/Zelk"
-mkdir -p "$LOGOS" && /usr/bin/convert -size 200x200 xc:black "$LOGOS/mark.png" || fail "no logo"
-chmod -R a+rwX "$ZELK_HOME/.local" 2>/dev/null
+# A dark logo to choose.
+mkdir -p "$T/logos" && /usr/bin/convert -size 200x200 xc:black "$T/logos/mark.png" || fail "no logo"
+chmod -R a+rX "$T/logos"
 
 menus_start
 pw_open
@@ -175,15 +174,18 @@ pw_wait_state photoPerPageCheckbox "enabled checked"
 pw_click rotateToFitCheckbox left
 pw_wait_state rotateToFitCheckbox "enabled"
 wait_trace "print: pages 7 current 1" 30
-# The watermark: its pane opened, switched on, the dark logo (the last of the list) at the bottom right.
+# The watermark: its pane opened, switched on, the dark logo chosen with Choose..., at the bottom right.
 pw_click watermarkPaneHeaderExpand
 wait_trace "print: control watermarkPaneSwitch " 30
 pw_click watermarkPaneSwitch left
 pw_wait_state watermarkPaneSwitch "enabled checked"
-n=$(windows_shown)
-pw_click mLogoCombo
-wait_windows_more "$n" 30
-xdotool key End Return || fail "xdotool keys in the logo list"
+n=$(count_lines "print: open question ")
+pw_click mChooseLogoFileButton
+wait_more "$n" "print: open question " 60
+oq_win=$(wait_window 30 --onlyvisible --pid "$P" --name '^Choose a Logo$') || fail "no Choose a Logo question"
+xdotool windowactivate --sync "$oq_win" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+a && xdotool type --delay 5 "$T/logos/mark.png" && xdotool key Return || fail "xdotool"
+wait_trace "print: logo mark.png" 60
 pw_click mBtnLocation8
 pw_wait_state mBtnLocation8 "enabled checked"
 # Output sharpening on with its first style (flat patches look the same sharpened).

@@ -106,11 +106,12 @@ class HMWatermarkPreset2 {
   static int loadImageList(QList<HMWatermarkImage>& out);
   static void loadImageListUser(const QVQtPath& folder, bool user, QList<HMWatermarkImage>& out);
   // Copies the file (a regular file of at most kMaxWatermarkFileBytes) into the user's folder
-  // (made when missing) under its own name through the save writer, 0600: 0, 1005 for no such
-  // file, 1003 when it cannot be stored (a file of that name already there is kept; a link there
-  // is replaced as a name, never written through; a FIFO or device there is refused).
+  // (made when missing) under its own name, or under name when one is given, through the save
+  // writer, 0600: 0, 1005 for no such file, 1003 when it cannot be stored (a file of that name
+  // already there is kept; a link there is replaced as a name, never written through; a FIFO or
+  // device there is refused).
   static constexpr qint64 kMaxWatermarkFileBytes = 256 << 20;
-  static int importWatermarkImage(const QVQtPath& path);
+  static int importWatermarkImage(const QVQtPath& path, const QString& name = QString());
 
  private:
   void copyStored(const HMWatermarkPreset2& other) {

@@ -161,7 +161,7 @@ int HMWatermarkPreset2::loadImageList(QList<HMWatermarkImage>& out) {
   return 0;
 }
 
-int HMWatermarkPreset2::importWatermarkImage(const QVQtPath& path) {
+int HMWatermarkPreset2::importWatermarkImage(const QVQtPath& path, const QString& name) {
   const QFileInfo source(path.path());
   if (path.isEmpty() || !source.isFile()) {
     QV_LOG_EVENT(1005);
@@ -174,7 +174,8 @@ int HMWatermarkPreset2::importWatermarkImage(const QVQtPath& path) {
   }
   QVQtPath folder;
   if (int err = watermarkPath(true, true, folder)) return err;
-  const QString target = QDir(folder.path()).filePath(source.fileName());
+  const QString stored = name.isEmpty() ? source.fileName() : QFileInfo(name).fileName();
+  const QString target = QDir(folder.path()).filePath(stored);
   // A file of that name is the user's and stays; a link there is replaced as a name by the save
   // writer, never written through, and a FIFO or device is refused before a byte.
   struct stat there {};
