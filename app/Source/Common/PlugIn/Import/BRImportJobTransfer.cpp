@@ -469,7 +469,9 @@ int BRImportJob::saveToDestination(BRImportJobItem* item) {
 }
 
 void BRImportJob::copySidecars(const BRImportJobItem* item, const QString& placed) {
-  if (item->sourcePath.isEmpty()) return;
+  // A camera's transfer comes alone (the device's listing has no sidecars), and the folder it
+  // lies in holds the import's other transfers: nothing to look for there.
+  if (item->sourcePath.isEmpty() || item->sourceIsPrivateCopy) return;
   const QFileInfo source(item->sourcePath.path());
   const QFileInfo target(placed);
   const QDir folder = source.dir();
