@@ -1,7 +1,8 @@
 // The streamed render of a photo file against the whole-image road: the same bytes for one-row,
 // odd, 8- and 16-bit, transparent, profiled, cropped, large (several bands, the conversions'
-// tables) PNGs and a JPEG; the photos it does not take rendered the whole way; a damaged file, a
-// cancel and a full disk ending with no file under the target's name.
+// tables) PNGs and a JPEG, bicubic and through the enlarger (whose read alone streams); the
+// photos it does not take rendered the whole way; a damaged file, a cancel and a full disk ending
+// with no file under the target's name.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -107,6 +108,7 @@ struct StreamCase {
   double percent;
   _QVRectF crop;
   int outWidth, outHeight;
+  ResizeAlgorithm algorithm = kGDAlgorithmBicubic;
 };
 
 TEST(StreamRender, WritesTheBytesOfTheWholeImageRoad) {
@@ -132,13 +134,30 @@ TEST(StreamRender, WritesTheBytesOfTheWholeImageRoad) {
        1320,
        1201},
       {"a JPEG", kQVImageFormatJPEG, 300, 199, 8, false, kQVColorProfileStandardSRGB, 150, {}, 450, 299},
+      // The enlarger's render takes the read's rows the same way and renders the whole working image.
+      {"the enlarger, bands", kQVImageFormatPNG, 1203, 901, 8, false, kQVColorProfileStandardSRGB, 200, {}, 2406, 1802,
+       kGDAlgorithmFractal},
+      {"the enlarger, 16-bit, a profile and a crop",
+       kQVImageFormatPNG,
+       400,
+       300,
+       16,
+       true,
+       kQVColorProfileStandardAdobeRGB1998,
+       200,
+       {51, 37, 300, 201},
+       600,
+       402,
+       kGDAlgorithmFractal},
+      {"the enlarger, a JPEG", kQVImageFormatJPEG, 300, 199, 8, false, kQVColorProfileStandardSRGB, 200, {}, 600, 398,
+       kGDAlgorithmFractal},
   };
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     const QString in = dir.filePath(c.file == kQVImageFormatJPEG ? "in.jpg" : "in.png");
     WritePhoto(in, c.file, c.width, c.height, c.depth, c.alpha, c.profile);
-    QVQtCF::Ref<CFDataRef> settings(StreamSettings(c.percent, kGDAlgorithmBicubic, c.crop, c.width, c.height));
+    QVQtCF::Ref<CFDataRef> settings(StreamSettings(c.percent, c.algorithm, c.crop, c.width, c.height));
     GDStackStreamRender::Result streamed, whole;
     ASSERT_EQ(Render(in, settings.get(), dir.filePath("streamed.tif"), false, streamed), 0);
     ASSERT_EQ(Render(in, settings.get(), dir.filePath("whole.tif"), true, whole), 0);
@@ -154,7 +173,7 @@ TEST(StreamRender, WritesTheBytesOfTheWholeImageRoad) {
   }
 }
 
-TEST(StreamRender, ARenderItDoesNotTakeGoesTheWholeWay) {
+TEST(StreamRender, ARenderItTakesInPartOrNotWritesTheWholeRoadsBytes) {
   QTemporaryDir dir;
   const QString in = dir.filePath("in.png");
   WritePhoto(in, kQVImageFormatPNG, 40, 30, 8, false, kQVColorProfileStandardNone);
@@ -163,10 +182,12 @@ TEST(StreamRender, ARenderItDoesNotTakeGoesTheWholeWay) {
     double percent;
     ResizeAlgorithm algorithm;
     QVImageFormatType out;
+    bool streams;  // the read's rows taken as they come
   } cases[] = {
-      {"the enlarger", 200, kGDAlgorithmFractal, kQVImageFormatTIFF},
-      {"the size it has", 100, kGDAlgorithmBicubic, kQVImageFormatTIFF},
-      {"a JPEG written", 150, kGDAlgorithmBicubic, kQVImageFormatJPEG},
+      {"the size it has", 100, kGDAlgorithmBicubic, kQVImageFormatTIFF, false},
+      // A JPEG written streams all but its write, which waits for the whole image.
+      {"a JPEG written", 150, kGDAlgorithmBicubic, kQVImageFormatJPEG, true},
+      {"the enlarger into a JPEG", 200, kGDAlgorithmFractal, kQVImageFormatJPEG, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,8 +195,7 @@ TEST(StreamRender, ARenderItDoesNotTakeGoesTheWholeWay) {
     GDStackStreamRender::Result made, whole;
     ASSERT_EQ(Render(in, settings.get(), dir.filePath("a"), false, made, nullptr, c.out), 0);
     ASSERT_EQ(Render(in, settings.get(), dir.filePath("b"), true, whole, nullptr, c.out), 0);
-    // A JPEG written streams all but its write, which waits for the whole image.
-    EXPECT_EQ(made.streamed, c.out == kQVImageFormatJPEG);
+    EXPECT_EQ(made.streamed, c.streams);
     EXPECT_EQ(made.bounds.width, int(40 * c.percent / 100));
     EXPECT_TRUE(StreamBytes(dir.filePath("a")) == StreamBytes(dir.filePath("b")));
   }

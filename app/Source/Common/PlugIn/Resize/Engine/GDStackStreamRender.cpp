@@ -1,6 +1,7 @@
 // The streamed bicubic render: the reader's rows through the working conversion, the band blits
 // and the conversion into the file's profile to the writer, each step on the rows the one before
-// has finished, on worker threads beside the decoding thread and the writer's.
+// has finished, on worker threads beside the decoding thread and the writer's; and the streamed
+// read of another engine's render, which renders the working image whole once it is filled.
 #include "GDStackStreamRender.h"
 
 #include "GDStackBundleGalleryWrap.h"
@@ -197,6 +198,39 @@ class Pipeline {
     return fFailure;
   }
 
+  // Waits until the whole working image is converted or something failed: 0 or the failure.
+  int waitForWorking() {
+    std::unique_lock<std::mutex> lock(fMutex);
+    fChanged.wait(lock, [&] { return fFailure != 0 || fConvertedRows >= height; });
+    return fFailure;
+  }
+
+  // The file read on this thread, its rows taken as they come (or its whole image at once): 0;
+  // kNotStreamed when the document the read made is not the one the header promised (one layer of
+  // the working image's size and of sourceProfile, its rows handed over or held whole); the
+  // reader's or a step's code. *outRead holds the read's document (null when none was made).
+  int readFile(CFURLRef in, int notStreamed, QVDocRef* outRead) {
+    QVImageFormatOptionsRef readOptions = QVImageFormatOptionsCreate();
+    QVImageFormatOptionsSetRowSink(readOptions, &TakeRowsOf, this);
+    QVDocRef read = nullptr;
+    int err = QVImageFormatCreateDocFromFile(in, progress, readOptions, &read);
+    QVImageFormatOptionsRelease(readOptions);
+    *outRead = read;
+    if (err == 0 && failure()) err = failure();
+    if (err) return err;
+    QVImageRef image = read && QVDocGetLayerCount(read) == 1 ? QVLayerGetImage(QVDocGetLayerAtIndex(read, 0)) : nullptr;
+    const _QVRect got = image ? QVImageGetBounds(image) : _QVRect{0, 0, 0, 0};
+    QVColorProfileRef readProfile = read ? QVDocGetColorProfile(read) : nullptr;
+    if (readProfile &&
+        (!QVColorProfileIsValid(readProfile) || QVColorProfileGetStandard(readProfile) == kQVColorProfileStandardNone))
+      readProfile = nullptr;
+    const bool handed = rowsTaken() == height;
+    if (!image || got.width != width || got.height != height || !SameProfile(readProfile, sourceProfile) ||
+        (!handed && rowsTaken() != 0))
+      return notStreamed;
+    return handed ? 0 : takeWholeImage(image);
+  }
+
   // The rows of the whole image at once (a read that did not hand its rows over): converted, and
   // the output bands follow.
   int takeWholeImage(QVImageRef image) {
@@ -331,6 +365,10 @@ class Pipeline {
     }
   }
 
+  static int TakeRowsOf(QVImageRef, QVImageRef band, void* refCon) {
+    return static_cast<Pipeline*>(refCon)->takeBand(band);
+  }
+
   QVImageRef fWorking = nullptr;  // borrowed
   // Made by the decoder thread at its first rows, read by the workers' conversions after.
   QVImageRef fDecoded = nullptr;
@@ -359,8 +397,6 @@ class Pipeline {
   int64_t fOutputReady = 0;   // output rows done from the top
   int32_t fReleasedRows = 0;  // working rows given back from the top (their whole pages)
 };
-
-int TakeRows(QVImageRef, QVImageRef band, void* refCon) { return static_cast<Pipeline*>(refCon)->takeBand(band); }
 
 int GiveRows(QVImageRef, int32_t first, int32_t count, void* refCon) {
   return static_cast<Pipeline*>(refCon)->waitForOutput(first, count);
@@ -537,6 +573,43 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
     QVImageRelease(working);
     releaseProfiles();
   };
+  // Another engine's render of the filled base (the enlarger's) takes the read's rows the same
+  // way, converted in bands while the file is still read, and then renders, converts and saves the
+  // whole working image as the whole road does.
+  const bool fills = err == 0 && !streams && stack->baseImage() == working && !filter.passThrough &&
+                     !resize->tilingEnabled() &&
+                     !(stack->galleryWrapBundle() && stack->galleryWrapBundle()->enabled()) &&
+                     filter.trueAlgorithm() != kGDAlgorithmBicubic;
+  if (fills) {
+    // Every processor for the render, as the whole road's builder allows.
+    stack->setMaxCPUs(QVProcessGetNumProcessors());
+    QVDocRef read = nullptr;
+    {
+      Pipeline pipe;
+      pipe.width = bounds.width;
+      pipe.height = bounds.height;
+      pipe.workingRows = workingRows;
+      pipe.sourceProfile = sourceProfile;
+      pipe.progress = progress;
+      pipe.setWorkingImage(working);
+      // The decoding thread takes a processor; a few of the rest convert.
+      pipe.start(std::clamp(QVProcessGetNumProcessors() - 1, 1, kMostWorkers));
+      err = pipe.readFile(in, kNotStreamed, &read);
+      if (err) pipe.fail(err);
+      if (err == 0) err = pipe.waitForWorking();
+      pipe.stop();
+      // A read that did not hand its rows over leaves its whole document to the caller's road.
+      if (err == kNotStreamed && outDoc && read && pipe.rowsTaken() == 0) *outDoc = QVDocRetain(read);
+    }
+    if (read) QVDocRelease(read);
+    if (err == 0) {
+      err = renderWhole(resize, fileProfile, out, type, saveOptions, result);
+      resize = nullptr;  // the render took it
+    }
+    releaseAll();
+    if (err != 0 && err != 1007 && err != kNotStreamed) QV_LOG_EVENT(err);
+    return err;
+  }
   if (err || !streams) {
     releaseAll();
     return err ? err : kNotStreamed;
@@ -589,30 +662,8 @@ int GDStackStreamRender::renderStreamed(CFURLRef in, CFDataRef archive, CFURLRef
     });
 
   // The read, on this thread.
-  QVImageFormatOptionsRef readOptions = QVImageFormatOptionsCreate();
-  QVImageFormatOptionsSetRowSink(readOptions, &TakeRows, &pipe);
   QVDocRef read = nullptr;
-  err = QVImageFormatCreateDocFromFile(in, progress, readOptions, &read);
-  QVImageFormatOptionsRelease(readOptions);
-  if (err == 0 && pipe.failure()) err = pipe.failure();
-  QVImageRef whole = nullptr;
-  if (err == 0) {
-    // The document the read made must be the one the header promised: one layer of the same
-    // size and profile, its rows handed over (or held whole, which the conversion takes at once).
-    QVImageRef image = read && QVDocGetLayerCount(read) == 1 ? QVLayerGetImage(QVDocGetLayerAtIndex(read, 0)) : nullptr;
-    const _QVRect got = image ? QVImageGetBounds(image) : _QVRect{0, 0, 0, 0};
-    QVColorProfileRef readProfile = read ? QVDocGetColorProfile(read) : nullptr;
-    if (readProfile &&
-        (!QVColorProfileIsValid(readProfile) || QVColorProfileGetStandard(readProfile) == kQVColorProfileStandardNone))
-      readProfile = nullptr;
-    const bool handed = pipe.rowsTaken() == bounds.height;
-    if (!image || got.width != bounds.width || got.height != bounds.height ||
-        !SameProfile(readProfile, sourceProfile) || (!handed && pipe.rowsTaken() != 0))
-      err = kNotStreamed;
-    else if (!handed)
-      whole = image;
-  }
-  if (err == 0 && whole) err = pipe.takeWholeImage(whole);
+  err = pipe.readFile(in, kNotStreamed, &read);
   if (err) pipe.fail(err);
   if (err == 0) err = pipe.waitForAll();
   if (writer.joinable()) writer.join();

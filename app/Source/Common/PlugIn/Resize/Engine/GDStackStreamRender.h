@@ -1,5 +1,5 @@
-// The bicubic render of a photo file streamed from its reader to its writer: the rows the reader
-// hands over converted into the working space in bands, output bands blitted as their rows come.
+// The render of a photo file streamed from its reader: the rows it hands over converted into the
+// working space in bands, a bicubic render's output bands blitted as their rows come to its writer.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -18,8 +18,10 @@
 // worker threads (the working image the builder's document is built over), each output band is
 // blitted once the rows it reads are there (the blitter's pixels do not depend on the bands) and
 // converted into the file's profile, and a TIFF writer takes the rows in order as they are done.
-// Any other render goes the whole way: the document built from the file, rendered, converted and
-// saved. Both write the same bytes. The streamed render holds the output whole (the writer's
+// Another engine's render (the enlarger's) of such a file streams its read alone: the working
+// image filled the same way while the file is read, then rendered, converted and saved whole. Any
+// other render goes the whole way: the document built from the file, rendered, converted and
+// saved. All write the same bytes. The streamed render holds the output whole (the writer's
 // thumbnail is made of it) and gives back the decoded rows and the working rows it has done with;
 // the whole road holds the working image and the output.
 class GDStackStreamRender {
@@ -52,8 +54,8 @@ class GDStackStreamRender {
   static QVDocRef createOutputDoc(QVImageRef pixels, QVColorProfileRef profile);
 
  private:
-  // Answered by renderStreamed, with nothing written, for a photo it does not take (another
-  // engine or a pass-through size, a file that is not a PNG or JPEG, not RGB or in the working
+  // Answered by renderStreamed, with nothing written, for a photo it does not take (a pass-through
+  // size, a tiled or wrapped picture, a file that is not a PNG or JPEG, not RGB or in the working
   // space already, one the reader turns or does not hand over row by row); *outDoc then holds the
   // document when the reader made it whole.
   static constexpr int kNotStreamed = -1;
