@@ -45,6 +45,7 @@ class ResizeModule : public ::testing::Test {
   }
   void TearDown() override {
     GDDocLoadJob::setHookForTests({});
+    GDDocLoadJob::setPictureHookForTests({});
     GDPlugin::setLoadTimeLimitForTests(0);
     QThreadPool::globalInstance()->waitForDone();
     delete plugin.page();
@@ -132,6 +133,20 @@ TEST_F(ResizeModule, TheBrowsesPictureOfThePhotoShowsFirstWhenItHasThePhotosShap
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000)) << c.what;
     EXPECT_EQ(plugin.view()->image().size(), QSize(3000, 2000)) << c.what;
   }
+}
+
+TEST_F(ResizeModule, APhotoWhoseEditCropsItIsSizedAsEdited) {
+  // The file 500 x 400, its edit keeping the left 400 x 400: the size given is the edit's.
+  GDDocLoadJob::setPictureHookForTests([](QImage& picture) { picture = picture.copy(0, 0, 400, 400); });
+  ASSERT_EQ(plugin.openPhoto(Picture("cropped.png", 500, 400, Qt::red), QString()), 0);
+  EXPECT_EQ(plugin.controller()->outputWidth(), 500);  // the file's, until the photo is read
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !plugin.isLoading(); }, 60000));
+  EXPECT_EQ(plugin.view()->image().size(), QSize(400, 400));
+  EXPECT_EQ(plugin.controller()->outputWidth(), 400);
+  EXPECT_EQ(plugin.controller()->outputHeight(), 400);
+  // Painted square at the fit, not stretched to the file's shape.
+  plugin.view()->repaint();
+  EXPECT_NEAR(plugin.view()->photoRect().width(), plugin.view()->photoRect().height(), 2.0);
 }
 
 TEST_F(ResizeModule, TheViewZoomsFromFitTo400PercentOnItsBackground) {

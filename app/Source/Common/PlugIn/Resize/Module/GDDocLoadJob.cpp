@@ -26,6 +26,7 @@ namespace {
 
 QMutex gGDDocLoadHookLock;
 GDDocLoadJob::Hook gGDDocLoadHook;
+GDDocLoadJob::PictureHook gGDDocLoadPictureHook;
 
 // The pixels a document shows: its composite, else its first layer's.
 QVImageRef GDDocLoadPixels(QVDocRef doc) {
@@ -78,6 +79,11 @@ int GDDocLoadDevelop(const QString& path, QVProgressRef cancel, QVDocRef* outDoc
 void GDDocLoadJob::setHookForTests(Hook hook) {
   QMutexLocker locker(&gGDDocLoadHookLock);
   gGDDocLoadHook = std::move(hook);
+}
+
+void GDDocLoadJob::setPictureHookForTests(PictureHook hook) {
+  QMutexLocker locker(&gGDDocLoadHookLock);
+  gGDDocLoadPictureHook = std::move(hook);
 }
 
 int GDDocLoadJob::readPreview(const QString& path, int side, QImage* outPicture, QSize* outPhotoSize) {
@@ -164,6 +170,10 @@ int GDDocLoadJob::run(const QString& path, QVProgressRef cancel, QImage* outPict
   if (err == 0 && QVDocGetColorSpaceType(doc) != kQVColorSpaceRGB) err = 1052;
   if (err == 0) err = GDDocLoadPicture(doc, outPicture);
   if (doc) QVDocRelease(doc);
+  if (err == 0) {
+    QMutexLocker locker(&gGDDocLoadHookLock);
+    if (gGDDocLoadPictureHook) gGDDocLoadPictureHook(*outPicture);
+  }
   if (err != 0 && err != 1007) QV_LOG_EVENT(err);
   return err;
 }

@@ -29,4 +29,7 @@ class GDDocLoadJob {
   // Tests: called on the worker before every read with its cancel progress (a slow source).
   using Hook = std::function<void(QVProgressRef cancel)>;
   static void setHookForTests(Hook hook);
+  // Tests: called on the worker with the picture of a read that succeeded (an edit that crops).
+  using PictureHook = std::function<void(QImage& picture)>;
+  static void setPictureHookForTests(PictureHook hook);
 };

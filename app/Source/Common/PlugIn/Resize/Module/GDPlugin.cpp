@@ -365,6 +365,15 @@ void GDPlugin::fullImageReady(int generation, int code, const QImage& image) {
     GDPluginTrace(QStringLiteral("resize: unavailable %1 %2").arg(fPath).arg(code));
     return;
   }
+  if (!image.isNull() && image.size() != fPhotoSize && fController->isOpen()) {
+    // The photo as it is edited (a crop in its edit) is the one resized: its size, not the
+    // file's, and its first picture of another shape no longer shown.
+    fPhotoSize = image.size();
+    fController->open(fController->guid(), fPhotoSize.width(), fPhotoSize.height());
+    if (fView) fView->setImage(image, fPhotoSize);
+    updateOutput();
+    if (fPane) fPane->refresh();
+  }
   if (!image.isNull() && fView) fView->setWholeImage(image, input);
   if (input) QVImageRelease(input);
   GDPluginTrace(QStringLiteral("resize: document shown %1 %2 %3 ms")
