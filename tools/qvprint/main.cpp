@@ -3,6 +3,7 @@
 //   qvprint pdf OUT.pdf [OPTIONS] PATH...             (the pages written into a PDF file)
 //   qvprint print --printer QUEUE [OPTIONS] PATH...   (the same pages sent to a printer)
 //   qvprint layout [OPTIONS] --count N                (the page layout as JSON, nothing painted)
+//   qvprint area-presets                              (the print-area styles; "*": changed since applied)
 // Paths the catalogue does not hold are catalogued first; the photos print with their edits in the
 // order given. Every print run ends with a JSON summary line; the exit code is 3 when a photo gave
 // no pixels, 1 for an error, 2 for a usage error.
@@ -32,6 +33,8 @@
 #include "QVColorProfile.h"
 #include "QVExploreService.h"
 #include "QVNDService.h"
+#include "HMSettings.h"
+#include "QVPrintAreaPreset.h"
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 #include "QVPrinterInfoMgr.h"
@@ -48,11 +51,11 @@ namespace {
 int Usage(FILE* to = stderr) {
   std::fprintf(to,
                "usage: qvprint printers [--json] | pdf OUT.pdf [OPTIONS] PATH... | print --printer QUEUE [OPTIONS] "
-               "PATH... |\n       layout [OPTIONS] --count N\n"
+               "PATH... |\n       layout [OPTIONS] --count N | area-presets\n"
                "OPTIONS: --mode single|contact --size WxH --unit in|cm --photo-per-page --fill --no-rotate\n"
                "         --columns N --captions on|off --paper NAME --landscape --copies N --resolution DPI\n"
                "         --profile NAME --intent perceptual|relative --sharpening STYLE --pages FROM-TO\n"
-               "         --watermark-preset FILE.json --preview (the pages as the print window shows them)\n");
+               "         --area-preset NAME --watermark-preset FILE.json --preview (the pages as the print window shows them)\n");
   return to == stdout ? 0 : 2;
 }
 
@@ -129,6 +132,7 @@ QString ReadOptions(const QStringList& args, Options& o) {
         else if (*v == "contact") o.area.mode = kQVPrintAreaModeContactSheet;
         else return "--mode takes single or contact";
       } else if (a == "--size") {
+        o.area.autoSize = false;
         const QStringList wh = v->toLower().split('x');
         bool okW = false, okH = false;
         const double w = wh.size() == 2 ? wh[0].toDouble(&okW) : 0;
@@ -156,6 +160,15 @@ QString ReadOptions(const QStringList& args, Options& o) {
         o.profile = *v;
       } else if (a == "--sharpening") {
         o.sharpening = *v;
+      } else if (a == "--area-preset") {
+        // The style's whole area; options after it change what they name.
+        const QVPrintAreaPreset preset = QVPrintAreaPreset::factoryPreset(*v);
+        if (!preset.isValid()) {
+          QStringList names;
+          for (const QVPrintAreaPreset& known : QVPrintAreaPreset::factoryPresets()) names.append(known.name());
+          return "--area-preset takes one of: " + names.join(", ");
+        }
+        o.area = preset.printAreaSettings();
       } else if (a == "--watermark-preset") {
         o.watermark = *v;
       } else if (a == "--intent") {
@@ -227,7 +240,14 @@ QString MakePrinter(const Options& o, bool toFile, QVPrintController& controller
   printer->setPageOrientation(o.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer->setFromTo(o.fromPage, o.toPage);
   controller.setPrinter(std::move(printer));
-  controller.setPrintAreaSettings(o.area);
+  QVPrintAreaSettings area = o.area;
+  // A style that takes the page's size (the program's Fit and Fill) gets the printable area.
+  if (area.autoSize) {
+    const QSizeF points = controller.pageSizePoints();
+    area.size = QSizeF(points.width() / 72.0, points.height() / 72.0);
+    area.sizeUnit = kQVPrintAreaUnitInches;
+  }
+  controller.setPrintAreaSettings(area);
   controller.setPrintColorProfile(o.profile);
   controller.setPrintIntent(o.intent);
   return {};
@@ -369,6 +389,23 @@ int Print(const Options& o, const QString& pdf) {
   return failed.isEmpty() ? 0 : 3;
 }
 
+// The print-area styles, a line each: name, style id, "*" when the area kept for the printer in use
+// was made from the style and has been changed since.
+int AreaPresets() {
+  HMSettings* store = HMSettings::sharedInstance();
+  QVPrintAreaSettings kept;
+  const QString group = store->printGroupName();
+  if (!group.isEmpty()) store->readPrintAreaSettings(group, kept);
+  QVPrintAreaPreset current;
+  current.setPrintAreaSettings(kept);
+  for (const QVPrintAreaPreset& preset : QVPrintAreaPreset::factoryPresets()) {
+    const bool changed = preset.styleID() == kept.styleID && !preset.isEqualNoStyleID(current) && !preset.sizeAuto();
+    std::printf("%s%s\t%s\n", preset.name().toUtf8().constData(), changed ? " *" : "",
+                preset.styleID().toUtf8().constData());
+  }
+  return 0;
+}
+
 int Printers(const QStringList& args) {
   const bool json = args.contains("--json");
   QVPrinterInfoMgr printers;
@@ -408,7 +445,7 @@ int main(int argc, char** argv) {
   if (command == "pdf") {
     if (args.isEmpty() || args[0].startsWith(QLatin1String("--"))) return Usage();
     pdf = args.takeFirst();
-  } else if (command != "print" && command != "layout") {
+  } else if (command != "print" && command != "layout" && command != "area-presets") {
     return Usage();
   }
   Options options;
@@ -422,7 +459,7 @@ int main(int argc, char** argv) {
   QVColorProfileInitialize(QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr));
   if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
-  const int result = Print(options, pdf);
+  const int result = command == "area-presets" ? AreaPresets() : Print(options, pdf);
   QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   catalogue->shutdownDataSources();

@@ -113,6 +113,13 @@ refused() {
   [ "$rc" -ne 0 ] || fail "accepted: $*"
   grep -q -- "$expected" "$t/refused.err" || fail "refusal of $* does not say $expected: $(cat "$t/refused.err")"
 }
+# The print-area styles: the program's seven; a style's area with the options after it.
+[ "$("$QVPRINT" area-presets | cut -f1 | tr '\n' '|')" = "Fit|Fill|8 x 10|Contact|5 x 7|4 x 5|Custom|" ] ||
+  fail "area-presets: $("$QVPRINT" area-presets)"
+"$QVPRINT" layout --area-preset "5 x 7" --count 1 | grep -q '"photoSize":\[1499' || fail "5 x 7: $("$QVPRINT" layout --area-preset "5 x 7" --count 1)"
+"$QVPRINT" layout --area-preset Contact --columns 3 --count 1 | grep -q '"photosPerPage":9' ||
+  fail "Contact, 3 columns: $("$QVPRINT" layout --area-preset Contact --columns 3 --count 1)"
+refused "--area-preset takes one of: Fit, Fill" layout --area-preset Bogus --count 1
 refused "--columns" pdf "$t/out/x.pdf" --mode contact --columns 0 "$t/photos/p0.jpg"
 refused "--columns" pdf "$t/out/x.pdf" --mode contact --columns 1000 "$t/photos/p0.jpg"
 refused "--size" pdf "$t/out/x.pdf" --size 0x0 "$t/photos/p0.jpg"

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "QVPrintAreaPreset.h"
 #include "QVPrintController.h"
 
 namespace {
@@ -130,7 +131,13 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
       area.columns = fColumns->value();
       area.captionFlags = fCaptions->isChecked() ? 1u : 0u;
     }
-    fStyle = matchingStyle(area);
+    // A size of one's own makes the area Custom.
+    const QVPrintAreaSettings was = fController->printAreaSettings();
+    if (area.mode == kQVPrintAreaModeSingle && !PrintAreaSameSize(was.size, area.size)) {
+      fStyle = styleNames().constLast();
+      const QVPrintAreaPreset custom = QVPrintAreaPreset::factoryPreset(QStringLiteral("Custom"));
+      if (custom.isValid()) area.styleID = custom.styleID();
+    }
     apply(area);
   };
   connect(fWidth, &QDoubleSpinBox::editingFinished, this, edited);
@@ -151,44 +158,23 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
 }
 
 QVPrintAreaSettings QVPrintPanePrintArea::styleArea(const QString& name) const {
-  QVPrintAreaSettings area;  // the defaults: single, rotate to fit, 5 columns, captions on
-  area.styleID.clear();
-  area.mode = kQVPrintAreaModeSingle;
-  area.sizeUnit = kQVPrintAreaUnitInches;
-  area.fittingType = kQVPrintAreaFittingTypeFill;
   const QStringList names = styleNames();
   const int index = int(names.indexOf(name));
-  switch (index) {
-    case 0:  // Fit and Fill: as large as the printable area
-    case 1: {
-      const QSizeF points = fController->pageSizePoints();
-      area.size = points.isEmpty() ? QSizeF(8, 10) : QSizeF(points.width() / 72.0, points.height() / 72.0);
-      area.sizeType = kQVPrintAreaSizeTypeCustom;
-      area.fittingType = index == 0 ? kQVPrintAreaFittingTypeFit : kQVPrintAreaFittingTypeFill;
-      break;
-    }
-    case 2:
-      area.size = QSizeF(8, 10);
-      area.sizeType = kQVPrintAreaSizeType8x10;
-      break;
-    case 3:
-      area.mode = kQVPrintAreaModeContactSheet;
-      area.columns = fController->printAreaSettings().columns > 0 ? fController->printAreaSettings().columns : 5;
-      break;
-    case 4:
-      area.size = QSizeF(5, 7);
-      area.sizeType = kQVPrintAreaSizeType5x7;
-      break;
-    case 5:
-      area.size = QSizeF(4, 5);
-      area.sizeType = kQVPrintAreaSizeType4x5;
-      break;
-    default: {
-      const QVPrintAreaSettings now = fController->printAreaSettings();
-      area.size = now.size.isEmpty() ? QSizeF(5, 7) : now.size;
-      area.sizeType = kQVPrintAreaSizeTypeCustom;
-      break;
-    }
+  // The program's own style of that place (its names are the untranslated ones).
+  static const char* const kFactoryNames[] = {"Fit", "Fill", "8 x 10", "Contact", "5 x 7", "4 x 5", "Custom"};
+  const QVPrintAreaPreset preset =
+      QVPrintAreaPreset::factoryPreset(QLatin1String(kFactoryNames[index >= 0 && index < 7 ? index : 6]));
+  QVPrintAreaSettings area = preset.isValid() ? preset.printAreaSettings() : QVPrintAreaSettings();
+  const QVPrintAreaSettings now = fController->printAreaSettings();
+  if (area.autoSize) {
+    // Fit and Fill are as large as the printable area of the page.
+    const QSizeF points = fController->pageSizePoints();
+    if (!points.isEmpty()) area.size = QSizeF(points.width() / 72.0, points.height() / 72.0);
+    area.sizeUnit = kQVPrintAreaUnitInches;
+  } else if (index == 6 && now.size.width() > 0 && now.size.height() > 0) {
+    // Custom starts from the size in use.
+    area.size = now.size;
+    area.sizeUnit = now.sizeUnit;
   }
   return area;
 }
@@ -213,18 +199,24 @@ void QVPrintPanePrintArea::pageChanged() {
 QString QVPrintPanePrintArea::matchingStyle(const QVPrintAreaSettings& area) const {
   const QStringList names = styleNames();
   if (area.mode == kQVPrintAreaModeContactSheet) return names[3];
-  for (int i : {0, 1, 2, 4, 5}) {
-    const QVPrintAreaSettings style = styleArea(names[i]);
-    if (style.fittingType == area.fittingType && PrintAreaSameSize(style.size, area.size))
-      return names[i];
+  // The style the area was made from, while it still is that style.
+  const QList<QVPrintAreaPreset>& presets = QVPrintAreaPreset::factoryPresets();
+  for (int i = 0; i < int(presets.size()) && i < int(names.size()); ++i) {
+    if (presets[i].styleID() != area.styleID) continue;
+    QVPrintAreaPreset now;
+    now.setPrintAreaSettings(area);
+    QVPrintAreaPreset style = presets[i];
+    QVPrintAreaSettings settings = styleArea(names[i]);
+    settings.photoPerPage = area.photoPerPage;
+    settings.rotateToFit = area.rotateToFit;
+    style.setPrintAreaSettings(settings);
+    return style.isEqualNoStyleID(now) ? names[i] : names[6];
   }
   return names[6];
 }
 
 void QVPrintPanePrintArea::apply(const QVPrintAreaSettings& area) {
-  QVPrintAreaSettings kept = area;
-  kept.autoSize = fStyle == styleNames()[0] || fStyle == styleNames()[1];
-  fController->setPrintAreaSettings(kept);
+  fController->setPrintAreaSettings(area);
   updateUI();
   emit changed();
 }

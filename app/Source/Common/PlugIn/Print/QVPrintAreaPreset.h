@@ -1,0 +1,73 @@
+// A print-area style: its id, name, whether the program made it, and the print-area settings it
+// applies, kept as a small JSON archive; the program's own styles come with the program.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "QVPrintSettings.h"
+
+class QVPrintAreaPreset {
+ public:
+  // The archive's keys.
+  static constexpr const char* kVersion = "version";
+  static constexpr const char* kMode = "mode";
+  static constexpr const char* kSizeType = "sizeType";
+  static constexpr const char* kSizeWidth = "sizeWidth";
+  static constexpr const char* kSizeHeight = "sizeHeight";
+  static constexpr const char* kSizeUnit = "sizeUnit";
+  static constexpr const char* kRotateToFit = "rotateToFit";
+  static constexpr const char* kPhotoPerPage = "photoPerPage";
+  static constexpr const char* kFittingType = "fittingType";
+  static constexpr const char* kColumns = "columns";
+  static constexpr const char* kCaptions = "captions";
+  static constexpr const char* kStyleID = "style_id";
+
+  QVPrintAreaPreset() { initDefaults(); }
+  // Single, 5 x 7 inches, rotate to fit, fill, 5 columns, captions on; no id or name.
+  void initDefaults();
+  bool isValid() const { return !fStyleID.isEmpty(); }
+
+  QString styleID() const { return fStyleID; }
+  void setStyleID(const QString& id) { fStyleID = id; }
+  QString name() const { return fName; }
+  void setName(const QString& name) { fName = name; }
+  bool factory() const { return fFactory; }
+  void setFactory(bool factory) { fFactory = factory; }
+
+  // The record's style id becomes the preset's.
+  void setPrintAreaSettings(const QVPrintAreaSettings& settings);
+  // The settings with the preset's style id, autoSize as sizeAuto() says.
+  QVPrintAreaSettings printAreaSettings() const;
+  // The program's "Fit" and "Fill" take the page's printable area as their size.
+  bool sizeAuto() const;
+
+  // The archive (indented JSON), with the style id when asked and there is one. 0.
+  int createInfo(bool includeStyleID, QByteArray& out) const;
+  // Reads an archive: 1005 for text that is not JSON (the preset as it was); 1016 at the first
+  // required key missing, what was read before it kept; 0.
+  int loadInfo(const QByteArray& info);
+  // initDefaults, then loadInfo (a failure logged).
+  int loadWithData(const QByteArray& data);
+
+  // Equal settings: contact sheets by columns and captions; single sizes by size type, size (any
+  // two sizes of Fit, or of Fill, count as one), unit, rotation, photo per page and fitting.
+  bool isEqualNoStyleID(const QVPrintAreaPreset& other) const;
+  bool operator==(const QVPrintAreaPreset& other) const {
+    return isEqualNoStyleID(other) && fStyleID == other.fStyleID;
+  }
+  bool operator!=(const QVPrintAreaPreset& other) const { return !(*this == other); }
+
+  // The program's own styles in their order ("Fit", "Fill", "8 x 10", "Contact", "5 x 7", "4 x 5",
+  // "Custom"), read once from the program's resources.
+  static const QList<QVPrintAreaPreset>& factoryPresets();
+  // A factory style by its name, or an invalid preset.
+  static QVPrintAreaPreset factoryPreset(const QString& name);
+
+ private:
+  QString fStyleID;
+  QString fName;
+  bool fFactory = false;
+  QVPrintAreaSettings fSettings;
+};
