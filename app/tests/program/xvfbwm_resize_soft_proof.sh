@@ -3,9 +3,9 @@
 # 1200x800 photo, red on its left half and blue on its right, opened in Resize; its red shows as
 # pure red. View > Profiles > Import Color Profile... takes a narrow-gamut display profile made by
 # tests/fixtures/iccgen.py ("Narrow Gamut Test"), View > Enable Soft Proofing then draws the view
-# through it: the red and the blue show paler, their other channels raised alike (screen
-# 02_proof); the profile is checked in View > Profiles (screen 03_profiles); Enable Soft Proofing
-# again shows the pure colours once more. Screens in <build>/screenshots/resize_soft_proof/.
+# through it: the red and the blue show as the profile's own, about (213, 113, 113) and
+# (113, 113, 213) (screen 02_proof); the profile is checked in View > Profiles (screen
+# 03_profiles); Enable Soft Proofing again shows the pure colours once more. Screens in <build>/screenshots/resize_soft_proof/.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/resize_soft_proof
@@ -22,8 +22,8 @@ xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
 resize_open
 resize_menu() { module_menu_pick resize "$1" "$2"; }
 # colours SHOT plain|proofed: the screen kept as SHOT; the middles of the photo's left and right
-# halves on the view (its traced place) pure red and pure blue (within 14), or, proofed through
-# the narrow gamut, still red and blue but paler: the other two channels raised alike.
+# halves on the view (its traced place) pure red and pure blue, or, proofed through the narrow
+# gamut, the profile's own red and blue (each within 14).
 colours() {
   co_shot=$(shot "$1")
   set -- "$co_shot" "$2" $(last_line "resize: view picture " | sed 's/.* photo \([0-9-]* [0-9-]* [0-9]* [0-9]*\).*/\1/')
@@ -37,9 +37,8 @@ open(os.environ["T"] + "/colours", "w").write(str((red, blue)))
 if sys.argv[2] == "plain":
     assert all(abs(a - b) <= 14 for a, b in zip(red + blue, (255, 0, 0, 0, 0, 255))), (red, blue)
 else:
-    for main, others in ((red[0], red[1:]), (blue[2], blue[:2])):
-        assert main >= 180 and all(60 <= v <= 200 for v in others), (red, blue)
-        assert abs(others[0] - others[1]) <= 20 and main - max(others) >= 40, (red, blue)
+    # The profile's own red and blue on an sRGB screen (Little CMS: 213 113 113, 113 113 213).
+    assert all(abs(a - b) <= 14 for a, b in zip(red + blue, (213, 113, 113, 113, 113, 213))), (red, blue)
 PY
 }
 export T

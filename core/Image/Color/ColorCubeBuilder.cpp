@@ -61,6 +61,29 @@ struct CubeBuffers {
     *outData = data;
     data = nullptr;
   }
+  // The same through the proof device: into its values, each held within what the device can
+  // make (lowest, highest), then on to the display. A float pipeline through a matrix profile
+  // keeps values past its primaries, so without the hold a colour the device cannot make would
+  // reach the display unchanged. 0, or kQVResultNotCreated without memory.
+  int FinishThrough(cmsHTRANSFORM toProof, cmsHTRANSFORM toDisplay, int channels, float lowest, float highest,
+                    CFDataRef* outData) {
+    std::unique_ptr<float[]> device(new (std::nothrow) float[points * static_cast<size_t>(channels)]);
+    if (!device) {
+      cmsDeleteTransform(toProof);
+      cmsDeleteTransform(toDisplay);
+      return Fail(kQVResultNotCreated);
+    }
+    cmsDoTransform(toProof, input.get(), device.get(), static_cast<cmsUInt32Number>(points));
+    float* value = device.get();
+    for (size_t i = 0; i < points * static_cast<size_t>(channels); ++i, ++value)
+      *value = *value < lowest ? lowest : (*value > highest ? highest : *value);
+    cmsDoTransform(toDisplay, device.get(), Output(), static_cast<cmsUInt32Number>(points));
+    cmsDeleteTransform(toProof);
+    cmsDeleteTransform(toDisplay);
+    *outData = data;
+    data = nullptr;
+    return kQVResultOK;
+  }
 };
 
 // Out-of-gamut colours of a gamut-checking transform come out as the alarm colour, which is
@@ -122,6 +145,25 @@ int CreateSoftProofColorCube(void* source, void* proof, void* display, uint32_t 
     }
     transform = colortransform::CreateProofingTransform(source, proof, display, proofIntent, flags);
   } else {
+    // A device of RGB, grey or CMYK values: through it, held within its range (CMYK floats are
+    // ink percentages); another kind of proof profile keeps the one transform.
+    const cmsColorSpaceSignature space = cmsGetColorSpace(static_cast<cmsHPROFILE>(proof));
+    const bool device = space == cmsSigRgbData || space == cmsSigGrayData || space == cmsSigCmykData;
+    if (device) {
+      const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(static_cast<cmsHPROFILE>(proof), 4, TRUE);
+      cmsHTRANSFORM toProof =
+          cmsCreateTransform(static_cast<cmsHPROFILE>(source), TYPE_RGB_FLT, static_cast<cmsHPROFILE>(proof), format,
+                             proofIntent, colortransform::kFlagBlackPointCompensation);
+      cmsHTRANSFORM toDisplay =
+          cmsCreateTransform(static_cast<cmsHPROFILE>(proof), format, static_cast<cmsHPROFILE>(display), TYPE_RGB_FLT,
+                             colortransform::kIntentRelative, colortransform::kFlagBlackPointCompensation);
+      if (toProof && toDisplay)
+        return buffers.FinishThrough(toProof, toDisplay, int(cmsChannelsOf(space)), 0.0f,
+                                     space == cmsSigCmykData ? 100.0f : 1.0f, outData);
+      if (toProof) cmsDeleteTransform(toProof);
+      if (toDisplay) cmsDeleteTransform(toDisplay);
+      return Fail(kQVResultNotCreated);
+    }
     transform = colortransform::createNormalTransform(source, proof, display, proofIntent);
   }
   if (!transform) return Fail(kQVResultNotCreated);

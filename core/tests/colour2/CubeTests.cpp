@@ -1,8 +1,9 @@
 // Colour cubes: corners and layout (red fastest, input r / (n - 1)), the cube a profile keeps,
-// refused grid sizes and colour spaces, the soft-proof cube with out-of-gamut colours in red,
-// and cube objects with their profiles.
+// refused grid sizes and colour spaces, the soft-proof cube with out-of-gamut colours in red and
+// colours held within the proof device's gamut, and cube objects with their profiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Color/LCMSColorCube.h"
@@ -87,6 +88,40 @@ TEST(ColourCube, RefusedRequestsLeaveNoCube) {
     EXPECT_EQ(nullptr, out);
   }
   EXPECT_EQ(1005, QVColorProfileCreateRGBColorCubeSoftProof(srgb, nullptr, 2, nullptr, 2, true, false, 8, &out));
+}
+
+// A proof shows what the device can make: a colour past its primaries shows as the nearest it
+// makes (held at the edge of its values), a colour inside as it is.
+TEST(ColourCube, AProofHoldsColoursWithinTheDevicesGamut) {
+  Profile prophoto(Standard(kProPhoto)), srgb(Standard(kSRGB));
+  const int32_t n = 9;
+  CFDataRef cube = nullptr;
+  ASSERT_EQ(0, QVColorProfileCreateRGBColorCubeSoftProof(prophoto, srgb, 2, prophoto, kQVColorSpaceRGB, false, false,
+                                                         n, &cube));
+  ASSERT_NE(nullptr, cube);
+  cmsHTRANSFORM toDevice = cmsCreateTransform(prophoto.native(), TYPE_RGB_FLT, srgb.native(), TYPE_RGB_FLT, 1,
+                                              cmsFLAGS_BLACKPOINTCOMPENSATION);
+  cmsHTRANSFORM back = cmsCreateTransform(srgb.native(), TYPE_RGB_FLT, prophoto.native(), TYPE_RGB_FLT, 1,
+                                          cmsFLAGS_BLACKPOINTCOMPENSATION);
+  ASSERT_NE(nullptr, toDevice);
+  ASSERT_NE(nullptr, back);
+  // Pure ProPhoto green, far outside sRGB; a mid grey and a muted colour inside it.
+  const int32_t points[][3] = {{0, n - 1, 0}, {4, 4, 4}, {5, 4, 3}};
+  for (const auto& p : points) {
+    const float in[3] = {float(p[0]) / float(n - 1), float(p[1]) / float(n - 1), float(p[2]) / float(n - 1)};
+    float device[3], expected[3];
+    cmsDoTransform(toDevice, in, device, 1);
+    for (float& v : device) v = std::clamp(v, 0.0f, 1.0f);
+    cmsDoTransform(back, device, expected, 1);
+    const float* e = Floats(cube) + Index(n, p[0], p[1], p[2]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(expected[c], e[c], 2e-3) << p[0] << "," << p[1] << "," << p[2] << " " << c;
+  }
+  // The green shown is not the green asked for.
+  const float* green = Floats(cube) + Index(n, 0, n - 1, 0);
+  EXPECT_GT(green[0] + green[2], 0.1f);
+  cmsDeleteTransform(toDevice);
+  cmsDeleteTransform(back);
+  CFRelease(cube);
 }
 
 // Colours that the proof profile cannot reproduce show red on the display; the others show as
