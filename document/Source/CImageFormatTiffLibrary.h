@@ -17,6 +17,7 @@
   X(TIFFGetField)                 \
   X(TIFFGetFieldDefaulted)        \
   X(TIFFSetField)                 \
+  X(TIFFUnsetField)               \
   X(TIFFReadDirectory)            \
   X(TIFFCreateDirectory)          \
   X(TIFFLastDirectory)            \

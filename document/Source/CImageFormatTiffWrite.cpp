@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "CImageFormatTiff.h"
@@ -171,9 +173,33 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
   // A producer of the rows (a render still making them) is asked for each strip's rows first.
   const QVImageRowSourceCallback source = fOptions ? fOptions->fRowSource : nullptr;
   void* const sourceRefCon = fOptions ? fOptions->fRowSourceRefCon : nullptr;
+  // Without a producer of the rows, the image resources (their thumbnail sums the whole image) are
+  // made on a thread of their own while the strips are written; the field takes them before the
+  // directory is written, the same bytes in the same places.
+  // (Float pixels make no thumbnail.)
+  const bool resourcesBeside = writeMetaData && !source && space != 1 && bits != 32;
   if (writeMetaData) {
-    if (int result = WriteMetaData(doc, source != nullptr)) return result;
+    if (int result = WriteMetaData(doc, source != nullptr || resourcesBeside)) return result;
   }
+  CFDataRef besideResources = nullptr;
+  int besideResult = 0;
+  std::thread beside;
+  if (resourcesBeside) {
+    try {
+      beside = std::thread([&] { besideResult = CreateImageResources(doc, &besideResources); });
+    } catch (const std::system_error&) {
+      besideResult = CreateImageResources(doc, &besideResources);
+    }
+  }
+  // The thread is done before anything here returns, its resources given back after.
+  struct BesideDone {
+    std::thread& thread;
+    CFDataRef& resources;
+    ~BesideDone() {
+      if (thread.joinable()) thread.join();
+      if (resources) CFRelease(resources);
+    }
+  } besideDone{beside, besideResources};
 
   const tmsize_t lineSize = lib.TIFFScanlineSize(fTiff);
   const uint64_t rowBytes = uint64_t(bounds.width) * uint64_t(planes) * uint64_t(bits / 8);
@@ -224,7 +250,16 @@ int CImageFormatTiff::SaveDirectory(CImageDoc* doc, bool writeMetaData) {
       if (int result = QVProgressDoProgressUpdateStage(fProgress, y + 1)) return result;
     }
   }
-  if (source && writeMetaData && doc->GetColorSpaceType() != 1) {
+  if (resourcesBeside) {
+    if (beside.joinable()) beside.join();
+    if (besideResult) return besideResult;
+    // No resources made: the stand-in goes, and the file has no such field.
+    if (!besideResources || CFDataGetLength(besideResources) == 0) {
+      if (!lib.TIFFUnsetField(fTiff, TIFFTAG_PHOTOSHOP)) return Logged(kFailed);
+    } else if (int result = WriteImageResources(besideResources)) {
+      return result;
+    }
+  } else if (source && writeMetaData && doc->GetColorSpaceType() != 1) {
     CFDataRef resources = nullptr;
     if (int result = CreateImageResources(doc, &resources)) return result;
     std::unique_ptr<const __CFData, CFReleaser> held(resources);
