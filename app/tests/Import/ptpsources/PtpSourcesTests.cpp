@@ -241,33 +241,47 @@ TEST_F(PtpSources, ImportCopiesEveryCheckedItemByteForByteAndLeavesNoTransferBeh
   EXPECT_TRUE(fManager->getListOfDevicesDoingDownload().isEmpty());
 }
 
-// Pulled out during the third transfer: the import stops with the device's message, the first
-// two photos are whole in the destination and marked imported, nothing half-written is left.
+// Pulled out during a transfer: the import stops with the device's message, the photos before
+// it are whole in the destination and marked imported, nothing half-written is left. Pulled out
+// during the third transfer, and during one of the transfers asked for ahead while the first
+// batch was placed.
 TEST_F(PtpSources, CameraPulledOutMidImportStopsAndKeepsWhatArrived) {
-  QList<QVFakeCameraAccess::FakeFile> files;
-  for (int i = 1; i <= 5; ++i)
-    files << Photo("/DCIM/100CANON", QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')), 1000 + i);
-  fCameras->plug(kCanon, files);
-  fCameras->unplugAfterReads(kCanon.id, 2);
-  Start();
-  auto params = Params(kCanon);
-  QVRef<BRImportJob> job = Run(params.get());
-  EXPECT_EQ(job->stopCode(), 1080);
-  ASSERT_FALSE(job->errors().isEmpty());
-  EXPECT_EQ(job->errors().last().message, "The device Canon EOS R8 was disconnected.");
-  EXPECT_EQ(job->importedCount(), 2);
-  const QStringList arrived = FilesBelow(fDest);
-  ASSERT_EQ(arrived.size(), 2) << qPrintable(arrived.join(", "));
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(Bytes(fDest + "/" + arrived[i]), files[i].bytes);
-  EXPECT_TRUE(FilesBelow(TransfersFolder()).isEmpty());
-  bool before = false;
-  fManager->alreadyImported("IMG_0001.JPG", files[0].file.created, before);
-  EXPECT_TRUE(before);
-  fManager->alreadyImported("IMG_0003.JPG", files[2].file.created, before);
-  EXPECT_FALSE(before);
-  // Once the import let go, the camera is no longer a source.
-  EXPECT_TRUE(fManager->refreshSources());
-  EXPECT_TRUE(SourceNames(fManager.get()).isEmpty());
+  const struct {
+    int photos;
+    int arrived;  // the reads that came through before the cable came out
+  } cases[] = {{5, 2}, {40, 34}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photos);
+    QDir(fDest).removeRecursively();
+    QDir().mkpath(fDest);
+    fCameras = std::make_shared<QVFakeCameraAccess>();
+    ICameraAccess::setShared(fCameras);
+    QList<QVFakeCameraAccess::FakeFile> files;
+    for (int i = 1; i <= c.photos; ++i)
+      files << Photo("/DCIM/100CANON", QString("C%1_%2.JPG").arg(c.photos).arg(i, 4, 10, QChar('0')), 1000 + i);
+    fCameras->plug(kCanon, files);
+    fCameras->unplugAfterReads(kCanon.id, c.arrived);
+    Start();
+    auto params = Params(kCanon);
+    QVRef<BRImportJob> job = Run(params.get());
+    EXPECT_EQ(job->stopCode(), 1080);
+    ASSERT_FALSE(job->errors().isEmpty());
+    EXPECT_EQ(job->errors().last().message, "The device Canon EOS R8 was disconnected.");
+    EXPECT_EQ(job->importedCount(), c.arrived);
+    const QStringList arrived = FilesBelow(fDest);
+    ASSERT_EQ(arrived.size(), c.arrived) << qPrintable(arrived.join(", "));
+    for (int i = 0; i < c.arrived; ++i) EXPECT_EQ(Bytes(fDest + "/" + arrived[i]), files[i].bytes);
+    EXPECT_TRUE(FilesBelow(TransfersFolder()).isEmpty());
+    bool before = false;
+    fManager->alreadyImported(files[0].file.name, files[0].file.created, before);
+    EXPECT_TRUE(before);
+    fManager->alreadyImported(files[c.arrived].file.name, files[c.arrived].file.created, before);
+    EXPECT_FALSE(before);
+    // Once the import let go, the camera is no longer a source.
+    EXPECT_TRUE(fManager->refreshSources());
+    EXPECT_TRUE(SourceNames(fManager.get()).isEmpty());
+    fManager = QVRef<BRImportSourceManagerLinux>();
+  }
 }
 
 TEST_F(PtpSources, CameraThatStopsAnsweringEndsTheImport) {

@@ -40,26 +40,39 @@ bool WriteRefused(int code) { return code == EACCES || code == EPERM || code == 
 void BRImportJob::ImportListener::importerListenerCallback(const BRImporterItemContext& context) {
   if (context.kind != BRImporterItemContext::kTransferResult) return;
   std::lock_guard<std::mutex> hold(fLock);
-  name = context.name;
-  path = context.path;
-  privateCopy = context.privateCopy;
-  result = context.error;
-  fDoneFlag = true;
+  // An answer no one waits for any more (its wait ran out) is dropped.
+  if (!fExpected.remove(context.key)) return;
+  fArrived.insert(context.key, context);
   fDone.notify_all();
 }
 
-void BRImportJob::ImportListener::reset() {
+void BRImportJob::ImportListener::expect(const QVExploreKey& key) {
   std::lock_guard<std::mutex> hold(fLock);
-  fDoneFlag = false;
-  name.clear();
-  path = QVQtPath();
-  privateCopy = false;
-  result = 0;
+  fArrived.remove(key);
+  fExpected.insert(key);
 }
 
-bool BRImportJob::ImportListener::waitDone(int ms) {
+void BRImportJob::ImportListener::forget(const QVExploreKey& key) {
+  std::lock_guard<std::mutex> hold(fLock);
+  fExpected.remove(key);
+  fArrived.remove(key);
+}
+
+bool BRImportJob::ImportListener::take(const QVExploreKey& key, int ms, BRImporterItemContext* out) {
   std::unique_lock<std::mutex> hold(fLock);
-  return fDone.wait_for(hold, std::chrono::milliseconds(ms), [this] { return fDoneFlag; });
+  if (!fDone.wait_for(hold, std::chrono::milliseconds(ms), [&] { return fArrived.contains(key); })) {
+    fExpected.remove(key);
+    return false;
+  }
+  *out = fArrived.take(key);
+  return true;
+}
+
+void BRImportJob::ImportListener::settle(int ms) {
+  std::unique_lock<std::mutex> hold(fLock);
+  fDone.wait_for(hold, std::chrono::milliseconds(ms), [this] { return fExpected.isEmpty(); });
+  fExpected.clear();
+  fArrived.clear();
 }
 
 // ---- the job ----
@@ -234,20 +247,36 @@ int BRImportJob::cleanup() {
   return first;
 }
 
+void BRImportJob::requestAhead(BRImportJobItem* item) {
+  if (!fSourceManager || fAskedAhead.contains(item->key)) return;
+  fListener->expect(item->key);
+  const int rc = fSourceManager->requestImportItemAsynch(fParams->deviceId, item->key);
+  if (rc != 0) fListener->forget(item->key);
+  fAskedAhead.insert(item->key, rc);
+}
+
 int BRImportJob::downloadItem(BRImportJobItem* item) {
-  fListener->reset();
   if (!fSourceManager) return 0;
-  int rc = fSourceManager->requestImportItemAsynch(fParams->deviceId, item->key);
+  int rc = 0;
+  if (const auto asked = fAskedAhead.constFind(item->key); asked != fAskedAhead.cend()) {
+    rc = asked.value();
+    fAskedAhead.erase(asked);
+  } else {
+    fListener->expect(item->key);
+    rc = fSourceManager->requestImportItemAsynch(fParams->deviceId, item->key);
+    if (rc != 0) fListener->forget(item->key);
+  }
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     return rc;
   }
-  if (!fListener->waitDone(fDownloadWaitLimit)) return 1081;
-  item->name = fListener->name;
-  item->sourceName = fListener->name;
-  if (fListener->result != 0) return fListener->result;
-  item->sourcePath = fListener->path;
-  item->sourceIsPrivateCopy = fListener->privateCopy;
+  BRImporterItemContext got;
+  if (!fListener->take(item->key, fDownloadWaitLimit, &got)) return 1081;
+  item->name = got.name;
+  item->sourceName = got.name;
+  if (got.error != 0) return got.error;
+  item->sourcePath = got.path;
+  item->sourceIsPrivateCopy = got.privateCopy;
   if (!item->sourcePath.isEmpty() && !fSourceRoot.isEmpty()) fEjectVolume = fSourceRoot;
   return 0;
 }
@@ -291,10 +320,13 @@ int BRImportJob::itemFailed(BRImportJobItem* item, int code, const char* message
   return kNextItem;
 }
 
+bool BRImportJob::sourceIsDevice() const {
+  return fParams && fSourceRoot.isEmpty() && fParams->sourceFolder.isEmpty() && !fParams->deviceName.isEmpty();
+}
+
 int BRImportJob::fetchItem(BRImportJobItem* item, qint64 pending) {
   int rc = downloadItem(item);
-  // A camera or phone has no folder of its own: it is named as the user knows it.
-  const bool device = fSourceRoot.isEmpty() && fParams->sourceFolder.isEmpty() && !fParams->deviceName.isEmpty();
+  const bool device = sourceIsDevice();
   if (rc == 1080) {
     addError(device ? Tr("The device %1 was disconnected.").arg(fParams->deviceName)
                     : Tr("It appears the Import source has gone offline."),
@@ -456,6 +488,10 @@ void BRImportJob::run() {
     int stop = rc > 0 ? rc : 0;
     if (stop != 0) item->result = stop;
     const bool ending = stop != 0 || last || cancelled();
+    // A camera sends one file at a time, each only when asked: the next batch's are asked for
+    // now, so that they travel while this batch is copied and the one before it placed.
+    if (!ending && sourceIsDevice() && (batch.size() >= kSyncBatchItems || batchBytes >= kSyncBatchBytes))
+      for (int next = i + 1; next < fItems.size() && next <= i + kSyncBatchItems; ++next) requestAhead(fItems[next]);
     if (ending || batch.size() >= kSyncBatchItems || batchBytes >= kSyncBatchBytes) {
       int placed = copyBatch();
       // At the end the batch just copied is placed too.
@@ -475,6 +511,12 @@ void BRImportJob::run() {
   if (!stopped && fParams && fParams->ejectWhenDone && !fEjectVolume.isEmpty() && fSourceManager) {
     if (!fSourceManager->ejectVolume(fEjectVolume))
       addError(Tr("Could not eject the device %1.").arg(fEjectVolume.path()), 0, 2);
+  }
+  // Transfers asked for ahead and never taken (the import stopped) end before the session closes;
+  // a camera that stopped answering is not waited for again.
+  if (!fAskedAhead.isEmpty()) {
+    fListener->settle(fStopCode == 1081 || fStopCode == 1080 ? 0 : fDownloadWaitLimit);
+    fAskedAhead.clear();
   }
   rc = cleanup();
   if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);

@@ -37,23 +37,26 @@ class QWidget;
 
 class BRImportJob : public IQVBackgroundTaskMgrImplementation {
  public:
-  // What the source manager tells the job of each requested item (published before done).
+  // What the source manager tells the job of each requested item, by the item's key: several
+  // may be under way at once (a camera's next transfers while the job places a batch).
   class ImportListener : public IBRImporterListener {
    public:
     void importerListenerCallback(const BRImporterItemContext& context) override;
-    // Clears done for the next request.
-    void reset();
-    // Waits until done, at most ms: false when the wait ran out.
-    bool waitDone(int ms);
-    QString name;
-    QVQtPath path;
-    bool privateCopy = false;
-    int result = 0;
+    // The transfer of key is about to be asked for (its answer may come before the ask returns);
+    // forget: it will not come (the ask was refused).
+    void expect(const QVExploreKey& key);
+    void forget(const QVExploreKey& key);
+    // Waits at most ms for the answer about key: true and the answer (taken out), false when the
+    // wait ran out.
+    bool take(const QVExploreKey& key, int ms, BRImporterItemContext* out);
+    // Waits at most ms until no answer is expected any more, then forgets all answers.
+    void settle(int ms);
 
    private:
     std::mutex fLock;
     std::condition_variable fDone;
-    bool fDoneFlag = true;
+    QSet<QVExploreKey> fExpected;
+    QHash<QVExploreKey, BRImporterItemContext> fArrived;
   };
 
   BRImportJob();
@@ -84,7 +87,14 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
 
   // The steps, in the order run calls them; 0 or a code.
   int setup();
+  // The item's transfer from the source, waited for: asked for now, or taken where
+  // requestAhead asked for it already.
   int downloadItem(BRImportJobItem* item);
+  // Asks the source for the item's transfer without waiting for it (the source's answer to the
+  // ask kept for downloadItem).
+  void requestAhead(BRImportJobItem* item);
+  // Whether the source is a camera or phone (no folder of its own: named as the user knows it).
+  bool sourceIsDevice() const;
   // The item's synced working copy on its destination's volume, alone (run copies a batch's at once).
   int saveToTempLocation(BRImportJobItem* item);
   int extractMetadata(BRImportJobItem* item);
@@ -214,6 +224,7 @@ class BRImportJob : public IQVBackgroundTaskMgrImplementation {
   QVQtPath fSourceRoot;
   bool fSourceLostSaid = false;  // the source's loss is said once, whichever step met it first
   int fDownloadFailures = 0;
+  QHash<QVExploreKey, int> fAskedAhead;  // transfers requestAhead asked for, the source's answers
   HMRenameEngine fNameEngine;
   HMRenameEngine fFolderEngine;
   HMRenameEngine fBackupFolderEngine;
