@@ -178,7 +178,7 @@ int UserDataReadSidecars(const QStringList& paths) {
   int failed = 0;
   for (const QString& given : paths) {
     const QString photo = UserDataAbsolute(given);
-    const QString path = photo.endsWith(QLatin1Char('.') + QVNDService::kSidecarExtension)
+    const QString path = photo.endsWith(QVNDService::kSidecarExtension)
                              ? photo
                              : HMNDSidecarPathResolver::sidecarPathFor(photo);
     QVNDSidecarFile::Contents contents;
@@ -209,7 +209,7 @@ QList<QVExploreKey> UserDataPhotoKeys(QVExploreService* catalogue, const QString
     QDirIterator it(path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString file = it.next();
-      if (!file.endsWith(QLatin1Char('.') + QVNDService::kSidecarExtension)) add(file);
+      if (!file.endsWith(QVNDService::kSidecarExtension)) add(file);
     }
   }
   return keys;

@@ -1,6 +1,7 @@
 // A photo's settings sidecar: its JSON document, the bounded read and the whole write.
 #include "QVNDSidecarFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +30,11 @@ constexpr int kSidecarMissing = 1016;
 constexpr int kSidecarNewer = 1020;
 
 std::atomic<unsigned> gSidecarSerial{0};
+
+// What this process last wrote at each sidecar path (its bytes' digest), so that a sidecar
+// changed by another program can be told from one of its own writes.
+QMutex gSidecarWrittenLock;
+QHash<QString, QByteArray> gSidecarWritten;  // guarded by gSidecarWrittenLock
 
 QJsonArray SidecarStrings(const QStringList& list) {
   QJsonArray array;
@@ -63,6 +72,40 @@ int SidecarWriteAll(int fd, const QByteArray& bytes) {
     if (n <= 0) return kSidecarFailed;
     done += n;
   }
+  return 0;
+}
+
+
+// The bytes of the sidecar at path, within the bound: 0 or the code of read().
+int SidecarReadBytes(const QString& path, QByteArray& bytes) {
+  if (path.isEmpty()) return kSidecarBadParam;
+  const QByteArray native = QFile::encodeName(path);
+  // Not a link, and no wait on a pipe: opened without following and without blocking.
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kSidecarMissing : (errno == ELOOP ? kSidecarRefused : kSidecarFailed);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > QVNDSidecarFile::kMaxBytes) {
+    ::close(fd);
+    return kSidecarRefused;
+  }
+  bytes.resize(qsizetype(info.st_size));
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return kSidecarFailed;
+    }
+    if (n == 0) break;  // shorter than it was: what is there is read
+    done += n;
+  }
+  // Grown since: never more than the bound.
+  char extra = 0;
+  const bool grew = ::read(fd, &extra, 1) > 0;
+  ::close(fd);
+  if (grew) return kSidecarRefused;
+  bytes.truncate(qsizetype(done));
   return 0;
 }
 
@@ -147,35 +190,8 @@ int QVNDSidecarFile::decode(const QByteArray& bytes, Contents& out) {
 
 int QVNDSidecarFile::read(const QString& path, Contents& out) {
   out = Contents();
-  if (path.isEmpty()) return kSidecarBadParam;
-  const QByteArray native = QFile::encodeName(path);
-  // Not a link, and no wait on a pipe: opened without following and without blocking.
-  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? kSidecarMissing : (errno == ELOOP ? kSidecarRefused : kSidecarFailed);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxBytes) {
-    ::close(fd);
-    return kSidecarRefused;
-  }
   QByteArray bytes;
-  bytes.resize(qsizetype(info.st_size));
-  qint64 done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return kSidecarFailed;
-    }
-    if (n == 0) break;  // shorter than it was: what is there is read
-    done += n;
-  }
-  // Grown since: never more than the bound.
-  char extra = 0;
-  const bool grew = ::read(fd, &extra, 1) > 0;
-  ::close(fd);
-  if (grew) return kSidecarRefused;
-  bytes.truncate(qsizetype(done));
+  if (const int rc = SidecarReadBytes(path, bytes)) return rc;
   return decode(bytes, out);
 }
 
@@ -203,6 +219,10 @@ int QVNDSidecarFile::write(const QString& path, const QByteArray& bytes) {
     ::unlink(hiddenNative.constData());
     return rc;
   }
+  {
+    QMutexLocker hold(&gSidecarWrittenLock);
+    gSidecarWritten.insert(QDir::cleanPath(target.absoluteFilePath()), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+  }
   // The rename itself reaches the disk with the folder.
   const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
@@ -210,6 +230,17 @@ int QVNDSidecarFile::write(const QString& path, const QByteArray& bytes) {
     ::close(folder);
   }
   return 0;
+}
+
+bool QVNDSidecarFile::writtenHere(const QString& path) {
+  QByteArray written;
+  {
+    QMutexLocker hold(&gSidecarWrittenLock);
+    written = gSidecarWritten.value(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  }
+  QByteArray bytes;
+  if (written.isEmpty() || SidecarReadBytes(path, bytes) != 0) return false;
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) == written;
 }
 
 int QVNDSidecarFile::remove(const QString& path) {

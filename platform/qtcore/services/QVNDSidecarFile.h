@@ -49,6 +49,9 @@ class QVNDSidecarFile {
   // to disk, then renamed over path, so a reader or a crash sees the old file or the new one and
   // never a part. A link or anything but a plain file at path is left alone (1006).
   static int write(const QString& path, const QByteArray& bytes);
+  // Whether the sidecar at path holds the bytes this process last wrote there (false when it
+  // wrote none there, or another program changed or replaced them since).
+  static bool writtenHere(const QString& path);
   // Renames what lies at path (a link or any other kind as it is) to "<path>.unreadable",
   // replacing an older one of that name: 0, 1003 when the file system refuses.
   static int keepAside(const QString& path);

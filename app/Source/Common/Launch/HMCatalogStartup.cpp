@@ -9,6 +9,7 @@
 #include "HMEditBitsWriter.h"
 #include "HMExploreUpgradeDatabaseCmd.h"
 #include "HMSettings.h"
+#include "HMSidecarUpdateDialog.h"
 #include "HMToolsForFilterFactory.h"
 #include "IQVExploreToolsForUpgrade.h"
 #include "PendingPresetCloudStubs.h"
@@ -102,12 +103,11 @@ int HMCatalogStartup::startCatalog(HMSettings* settings, const Inputs& inputs, c
   QVExploreParams params;
   fillParams(settings, inputs, params);
   if (asksAboutDamagedCatalog(inputs.productID)) params.fDamagedDatabaseCallback = askRecover;
-  // Settings sidecars are read by the settings-and-presets service; until it keeps photo
-  // settings, there is nothing to bring up to date.
-  params.fSidecarUpdateCallback = [](const QString&, bool& changed) {
-    changed = false;
-    return 0;
+  // A photo whose settings sidecar another program changed: settled by the user's answer.
+  params.fSidecarUpdateCallback = [](const QString& path, bool& changed) {
+    return HMSidecarUpdateDialog::settleConflict(path, changed);
   };
+
   QVExploreService* explore = QVExploreService::sharedInstance();
   bool needsUpgrade = false;
   int rc = explore->initialize(nullptr, &params, false, needsUpgrade);

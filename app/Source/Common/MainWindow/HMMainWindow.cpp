@@ -42,7 +42,6 @@
 #include "HMServicesBridgeFileOpServiceDelegate.h"
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
-#include "PendingStartupStubs.h"
 #include "HMDevivIzuvaraControlCenter.h"
 #include "HMPhotoSettingsLookup.h"
 #include "QVBackgroundTaskMgr.h"

@@ -23,7 +23,6 @@
 #include "HMUtils.h"
 #include "KTZPluginInfo.h"
 #include "HMRestore.h"
-#include "PendingStartupStubs.h"
 #include "BRFullscreenPreviewController.h"
 #include "HMDevivIzuvaraControlCenter.h"
 #include "QVBackgroundTaskMgr.h"

@@ -14,6 +14,7 @@
 #include "HMBackgroundMgrProgressWidget.h"
 #include "HMBadFileTracker.h"
 #include "HMBatchMgr.h"
+#include "HMBrowseServices.h"
 #include "HMConstants.h"
 #include "HMCopyPasteBuffer.h"
 #include "HMExportDlg2.h"
@@ -43,7 +44,7 @@
 #include "PCStackTester.h"
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
-#include "PendingStartupStubs.h"
+#include "HMSidecarUpdateDialog.h"
 #include "HMDevivIzuvaraControlCenter.h"
 #include "QVAnalytics.h"
 #include "QVBackgroundTaskMgr.h"
@@ -266,6 +267,20 @@ int HMMainWindow::initializeServices() {
   if ((code = QVQtNetwork::sharedInstance()->startListening()) != 0) return code;
   StartupBreadcrumb(QStringLiteral("HMSidecarUpdateDialog::initialize"));  // D4
   HMSidecarUpdateDialog::initialize(this);
+  // Its questions are for the folder the browse view shows, and its "Apply to All" is kept there.
+  HMSidecarUpdateDialog::setBrowseHooks(
+      {[this](const QVExploreKey& folder) {
+         auto* services = dynamic_cast<HMBrowseServices*>(getBrowseServices());
+         return services && services->isFolderInView(folder);
+       },
+       [this](bool& useLocal, bool& updateFromSidecar) {
+         if (auto* services = dynamic_cast<HMBrowseServices*>(getBrowseServices()))
+           services->getFolderSidecarSettings(useLocal, updateFromSidecar);
+       },
+       [this](bool useLocal, bool updateFromSidecar) {
+         if (auto* services = dynamic_cast<HMBrowseServices*>(getBrowseServices()))
+           services->setFolderSidecarSettings(useLocal, updateFromSidecar);
+       }});
 
   StartupBreadcrumb(QStringLiteral("debug configuration"));  // D5
   QVConfig* debugConfig = QVConfig::sharedInstance();

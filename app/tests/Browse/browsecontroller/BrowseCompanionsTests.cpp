@@ -34,7 +34,6 @@
 #include "HMBrowseServices.h"
 #include "HMSettings.h"
 #include "KTZHostTestBase.h"
-#include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVStandInJournal.h"
 #include "QVStandInResults.h"

@@ -120,6 +120,28 @@ TEST_F(SidecarFiles, AreReadOnlyAsPlainFilesWithinTheirBound) {
   EXPECT_EQ(QVNDSidecarFile::read(fFolder + "/none.zelk", out), 1016);
 }
 
+TEST_F(SidecarFiles, OnlyTheBytesThisProcessWroteCountAsItsOwn) {
+  const QString path = fFolder + "/IMG_7.zelk";
+  ASSERT_TRUE(WriteBytes(path, R"({"format": 1, "rating": 1})"));
+  EXPECT_FALSE(QVNDSidecarFile::writtenHere(path)) << "another program's file";
+  QVNDSidecarFile::Contents contents;
+  contents.rating = 4;
+  ASSERT_EQ(QVNDSidecarFile::write(path, QVNDSidecarFile::encode(contents)), 0);
+  EXPECT_TRUE(QVNDSidecarFile::writtenHere(path));
+  EXPECT_TRUE(QVNDSidecarFile::writtenHere(fFolder + "/../Shoot/IMG_7.zelk")) << "the same file named otherwise";
+  // Rewritten in place by another program, then replaced by a rename: neither is its own.
+  const QByteArray ours = ReadBytes(path);
+  QByteArray changed = ours;
+  changed.replace("\"rating\": 4", "\"rating\": 2");
+  ASSERT_NE(changed, ours);
+  ASSERT_TRUE(WriteBytes(path, changed));
+  EXPECT_FALSE(QVNDSidecarFile::writtenHere(path));
+  ASSERT_TRUE(WriteBytes(path, ours));
+  EXPECT_TRUE(QVNDSidecarFile::writtenHere(path)) << "its own bytes again";
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_FALSE(QVNDSidecarFile::writtenHere(path)) << "no file";
+}
+
 TEST_F(SidecarFiles, AreWrittenWholePrivatelyAndNeverOverALink) {
   const QString path = fFolder + "/IMG_1.zelk";
   ASSERT_TRUE(WriteBytes(path, "old"));

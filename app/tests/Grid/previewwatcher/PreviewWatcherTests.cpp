@@ -2,7 +2,8 @@
 // and a shown grid, with files changed by real writes, renames and removals: a burst of adds
 // settles into one callback after the quiet time; a photo rewritten on disk reaches its cell as a
 // new picture made from the new file, its catalogue item kept; a folder no longer watched changes
-// nothing; the watch registrations as they are counted.
+// nothing; the watch registrations as they are counted; a settings sidecar another program
+// rewrote marks its photo, one the program wrote never.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "QVExploreItemLocker.h"
 #include "QVExplorePhoto.h"
 #include "QVExploreService.h"
+#include "QVNDSidecarFile.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcParams.h"
 
@@ -174,3 +176,43 @@ TEST_F(PreviewWatcher, ARewrittenPhotoGetsANewPictureInItsCell) {
 }
 
 }  // namespace
+
+// A settings sidecar of a shown photo: written by this program (new, then again) it marks
+// nothing; rewritten in place by another program, its photo is marked as in conflict with it.
+TEST_F(PreviewWatcher, ASidecarAnotherProgramRewroteMarksItsPhotoOneOfOursNever) {
+  browsetest::StartedBrowse browse;
+  auto* watcher = new BRPreviewWatcher(browse.controller, 100, [] {});
+  QVRef<BRPreviewWatcher> owned(watcher);
+  ASSERT_EQ(watcher->resume(), 0);
+  const QString folder = fRoot + "/sub";
+  ASSERT_EQ(watcher->watchPath(QVQtPath(folder, true)), 0);
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->keyFromPath(QVQtPath(folder + "/s1.jpg"), &key), 0);
+  ASSERT_TRUE(key.isValid());
+  const auto corrupt = [&] {
+    CBaseCore* read = nullptr;
+    if (QVExploreService::sharedInstance()->readPhotoCopy(key, &read) != 0 || !read) return -100;
+    QVRef<CBaseCore> held(read);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(read);
+    QVExploreItemLocker lock(photo);
+    return int(photo->corruptState());
+  };
+  const QString sidecar = folder + "/s1.zelk";
+  QVNDSidecarFile::Contents contents;
+  contents.rating = 3;
+  ASSERT_EQ(QVNDSidecarFile::write(sidecar, QVNDSidecarFile::encode(contents)), 0);
+  ASSERT_TRUE(Settled(watcher));
+  contents.rating = 4;
+  ASSERT_EQ(QVNDSidecarFile::write(sidecar, QVNDSidecarFile::encode(contents)), 0);
+  ASSERT_TRUE(Settled(watcher));
+  EXPECT_EQ(corrupt(), 0) << "the program's own writes";
+  {
+    QFile file(sidecar);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll().replace("\"rating\": 4", "\"rating\": 1");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  ASSERT_TRUE(WaitFor([&] { return corrupt() == QVExplorePhoto::kCorruptSidecarConflict; }, 20000))
+      << "the photo was not marked: " << corrupt();
+}

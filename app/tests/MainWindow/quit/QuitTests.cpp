@@ -15,7 +15,6 @@
 #include "HMPluginWizard.h"
 #include "HMSessionStats.h"
 #include "IQVBackgroundTaskMgrImplementation.h"
-#include "PendingStartupStubs.h"
 #include "QVBackgroundTaskMgr.h"
 #include "QVBackgroundTaskMgrJobParams.h"
 #include "QVShortcutManager.h"

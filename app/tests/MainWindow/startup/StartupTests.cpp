@@ -13,7 +13,6 @@
 #include "BRDetailViewCache.h"
 #include "HMFileOpService.h"
 #include "PendingPublishController.h"
-#include "PendingStartupStubs.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVQtCF.h"

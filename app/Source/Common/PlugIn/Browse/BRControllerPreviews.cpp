@@ -16,7 +16,6 @@
 #include "HMPhotoSettingsLookup.h"
 #include "HMSettings.h"
 #include "BRDetailViewCache.h"
-#include "PendingStartupStubs.h"
 #include "QVExploreItemLocker.h"
 #include "QVExploreMediaItem.h"
 #include "QVExplorePhoto.h"

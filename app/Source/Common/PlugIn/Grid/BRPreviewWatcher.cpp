@@ -2,11 +2,18 @@
 // changed files' previews dropped on that watcher's thread, the settle timer on the main thread.
 #include "BRPreviewWatcher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 
+#include "HMUtils.h"
 #include "IBRController.h"
+#include "QVExploreItemLocker.h"
+#include "QVExplorePhoto.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
+#include "QVNDService.h"
+#include "QVNDSidecarFile.h"
 #include "QVPreviewSvc.h"
 
 namespace {
@@ -132,6 +139,16 @@ int BRPreviewWatcher::handleChanges(const QList<QVExploreDSWatcherResult>& resul
   int structural = 0;
   QList<QVQtPath> toRecatalogue;
   for (const QVExploreDSWatcherResult& result : results) {
+    // A settings sidecar another program rewrote: its photos are marked, and the browse view asks
+    // which settings count. New ones (a photo moved in, ours written) are no conflict.
+    if (result.path.path().endsWith(QVNDService::kSidecarExtension)) {
+      const bool ours = QVNDSidecarFile::writtenHere(result.path.path());
+      if (result.kind == QVExploreDSWatcherResult::kChanged && result.contentChanged && !ours)
+        markSidecarConflict(result.path);
+      else if (ours && HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(QStringLiteral("sidecar: own write seen ") + result.path.path());
+      continue;
+    }
     QVExploreKey key;
     const int rc = fExploreSvc->keyFromPath(result.path, &key);
     if (rc != 0) return rc;  // the rest of the call is skipped; what was dropped stays dropped
@@ -164,4 +181,29 @@ int BRPreviewWatcher::handleChanges(const QList<QVExploreDSWatcherResult>& resul
     BRPreviewWatcherLog(fExploreSvc->catalogFileAsync(key, QVExploreService::kCatalogFileForce, 0), __LINE__);
   }
   return 0;
+}
+
+void BRPreviewWatcher::markSidecarConflict(const QVQtPath& sidecar) {
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(QStringLiteral("sidecar: changed elsewhere ") + sidecar.path());
+  // The photos of the sidecar: the catalogued files of its folder with its base name.
+  const QFileInfo info(sidecar.path());
+  const QDir folder = info.absoluteDir();
+  const QStringList names = folder.entryList({info.completeBaseName() + QStringLiteral(".*")}, QDir::Files);
+  for (const QString& name : names) {
+    if (name.endsWith(QVNDService::kSidecarExtension)) continue;
+    QVExploreKey key;
+    if (fExploreSvc->keyFromPath(QVQtPath(folder.filePath(name)), &key) != 0 || !key.isValid()) continue;
+    QVExploreBaseItem* item = nullptr;
+    if (fExploreSvc->readCopy(key, 0, &item) != 0 || !item) continue;
+    QVRef<QVExploreBaseItem> owned(item);
+    auto* photo = dynamic_cast<QVExplorePhoto*>(item);
+    if (!photo) continue;
+    {
+      QVExploreItemLocker lock(photo);
+      if (photo->corruptState() == QVExplorePhoto::kCorruptSidecarConflict) continue;
+      photo->setCorruptState(QVExplorePhoto::kCorruptSidecarConflict);
+    }
+    BRPreviewWatcherLog(fExploreSvc->update(photo, 0, QStringLiteral("BRPreviewWatcher sidecar changed")), __LINE__);
+  }
 }

@@ -58,6 +58,9 @@ class BRPreviewWatcher : public QObject, public CBaseCore, public IQVExploreDSWa
 
  private:
   int handleChanges(const QList<QVExploreDSWatcherResult>& results);
+  // The catalogued photos of a settings sidecar changed by another program are marked as in
+  // conflict with it (the browse view then asks which settings count).
+  void markSidecarConflict(const QVQtPath& sidecar);
 
   IBRController* fController;
   std::function<void()> fCallback;

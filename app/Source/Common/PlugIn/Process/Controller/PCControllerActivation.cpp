@@ -17,7 +17,6 @@
 #include "PCStackCtrlr.h"
 #include "PCStackDocCtrlr.h"
 #include "PCToolController.h"
-#include "PendingStartupStubs.h"
 #include "QVCoreStackLayer.h"
 #include "QVLog.h"
 #include "ZarvoPresetBrowserFacade.h"

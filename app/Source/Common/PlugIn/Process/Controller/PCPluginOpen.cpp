@@ -29,7 +29,6 @@
 #include "PCDocMgr.h"
 #include "PCEditDocsLog.h"
 #include "PCStackDocCtrlr.h"
-#include "PendingStartupStubs.h"
 #include "QVCoreStackDocBuilder.h"
 #include "QVCoreStackLayer.h"
 #include "QVCoreViewController.h"
