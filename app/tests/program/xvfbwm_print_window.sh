@@ -136,6 +136,9 @@ shot 01_window >/dev/null
 [ "$(count_lines "print: box ")" -eq 0 ] || fail "a box: $(last_line 'print: box ')"
 pw_wait_state printFileButton "enabled checked"
 pw_control printerCombo | grep -q " disabled" || fail "the empty printer list is enabled: $(pw_control printerCombo)"
+# Printer-managed colour: there is no intent to choose.
+pw_control colorProfileCombo | grep -q " enabled" || fail "no colour choice: $(pw_control colorProfileCombo)"
+pw_control intentCombo | grep -q " disabled" || fail "an intent with printer-managed colour: $(pw_control intentCombo)"
 
 # Contact with three columns; captions are on.
 pw_click contactButton

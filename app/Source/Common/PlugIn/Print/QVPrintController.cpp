@@ -209,6 +209,7 @@ int QVPrintController::restoreSettings() {
   // a printer is there.
   const QString fileSetup = QStringLiteral("PDF");
   QString group = store->printGroupName();
+  if (group.isEmpty()) group = fPrinterName;  // the printer this controller was given
   if (group.isEmpty() || (group == fileSetup && !QPrinterInfo::defaultPrinterName().isEmpty())) {
     group = QPrinterInfo::defaultPrinterName();
     if (group.isEmpty()) group = fileSetup;

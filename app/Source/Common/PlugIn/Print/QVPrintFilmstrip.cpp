@@ -21,12 +21,15 @@ constexpr int kPrintStripPicture = 96;
 constexpr int kPrintStripKeyRole = Qt::UserRole + 1;
 
 // The picture a cell shows: the photo's preview the service holds, else an empty frame.
-QIcon PrintStripPicture(const QVExploreKey& key) {
+QIcon PrintStripPicture(const QVExploreKey& key, const QString& displayProfile) {
   QImage picture;
   if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) {
-    // The picture the browse shows for the photo, whatever it was made for.
+    // The photo's picture as the browse shows it on this screen (made for the screen's profile),
+    // else one made without a profile.
     if (QVPreviewSvcEntry* entry = service->checkCacheCopy(key)) {
-      picture = entry->previewCopy();
+      int32_t serial = 0;
+      if (!entry->getPreviewCopy(picture, QString(), displayProfile, serial) && !displayProfile.isEmpty())
+        entry->getPreviewCopy(picture, QString(), QString(), serial);
       entry->Release();
     }
   }
@@ -40,7 +43,11 @@ QIcon PrintStripPicture(const QVExploreKey& key) {
     painter.setPen(QColor(128, 128, 128));
     painter.drawRect(cell.rect().adjusted(8, 16, -9, -17));
   }
-  return QIcon(cell);
+  // The selected cell shows the photo as it is (the view would tint it with the highlight).
+  QIcon icon;
+  icon.addPixmap(cell, QIcon::Normal);
+  icon.addPixmap(cell, QIcon::Selected);
+  return icon;
 }
 
 }  // namespace
@@ -79,10 +86,12 @@ void QVPrintFilmstrip::fill() {
   std::lock_guard<std::recursive_mutex> hold(fController->lock());
   QVPrintViewItems& items = fController->viewItems();
   const QVExploreKey selected = items.mostSelectedKey();
+  QString profile;
+  if (HMUtils::GetWidgetColorProfileName(this, profile) != 0) profile.clear();
   for (const QVExploreKey& key : items.keys()) {
     const QVPrintViewItem* photo = items.find(key);
     if (!photo) continue;
-    auto* cell = new QListWidgetItem(PrintStripPicture(key), photo->path.filename(), this);
+    auto* cell = new QListWidgetItem(PrintStripPicture(key, profile), photo->path.filename(), this);
     cell->setData(kPrintStripKeyRole, QVariant::fromValue(key));
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     cell->setCheckState(photo->inUse ? Qt::Checked : Qt::Unchecked);

@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 #include "HMHostConfig.h"
+#include "HMSoftProof.h"
 #include "QVPrintController.h"
 #include "ZarvoMessageBox.h"
 
@@ -88,6 +91,30 @@ QVPrintPanePrinter::QVPrintPanePrinter(QVPrintController* controller, const QLis
   fCopies->setRange(1, 999);
   form->addRow(tr("Copies:"), fCopies);
 
+  fResolution = new QComboBox(this);
+  fResolution->setObjectName(QStringLiteral("resolutionCombo"));
+  form->addRow(tr("Resolution:"), fResolution);
+  fColor = new QComboBox(this);
+  fColor->setObjectName(QStringLiteral("colorProfileCombo"));
+  fColor->addItem(tr("Printer Managed Color"), QString());
+  for (const QString& name : sPrinterProfilesForTesting ? sPrinterProfilesForTesting() : HMSoftProof::printerProfileNames())
+    fColor->addItem(name, name);
+  form->addRow(tr("Color:"), fColor);
+  fIntent = new QComboBox(this);
+  fIntent->setObjectName(QStringLiteral("intentCombo"));
+  fIntent->addItem(tr("Perceptual"), int(kQVPrintIntentPerceptual));
+  fIntent->addItem(tr("Relative Colorimetric"), int(kQVPrintIntentRelativeColorimetric));
+  form->addRow(tr("Intent:"), fIntent);
+  connect(fResolution, &QComboBox::activated, this, [this](int index) {
+    if (fFilling) return;
+    fController->setResolution(fResolution->itemData(index).toInt());
+    emit changed();
+  });
+  connect(fColor, &QComboBox::activated, this, &QVPrintPanePrinter::onColor);
+  connect(fIntent, &QComboBox::activated, this, [this](int index) {
+    if (!fFilling) fController->setPrintIntent(QVPrintIntent(fIntent->itemData(index).toInt()));
+  });
+
   connect(fPrinterButton, &QPushButton::clicked, this, [this] { onDestination(false); });
   connect(fFileButton, &QPushButton::clicked, this, [this] { onDestination(true); });
   connect(fPrinterCombo, &QComboBox::activated, this, &QVPrintPanePrinter::onPrinter);
@@ -126,6 +153,9 @@ void QVPrintPanePrinter::onDestination(bool toFile) {
   }
   setPrintsToFile(toFile);
   fillPapers();
+  fFilling = true;
+  fillResolutions();
+  fFilling = false;
   emit changed();
 }
 
@@ -172,6 +202,43 @@ void QVPrintPanePrinter::onPaper(int index) {
   emit changed();
 }
 
+QList<int> QVPrintPanePrinter::resolutions() const {
+  QList<int> offered{72, 100, 150, 240, 250, 300, 360};
+  if (printsToFile()) {
+    offered << 600 << 1200;
+  } else {
+    for (const QVPrinterInfoEntry& printer : fPrinters)
+      if (printer.name == fController->printerName()) offered += printer.resolutions;
+  }
+  std::sort(offered.begin(), offered.end());
+  offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
+  return offered;
+}
+
+void QVPrintPanePrinter::fillResolutions() {
+  fResolution->clear();
+  const int wanted = fController->resolution();
+  int chosen = -1;
+  const QList<int> offered = resolutions();
+  for (int dpi : offered) {
+    fResolution->addItem(tr("%1 ppi").arg(dpi), dpi);
+    if (dpi == wanted) chosen = fResolution->count() - 1;
+  }
+  // The stored wish stays shown when this printer does not list it.
+  if (chosen < 0 && wanted > 0) {
+    fResolution->addItem(tr("%1 ppi").arg(wanted), wanted);
+    chosen = fResolution->count() - 1;
+  }
+  fResolution->setCurrentIndex(chosen);
+}
+
+void QVPrintPanePrinter::onColor(int index) {
+  if (fFilling) return;
+  fController->setPrintColorProfile(fColor->itemData(index).toString());
+  updateUI();
+  emit changed();
+}
+
 void QVPrintPanePrinter::updateUI() {
   fFilling = true;
   const QString name = fController->printerName();
@@ -181,6 +248,12 @@ void QVPrintPanePrinter::updateUI() {
   fPortraitButton->setChecked(portrait);
   fLandscapeButton->setChecked(!portrait);
   if (QPrinter* printer = fController->printer()) fCopies->setValue(std::max(1, printer->copyCount()));
+  fillResolutions();
+  const int profile = fColor->findData(fController->printColorProfile());
+  fColor->setCurrentIndex(profile >= 0 ? profile : 0);
+  // The printer matches colour itself: there is no intent to choose.
+  fIntent->setCurrentIndex(fIntent->findData(int(fController->printIntent())));
+  fIntent->setEnabled(!fController->printerManagedColor());
   fFilling = false;
   fillPapers();
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QPageSize>
 #include <QWidget>
+
+#include <functional>
 
 #include "QVPrinterInfoMgr.h"
 
@@ -28,6 +31,10 @@ class QVPrintPanePrinter : public QWidget {
   void setPrintsToFile(bool toFile);
   // The papers offered: the printer's own, or the common sizes for a file.
   QList<QPageSize> papers() const;
+  // The resolutions offered: the common ones and the printer's own, in rising order.
+  QList<int> resolutions() const;
+  // "Printer Managed Color" then the installed printer profiles (tests may give their own).
+  static inline std::function<QStringList()> sPrinterProfilesForTesting;
 
  signals:
   // The printer, its paper or orientation changed: the pages are laid out anew.
@@ -38,6 +45,8 @@ class QVPrintPanePrinter : public QWidget {
   void onPrinter(int index);
   void onPaper(int index);
   void fillPapers();
+  void fillResolutions();
+  void onColor(int index);
 
   QVPrintController* fController;
   QList<QVPrinterInfoEntry> fPrinters;
@@ -48,5 +57,8 @@ class QVPrintPanePrinter : public QWidget {
   QPushButton* fPortraitButton;
   QPushButton* fLandscapeButton;
   QSpinBox* fCopies;
+  QComboBox* fResolution;
+  QComboBox* fColor;
+  QComboBox* fIntent;
   bool fFilling = false;
 };
