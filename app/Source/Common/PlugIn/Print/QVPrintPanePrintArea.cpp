@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -27,6 +28,14 @@ const char* const kPrintAreaStyleObjects[] = {"fitButton",  "fillButton", "size8
 
 bool PrintAreaSameSize(const QSizeF& a, const QSizeF& b) {
   return std::abs(a.width() - b.width()) < 0.01 && std::abs(a.height() - b.height()) < 0.01;
+}
+
+// A size from one unit into another (inches and centimetres).
+QSizeF PrintAreaInUnit(const QSizeF& size, QVPrintAreaUnit from, QVPrintAreaUnit to) {
+  if (from == to) return size;
+  if (from == kQVPrintAreaUnitCentimeters) return size / 2.54;
+  if (to == kQVPrintAreaUnitCentimeters) return size * 2.54;
+  return size;
 }
 
 }  // namespace
@@ -84,13 +93,17 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
   fHeight = new QDoubleSpinBox(fSingleBox);
   fHeight->setObjectName(QStringLiteral("heightSpinBox"));
   for (QDoubleSpinBox* box : {fWidth, fHeight}) {
-    box->setRange(0.5, 100);
+    box->setRange(0.1, 1000);
     box->setDecimals(2);
-    box->setSuffix(tr(" in"));
   }
+  fUnit = new QComboBox(fSingleBox);
+  fUnit->setObjectName(QStringLiteral("unitsComboBox"));
+  fUnit->addItem(tr("in"), int(kQVPrintAreaUnitInches));
+  fUnit->addItem(tr("cm"), int(kQVPrintAreaUnitCentimeters));
   size->addWidget(fWidth);
   size->addWidget(new QLabel(QStringLiteral("×"), fSingleBox));
   size->addWidget(fHeight);
+  size->addWidget(fUnit);
   single->addRow(tr("Size:"), size);
   fRotate = new QCheckBox(tr("Rotate to fit"), fSingleBox);
   fRotate->setObjectName(QStringLiteral("rotateToFitCheckbox"));
@@ -122,21 +135,29 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
   const auto edited = [this] {
     if (fFilling) return;
     QVPrintAreaSettings area = fController->printAreaSettings();
+    const QVPrintAreaSettings was = area;
     if (area.mode == kQVPrintAreaModeSingle) {
-      area.size = QSizeF(fWidth->value(), fHeight->value());
-      area.sizeUnit = kQVPrintAreaUnitInches;
+      const QVPrintAreaUnit unit = was.sizeUnit;
+      const QSizeF typed(fWidth->value(), fHeight->value());
+      const QSizeF before = was.size;
       area.photoPerPage = fPhotoPerPage->isChecked();
       area.rotateToFit = fRotate->isChecked();
+      if (!PrintAreaSameSize(typed, before)) {
+        // A size typed: never larger than the page can print, and the style it is.
+        area.size = clampToPrintable(typed, unit);
+        area.autoSize = false;
+        fStyle = styleForSize(PrintAreaInUnit(area.size, unit, kQVPrintAreaUnitInches));
+        const QVPrintAreaPreset style = QVPrintAreaPreset::factoryPreset(factoryName(fStyle));
+        if (style.isValid()) {
+          area.styleID = style.styleID();
+          area.sizeType = style.printAreaSettings().sizeType;
+        }
+      } else {
+        area.size = before;
+      }
     } else {
       area.columns = fColumns->value();
       area.captionFlags = fCaptions->isChecked() ? 1u : 0u;
-    }
-    // A size of one's own makes the area Custom.
-    const QVPrintAreaSettings was = fController->printAreaSettings();
-    if (area.mode == kQVPrintAreaModeSingle && !PrintAreaSameSize(was.size, area.size)) {
-      fStyle = styleNames().constLast();
-      const QVPrintAreaPreset custom = QVPrintAreaPreset::factoryPreset(QStringLiteral("Custom"));
-      if (custom.isValid()) area.styleID = custom.styleID();
     }
     apply(area);
   };
@@ -146,6 +167,15 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
   connect(fRotate, &QCheckBox::toggled, this, edited);
   connect(fColumns, &QSlider::valueChanged, this, edited);
   connect(fCaptions, &QCheckBox::toggled, this, edited);
+  // Another unit shows the same size in it; the style stays.
+  connect(fUnit, &QComboBox::activated, this, [this] {
+    if (fFilling) return;
+    QVPrintAreaSettings area = fController->printAreaSettings();
+    const QVPrintAreaUnit unit = QVPrintAreaUnit(fUnit->currentData().toInt());
+    area.size = PrintAreaInUnit(area.size, area.sizeUnit, unit);
+    area.sizeUnit = unit;
+    apply(area);
+  });
   // A first print (no size yet) starts with the photos fitted to the page.
   const QVPrintAreaSettings start = fController->printAreaSettings();
   if (start.mode == kQVPrintAreaModeSingle && !(start.size.width() > 0 && start.size.height() > 0)) {
@@ -196,6 +226,39 @@ void QVPrintPanePrintArea::pageChanged() {
   }
 }
 
+QSizeF QVPrintPanePrintArea::printableArea(QVPrintAreaUnit unit) const {
+  const QSizeF points = fController->pageSizePoints();
+  if (points.isEmpty()) return QSizeF(-1, -1);
+  return PrintAreaInUnit(points / 72.0, kQVPrintAreaUnitInches, unit);
+}
+
+QSizeF QVPrintPanePrintArea::clampToPrintable(const QSizeF& size, QVPrintAreaUnit unit) const {
+  const QSizeF area = printableArea(unit);
+  if (area.width() <= 0 || area.height() <= 0) return size;
+  const double w = size.width(), h = size.height(), W = area.width(), H = area.height();
+  if (w <= W && h <= H) return {w, h};
+  if (h <= W && w <= H) return {h, w};  // it fits turned
+  if (w >= H && h >= W) return {H, W};
+  if (w >= W && h >= H) return {W, H};
+  return {std::min(w, W), std::min(h, H)};
+}
+
+QString QVPrintPanePrintArea::factoryName(const QString& style) {
+  static const char* const kNames[] = {"Fit", "Fill", "8 x 10", "Contact", "5 x 7", "4 x 5", "Custom"};
+  const int index = int(styleNames().indexOf(style));
+  return QLatin1String(kNames[index >= 0 && index < 7 ? index : 6]);
+}
+
+QString QVPrintPanePrintArea::styleForSize(const QSizeF& inches) {
+  const QStringList names = styleNames();
+  // The standard sizes either way round; any other size is Custom.
+  for (int i : {2, 4, 5}) {
+    const QSizeF standard = QVPrintAreaPreset::factoryPreset(factoryName(names[i])).printAreaSettings().size;
+    if (PrintAreaSameSize(inches, standard) || PrintAreaSameSize(inches, standard.transposed())) return names[i];
+  }
+  return names[6];
+}
+
 QString QVPrintPanePrintArea::matchingStyle(const QVPrintAreaSettings& area) const {
   const QStringList names = styleNames();
   if (area.mode == kQVPrintAreaModeContactSheet) return names[3];
@@ -229,9 +292,10 @@ void QVPrintPanePrintArea::updateUI() {
   fContactButton->setChecked(contact);
   fSingleBox->setVisible(!contact);
   fContactBox->setVisible(contact);
-  double scale = area.sizeUnit == kQVPrintAreaUnitCentimeters ? 1 / 2.54 : 1.0;
-  fWidth->setValue(area.size.width() * scale);
-  fHeight->setValue(area.size.height() * scale);
+  const int unit = fUnit->findData(int(area.sizeUnit));
+  fUnit->setCurrentIndex(unit >= 0 ? unit : 0);
+  fWidth->setValue(area.size.width());
+  fHeight->setValue(area.size.height());
   fPhotoPerPage->setChecked(area.photoPerPage);
   fRotate->setChecked(area.rotateToFit);
   // Columns beyond the slider's reach are shown at its end.

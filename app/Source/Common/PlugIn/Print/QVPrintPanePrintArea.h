@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QWidget>
 
 #include "QVPrintSettings.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
@@ -32,6 +34,13 @@ class QVPrintPanePrintArea : public QWidget {
   void pageChanged();
   // Brings the controls in line with the controller's area.
   void updateUI();
+  // The page's printable area in a unit ((-1, -1) without a printer).
+  QSizeF printableArea(QVPrintAreaUnit unit) const;
+  // A size asked for, never larger than the printable area: as asked, turned, the area (either
+  // way round), or cut to it.
+  QSizeF clampToPrintable(const QSizeF& size, QVPrintAreaUnit unit) const;
+  // The standard style of a size in inches either way round ("5 x 7" for 7 x 5), else "Custom".
+  static QString styleForSize(const QSizeF& inches);
 
  signals:
   void changed();
@@ -40,6 +49,7 @@ class QVPrintPanePrintArea : public QWidget {
   // The area of a style: Fit and Fill take the printable area of the page as their size.
   QVPrintAreaSettings styleArea(const QString& name) const;
   void apply(const QVPrintAreaSettings& area);
+  static QString factoryName(const QString& style);
   // The style an area matches, or "Custom".
   QString matchingStyle(const QVPrintAreaSettings& area) const;
 
@@ -52,6 +62,7 @@ class QVPrintPanePrintArea : public QWidget {
   QCheckBox* fRotate;
   QDoubleSpinBox* fWidth;
   QDoubleSpinBox* fHeight;
+  QComboBox* fUnit;
   QSlider* fColumns;
   QLabel* fColumnsValue;
   QCheckBox* fCaptions;
