@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
@@ -25,6 +27,7 @@
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
 #include "QVPrintViewItem.h"
+#include "ZarvoMessageBox.h"
 
 namespace {
 
@@ -34,7 +37,10 @@ class PrintWindow : public apptest::CatalogueSuite {
     ASSERT_TRUE(sStarted);
     fOut = std::make_unique<QTemporaryDir>();
   }
-  void TearDown() override { QVPrintController::sSaveQuestionForTesting = nullptr; }
+  void TearDown() override {
+    QVPrintController::sSaveQuestionForTesting = nullptr;
+    ZarvoMessageBox::setResponder(nullptr);
+  }
 
   QList<QVExploreKey> Photos(int count, const QString& stem) {
     QList<QVExploreKey> keys;
@@ -205,6 +211,36 @@ TEST_F(PrintWindow, TheVisiblePagesAreHandedOverOnceTheViewSettles) {
   now += 11;
   window.onVisiblePagesTimeout();
   EXPECT_FALSE(window.visiblePagesPending());
+}
+
+TEST_F(PrintWindow, APrintThatDidNotStartOrMissedPhotosSaysSo) {
+  QList<QVExploreKey> keys = Photos(3, "told");
+  auto controller = Controller(keys, keys[0], SingleArea(4, 5, false));
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  window.show();
+  QStringList boxes;
+  ZarvoMessageBox::setResponder([&boxes](const ZarvoMessageBoxRecord& box) {
+    boxes.append(box.text);
+    return QString();
+  });
+  // A folder that is not there: the print does not start, the window stays and says why.
+  QString answer = QDir(fOut->path()).filePath("missing/told.pdf");
+  QVPrintController::sSaveQuestionForTesting = [&answer](const QString&) { return answer; };
+  Button(&window, "printAllButton")->click();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("The print could not be started.")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("1016")) << boxes[0].toStdString();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_NE(window.result(), int(QDialog::Accepted));
+  // A photo gone from disk while the window is open: the rest print, the one missing is named.
+  ASSERT_TRUE(QFile::remove(QDir(sDir->path()).filePath("told1.jpg")));
+  answer = QDir(fOut->path()).filePath("told.pdf");
+  Button(&window, "printAllButton")->click();
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].startsWith("1 ")) << boxes[1].toStdString();
+  EXPECT_TRUE(boxes[1].contains("could not be printed")) << boxes[1].toStdString();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_GT(QFileInfo(answer).size(), 0);
 }
 
 }  // namespace
