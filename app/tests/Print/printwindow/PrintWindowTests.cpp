@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "CatalogueSuite.h"
+#include "QVColorProfile.h"
 #include "QVExploreService.h"
 #include "QVPrintController.h"
 #include "QVPrintDialog.h"
@@ -27,6 +28,7 @@
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
 #include "QVPrintViewItem.h"
+#include "QVProduct.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
@@ -241,6 +243,43 @@ TEST_F(PrintWindow, APrintThatDidNotStartOrMissedPhotosSaysSo) {
   EXPECT_TRUE(boxes[1].contains("could not be printed")) << boxes[1].toStdString();
   EXPECT_FALSE(window.isVisible());
   EXPECT_GT(QFileInfo(answer).size(), 0);
+}
+
+TEST_F(PrintWindow, SoftProofingFollowsThePrinterProfile) {
+  ASSERT_EQ(QVColorProfileInitialize(QVProductGetProduct(CFSTR("Zelk Lumora"), nullptr)), 0);
+  const QList<QVExploreKey> keys = Photos(2, "proof");
+  auto controller = Controller(keys, keys[0], SingleArea(4, 5, false));
+  {
+    QVPrintDialog window(controller.get(), {}, nullptr);
+    window.show();
+    auto* proof = window.findChild<QToolButton*>("softProofButton");
+    ASSERT_NE(proof, nullptr);
+    // Printer-managed colour: nothing to proof.
+    EXPECT_FALSE(proof->isEnabled());
+    EXPECT_FALSE(proof->isChecked());
+    EXPECT_FALSE(controller->softProofEnabled());
+    // A printer profile chosen: proofing on; a click turns it off and another change keeps it off.
+    controller->setPrintColorProfile("Adobe RGB (1998)");
+    window.updateUI();
+    EXPECT_TRUE(proof->isEnabled());
+    EXPECT_TRUE(proof->isChecked());
+    EXPECT_TRUE(controller->softProofEnabled());
+    proof->click();
+    EXPECT_FALSE(controller->softProofEnabled());
+    window.updateUI();
+    EXPECT_FALSE(proof->isChecked());
+    proof->click();
+    EXPECT_TRUE(controller->softProofEnabled());
+    // The proofed preview is a picture all the same.
+    QVPrintViewItem* item = controller->viewItems().find(keys[0]);
+    ASSERT_EQ(controller->loadItem(item), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewRendersOutstanding() == 0 && item->printPixels(); }, 60000));
+    QImage shown;
+    ASSERT_EQ(controller->printItemPreview(item, nullptr, shown), 0);
+    EXPECT_FALSE(shown.isNull());
+  }
+  // Gone with the window.
+  EXPECT_FALSE(controller->softProofEnabled());
 }
 
 }  // namespace

@@ -130,6 +130,10 @@ class QVPrintController : public QObject {
   void setPrintIntent(QVPrintIntent intent);
   QVPrintIntent printIntent() const { return fPrintIntent; }
   void setDisplayProfile(const QString& name);
+  // Soft proofing of the previews: the pages on screen as the printer profile will print them.
+  // Only with a printer profile chosen; every item's pixels are marked for loading again.
+  void setSoftProofEnabled(bool on);
+  bool softProofEnabled() const { return fSoftProof; }
   static QVColorProfileRenderIntent printIntentProfile(QVPrintIntent intent);
   // True while the pages go to the printer; the preview is painted with it false.
   void setPrinting(bool printing) { fPrinting = printing; }
@@ -274,6 +278,7 @@ class QVPrintController : public QObject {
   QString fPrintColorProfileName;
   QVPrintIntent fPrintIntent = kQVPrintIntentPerceptual;
   bool fPrinting = false;
+  bool fSoftProof = false;
   bool fLensCorrectionDefault = false;
   bool fSharpeningEnabled = false;
   QString fSharpeningPresetName;
@@ -297,6 +302,8 @@ class QVPrintController : public QObject {
   void assignPageNumbers();
   void printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels);
   int displayPicture(QVImageRef pixels, QImage& out) const;
+  // Working-space pixels through the printer profile and back to the screen.
+  int proofPicture(QVImageRef pixels, QImage& out) const;
   mutable std::mutex fCommandsLock;
   QList<CommandRec> fCommands;
   std::unique_ptr<QTimer> fDispatchTimer;

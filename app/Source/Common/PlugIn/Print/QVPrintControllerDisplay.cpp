@@ -86,6 +86,52 @@ int QVPrintController::displayPicture(QVImageRef pixels, QImage& out) const {
   return 0;
 }
 
+void QVPrintController::setSoftProofEnabled(bool on) {
+  const bool proof = on && !printerManagedColor();
+  if (proof == fSoftProof) return;
+  fSoftProof = proof;
+  {
+    std::lock_guard<std::recursive_mutex> hold(fLock);
+    fViewItems.setSoftProof(proof);
+  }
+  startUpdateTimer();
+}
+
+int QVPrintController::proofPicture(QVImageRef pixels, QImage& out) const {
+  QVImageRef printed = nullptr;
+  if (int err = createPixelsWithPrinterProfileApplied(pixels, printed)) return err;
+  PreviewProfileRef printer;
+  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fPrintColorProfileName));
+  if (QVColorProfileCreateWithName(name.get(), &printer.profile) != 0 || !printer.profile) {
+    QVImageRelease(printed);
+    return 1002;
+  }
+  PreviewProfileRef screen;
+  if (!fDisplayProfileName.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> display(QVQtCF::createString(fDisplayProfileName));
+    if (QVColorProfileCreateWithName(display.get(), &screen.profile) != 0) screen.profile = nullptr;
+  }
+  const bool srgb = !screen.profile;
+  if (srgb) screen.profile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+  _QVImageCreateParams create{};
+  int err = QVImageGetCreateParams(printed, &create);
+  QVImageRef shown = nullptr;
+  if (err == 0) err = QVImageCreateWithParams3(&create, &shown);
+  // What the printer's space holds, shown as it is (the printer's gamut is what it can print).
+  if (err == 0)
+    err = QVColorProfileConvertProfile2(printer.profile, screen.profile, printed, shown, create.bounds,
+                                        QVProcessGetNumProcessors(), kQVColorProfileRenderIntentRelative);
+  if (err == 0) err = QVPreviewSvc::pictureOfImage(shown, &out);
+  if (shown) QVImageRelease(shown);
+  QVImageRelease(printed);
+  if (err != 0) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (srgb) out.setColorSpace(QColorSpace(QColorSpace::SRgb));
+  return 0;
+}
+
 int QVPrintController::printItemPreview(QVPrintViewItem* item, QVProgressRef progress, QImage& out) const {
   Q_UNUSED(progress);
   if (!item) return 1026;
@@ -96,7 +142,8 @@ int QVPrintController::printItemPreview(QVPrintViewItem* item, QVProgressRef pro
   // Proxies and the unavailable picture are display pictures already; renders are in the
   // working space.
   const int err = item->displayProfileBurned ? QVPreviewSvc::pictureOfImage(pixels, &picture)
-                                             : displayPicture(pixels, picture);
+                 : fSoftProof && !printerManagedColor() ? proofPicture(pixels, picture)
+                                                        : displayPicture(pixels, picture);
   if (err != 0) {
     if (err != 1007) QV_LOG_EVENT(err);
     return err;

@@ -103,8 +103,11 @@ int QVPrintController::loadItem(QVPrintViewItem* item) {
     queueCommand(ItemChanged, item->key);
     return 0;
   }
-  if (int err = loadThumbnailItem(item)) return err;
-  if (item->proxyQuality > 1) return 0;
+  // A proof needs the photo's own pixels: the service's pictures are made for the screen.
+  if (!fSoftProof) {
+    if (int err = loadThumbnailItem(item)) return err;
+    if (item->proxyQuality > 1) return 0;
+  }
   return loadPrintPixels(item);
 }
 

@@ -40,6 +40,7 @@
 #include "ZarvoModalBackground.h"
 #include "ZarvoPane.h"
 #include "ZarvoPanes.h"
+#include "ZarvoSoftProofToolButton.h"
 
 namespace {
 
@@ -128,6 +129,17 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
     tools->addWidget(button);
   }
   single->setChecked(true);
+  fSoftProofButton = new ZarvoSoftProofToolButton(toolbar);
+  fSoftProofButton->setObjectName(QStringLiteral("softProofButton"));
+  fSoftProofButton->setCheckable(true);
+  fSoftProofButton->setToolTip(tr("Soft Proof"));
+  if (fSoftProofButton->text().isEmpty() && fSoftProofButton->icon().isNull()) fSoftProofButton->setText(tr("Proof"));
+  tools->addWidget(fSoftProofButton);
+  connect(fSoftProofButton, &QToolButton::clicked, this, [this](bool on) {
+    fController->setSoftProofEnabled(on);
+    fPreview->updatePreview();
+    scheduleTrace();
+  });
   tools->addStretch(1);
   fPagesLabel = new QLabel(tr("Page # of #"), toolbar);
   fPagesLabel->setObjectName(QStringLiteral("pagesLabel"));
@@ -269,11 +281,14 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   fTraceTimer.setInterval(0);
   connect(&fTraceTimer, &QTimer::timeout, this, &QVPrintDialog::traceControls);
   settings->restoreGeometry(this);
+  updateSoftProofButton();
   updateButtons();
 }
 
 QVPrintDialog::~QVPrintDialog() {
   HMSettings::sharedInstance()->saveGeometry(this);
+  // Proofing belongs to the window: it is off once the window is gone.
+  fController->setSoftProofEnabled(false);
   delete fBackdrop.data();
   fVisiblePagesTimer.stop();
 }
@@ -288,6 +303,8 @@ void QVPrintDialog::updateUI() {
     fPreview->setOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
   fPrinterPane->updateUI();
   fAreaPane->updateUI();
+  // A profile chosen (or printer-managed colour again) sets proofing anew; a click keeps its say.
+  if (fController->printColorProfile() != fProofedProfile) updateSoftProofButton();
   fPreview->updatePreview();
   updateButtons();
   scheduleTrace();
@@ -386,6 +403,15 @@ void QVPrintDialog::updatePageUI() {
     PrintWindowTrace(QStringLiteral("print: pages %1 current %2").arg(pages).arg(current));
   }
   scheduleTrace();
+}
+
+void QVPrintDialog::updateSoftProofButton() {
+  // Proofing shows what a printer profile does: on with one chosen, off and unavailable without.
+  fProofedProfile = fController->printColorProfile();
+  const bool profile = !fController->printerManagedColor();
+  fSoftProofButton->setEnabled(profile);
+  fSoftProofButton->setChecked(profile);
+  if (fController->softProofEnabled() != profile) fController->setSoftProofEnabled(profile);
 }
 
 void QVPrintDialog::updateButtons() {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -70,6 +71,7 @@ class QVPrintDialog : public QDialog {
   void stepPage(int by);
   void updatePageUI();
   void updateButtons();
+  void updateSoftProofButton();
   // The window's and its controls' places on the screen, after each layout (test tooling).
   void scheduleTrace();
   void traceControls();
@@ -87,6 +89,7 @@ class QVPrintDialog : public QDialog {
   QLabel* fPagesLabel = nullptr;
   QToolButton* fPageLeft = nullptr;
   QToolButton* fPageRight = nullptr;
+  QToolButton* fSoftProofButton = nullptr;
   QPushButton* fCancel = nullptr;
   QPushButton* fPrintOne = nullptr;
   QPushButton* fPrintAll = nullptr;
@@ -96,6 +99,7 @@ class QVPrintDialog : public QDialog {
   std::function<qint64()> fClock;
   bool fPrintingNow = false;
   bool fScreenFollowed = false;
+  QString fProofedProfile;  // the printer profile the proof button was last set for
   int fTracedPages = -1;
   int fTracedCurrent = -1;
 };
