@@ -1,7 +1,8 @@
 #!/bin/sh
 # File > Print... under an X server with a window manager, from a fresh home with no printer, the
 # program without root's right to pass permissions: seven photos selected, the print window opens
-# with File chosen and no "No printers found." box; Contact with 3 columns and captions, two check
+# with File chosen and no "No printers found." box; a printer profile imported turns soft proofing
+# on, printer-managed colour again off; Contact with 3 columns and captions, two check
 # marks cleared in the filmstrip: "Page 1 of 1"; Print All asks where the PDF goes and writes one
 # page with five cells in the checked photos' colours and order. Opened again: the sheet's settings
 # are kept; Fit with one photo
@@ -139,6 +140,28 @@ pw_control printerCombo | grep -q " disabled" || fail "the empty printer list is
 # Printer-managed colour: there is no intent to choose.
 pw_control colorProfileCombo | grep -q " enabled" || fail "no colour choice: $(pw_control colorProfileCombo)"
 pw_control intentCombo | grep -q " disabled" || fail "an intent with printer-managed colour: $(pw_control intentCombo)"
+
+# A printer profile taken in from a file turns proofing on; printer-managed colour again turns it off.
+/usr/bin/python3 "${ZELK_SOURCE_DIR:-$(dirname "$0")/../../..}/tests/fixtures/iccgen.py" "$T/logos/narrow.icc" ||
+  fail "no profile"
+chmod a+r "$T/logos/narrow.icc"
+n=$(windows_shown)
+pw_click colorProfileCombo
+wait_windows_more "$n" 30
+xdotool key End Return || fail "xdotool keys in the colour list"
+chooser=$(wait_window 30 --onlyvisible --pid "$P" --name '^Import Color Profile') || fail "no profile chooser"
+window_active "$chooser"
+xdotool key --clearmodifiers ctrl+a && xdotool type --delay 5 "$T/logos/narrow.icc" && xdotool key Return || fail "xdotool"
+wait_trace "print: color profile Narrow Gamut Test" 60
+pw_wait_state softProofButton "enabled checked"
+pw_wait_state intentCombo "enabled"
+shot 01b_profile >/dev/null
+n=$(windows_shown)
+pw_click colorProfileCombo
+wait_windows_more "$n" 30
+xdotool key Home Return || fail "xdotool keys in the colour list"
+wait_trace "print: color profile printer managed" 30
+pw_wait_state softProofButton "disabled"
 
 # Contact with three columns; captions are on.
 pw_click contactButton

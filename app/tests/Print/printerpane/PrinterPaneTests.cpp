@@ -68,8 +68,10 @@ TEST_F(PrinterPane, PrinterManagedColorOrAProfileWithItsIntent) {
   QVPrintPanePrinter pane(controller.get(), {}, nullptr);
   auto* color = pane.findChild<QComboBox*>("colorProfileCombo");
   auto* intent = pane.findChild<QComboBox*>("intentCombo");
-  ASSERT_EQ(color->count(), 2);
+  // Printer-managed colour, the profile, a separator and the import entry.
+  ASSERT_EQ(color->count(), 4);
   EXPECT_EQ(color->itemText(0), "Printer Managed Color");
+  EXPECT_EQ(color->itemText(3), "Import Color Profile...");
   EXPECT_FALSE(intent->isEnabled());
   Choose(color, 1);
   EXPECT_EQ(controller->printColorProfile(), "Test Glossy Profile");

@@ -16,6 +16,7 @@
 
 #include "HMHostConfig.h"
 #include "HMSoftProof.h"
+#include "HMUtils.h"
 #include "QVPrintController.h"
 #include "ZarvoMessageBox.h"
 
@@ -99,6 +100,10 @@ QVPrintPanePrinter::QVPrintPanePrinter(QVPrintController* controller, const QLis
   fColor->addItem(tr("Printer Managed Color"), QString());
   for (const QString& name : sPrinterProfilesForTesting ? sPrinterProfilesForTesting() : HMSoftProof::printerProfileNames())
     fColor->addItem(name, name);
+  // A profile from a file, as the other colour lists take one in.
+  fColor->insertSeparator(fColor->count());
+  fColor->addItem(HMUtils::kImportColorProfileMenuItemText.isEmpty() ? tr("Import Color Profile...")
+                                                                      : HMUtils::kImportColorProfileMenuItemText);
   form->addRow(tr("Color:"), fColor);
   fIntent = new QComboBox(this);
   fIntent->setObjectName(QStringLiteral("intentCombo"));
@@ -234,7 +239,22 @@ void QVPrintPanePrinter::fillResolutions() {
 
 void QVPrintPanePrinter::onColor(int index) {
   if (fFilling) return;
-  fController->setPrintColorProfile(fColor->itemData(index).toString());
+  const QString previous = fController->printColorProfile();
+  if (index == fColor->count() - 1) {
+    // Import...: the profile taken in is chosen; a cancel or a failure keeps the one in use.
+    HMUtils::checkForColorProfileImport(window(), fColor, fColor->itemText(index), previous);
+    const int chosen = fColor->currentIndex();
+    if (chosen < 0 || chosen == fColor->count() - 1) {
+      updateUI();
+      return;
+    }
+    index = chosen;
+  }
+  const QString name = fColor->itemData(index).toString();
+  fController->setPrintColorProfile(name);
+  if (HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("print: color profile %1").arg(name.isEmpty() ? QStringLiteral("printer managed") : name));
   updateUI();
   emit changed();
 }
