@@ -330,8 +330,12 @@ int QVExploreService::discoverFolder(const QVQtPath& path, QVExploreBaseItem** o
 // again for each change would cost a look-up per photo of the folder).
 // What a rewrite of a held photo's rows tells the listeners: its file changed (its pictures are
 // made again), or only its metadata was read now (its rating and label may come from the file).
-static uint32_t ExploreRewriteHints(const QVCatalogFileStore::Outcome& outcome) {
-  return outcome.fileChanged ? _QVExploreServiceChange::kHintFileChanged : _QVExploreServiceChange::kHintUserMetadata;
+// What a rewrite of a held photo tells: its file changed, or marks that may come from the file
+// (read from the file for the first time, when the record was given by no one else).
+static uint32_t ExploreRewriteHints(const QVCatalogFileStore::Outcome& outcome, bool recordFromFile = true) {
+  if (outcome.fileChanged) return _QVExploreServiceChange::kHintFileChanged;
+  return _QVExploreServiceChange::kHintUserMetadata |
+         (outcome.firstRead && recordFromFile ? _QVExploreServiceChange::kHintFromFile : 0);
 }
 
 static void ExploreCatalogPreviews(QVExploreService* service, const QVExploreKey& root,
@@ -643,7 +647,7 @@ int ExploreCatalogFile(const QVQtPath& path, bool force, bool interactive, QVExp
         change.kind = outcome.isNew ? _QVExploreServiceChange::kAdded : _QVExploreServiceChange::kChanged;
         change.itemType = found.type;
         change.keys = {QVExploreKey(QVExploreService::kKeyOrigin, id)};
-        if (!outcome.isNew) change.hints = ExploreRewriteHints(outcome);
+        if (!outcome.isNew) change.hints = ExploreRewriteHints(outcome, !given);
         change.source = QStringLiteral("cataloger");
         changes.append(change);
         for (const QString& keyword : outcome.newKeywords)

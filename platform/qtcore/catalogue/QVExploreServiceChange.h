@@ -45,6 +45,9 @@ struct _QVExploreServiceChange {
     kHintUserMetadata = 0x4,  // rating, label, flags
     kHintFileChanged = 0x8,   // the file's size or time changed on disk
     kHintPath = 0x800,        // moved or renamed
+    // With the hints above: what changed was only now read from the photo's own file (a photo
+    // listed from its directory entry had its metadata read), nothing of it the user's doing.
+    kHintFromFile = 0x800000,
     // A photo's stored settings and its sidecar disagree (its corrupt state became 2); settled by
     // QVExploreService::resolveSidecarConflict.
     kHintSidecarConflict = 0x4000,

@@ -51,6 +51,8 @@ QString HMExploreSvcListener::queuedName(const _QVExploreServiceChange& change) 
   constexpr uint32_t kSidecarHints = _QVExploreServiceChange::kHintUserMetadata |
                                      _QVExploreServiceChange::kHintMetadata | _QVExploreServiceChange::kHintPath;
   if (!(change.hints & kSidecarHints)) return QString();
+  // Read from the photo's own file: the file holds it already (browsing a folder writes nothing).
+  if (change.hints & _QVExploreServiceChange::kHintFromFile) return QString();
   if (!change.guid.isEmpty()) return change.guid;
   if (change.keys.isEmpty() || !change.keys.first().isValid()) return QString();
   return QStringLiteral("#") + QString::number(change.keys.first().identifier());

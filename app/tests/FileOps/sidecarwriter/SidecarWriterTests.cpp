@@ -403,6 +403,8 @@ TEST_F(Sidecars, TheSwitchOffOrTheCloudSyncsChangesWriteNothing) {
       {_QVExploreServiceChange::kAdded, kExploreItemPhoto, _QVExploreServiceChange::kHintUserMetadata, "", false, "G"},
       {_QVExploreServiceChange::kAdded, kExploreItemPhoto, 0, "", false, ""},
       {_QVExploreServiceChange::kChanged, kExploreItemPhoto, _QVExploreServiceChange::kHintFileChanged, "", false, ""},
+      {_QVExploreServiceChange::kChanged, kExploreItemPhoto,
+       _QVExploreServiceChange::kHintUserMetadata | _QVExploreServiceChange::kHintFromFile, "", false, ""},
       {_QVExploreServiceChange::kChanged, kExploreItemFolder, _QVExploreServiceChange::kHintPath, "", false, ""},
       {_QVExploreServiceChange::kChanged, kExploreItemPhoto, _QVExploreServiceChange::kHintUserMetadata,
        QVDevivIzuvara::kContext, false, ""},

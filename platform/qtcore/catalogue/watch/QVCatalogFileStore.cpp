@@ -310,6 +310,7 @@ int store(sqlite3* db, QVCatalogStore* store, int64_t folderId, const Found& fou
   outcome->id = id;
   outcome->written = true;
   outcome->fileChanged = !outcome->isNew && (fileDiffers || (force && !found.marksFromFile));
+  outcome->firstRead = !outcome->isNew && pending && record.read;
   return SQLITE_OK;
 }
 

@@ -41,6 +41,7 @@ struct Outcome {
   // time differs, or the write was forced for new content (not for its metadata read again).
   // A held row whose metadata was only now read (listed from its directory entry) is not.
   bool fileChanged = false;
+  bool firstRead = false;  // a held row listed from its directory entry whose metadata was only now read
   QStringList newKeywords;  // the keywords its record brought that the catalogue made now
 };
 

@@ -351,11 +351,11 @@ TEST_F(CatalogBackground, ExploreListsNewFilesFirstAndTheLoaderReadsThemNext) {
     photo->Release();
   }
   // Reading a listed photo's metadata is no change of its file (its pictures stay): it tells of
-  // marks that may come from the file. A file written anew is a change of the file.
+  // marks that come from the file, and says so. A file written anew is a change of the file.
   ASSERT_TRUE(service->waitCatalogerIdle(20000));
   EXPECT_EQ(recorder->count(_QVExploreServiceChange::kChanged, _QVExploreServiceChange::kHintFileChanged), 0);
-  EXPECT_TRUE(
-      recorder->waitFor(_QVExploreServiceChange::kChanged, 2, 20000, _QVExploreServiceChange::kHintUserMetadata));
+  EXPECT_TRUE(recorder->waitFor(_QVExploreServiceChange::kChanged, 2, 20000,
+                                _QVExploreServiceChange::kHintUserMetadata | _QVExploreServiceChange::kHintFromFile));
   ASSERT_TRUE(run("/usr/bin/convert", {"-size", "32x16", "xc:black", root + "/plain.jpg"}));
   ASSERT_EQ(service->catalog({key}, QVExploreService::kCatalogThisFolderOnly), 0);
   ASSERT_TRUE(service->waitCatalogerIdle(20000));
