@@ -14,8 +14,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "CBaseZipReader.h"
 #include "HMHostConfig.h"
@@ -65,6 +68,33 @@ struct RestoreAside {
   QString live;
   QString aside;  // empty when nothing lay at live before
 };
+
+// The backup's two databases, as they lie in the unpacked folder.
+QString RestoreCatalogueEntry() { return QStringLiteral("ExploreService/catalog.sqlite"); }
+QString RestoreSettingsEntry() {
+  return QStringLiteral("NDService/") + QString::fromLatin1(QVNDSettingsStore::kDatabaseName);
+}
+
+// Whether both databases of the unpacked folder are there and sane: 0, or 1003 with the reason.
+struct RestoreVerdict {
+  int rc = 0;
+  QString reason;
+};
+RestoreVerdict RestoreVerifyDatabases(const QString& folder) {
+  const QString catalogue = QDir(folder).filePath(RestoreCatalogueEntry());
+  bool sane = false;
+  if (!QFileInfo(catalogue).isFile() ||
+      QVExploreService::sharedInstance()->verifyDatabase(QVQtPath(catalogue), sane) != 0 || !sane) {
+    QVLogUTF8("ExploreService database in backup failed sanity checks.\n");
+    return {kRestoreFailed, RestoreText("The catalogue in the backup is missing or damaged.")};
+  }
+  const QString settings = QDir(folder).filePath(RestoreSettingsEntry());
+  if (QVNDSettingsStore::verifyFile(settings, sane) != 0 || !sane) {
+    QVLogUTF8("NDService database in backup failed sanity checks.\n");
+    return {kRestoreFailed, RestoreText("The photo settings in the backup are missing or damaged.")};
+  }
+  return {};
+}
 
 bool RestoreExists(const QString& path) {
   const QFileInfo info(path);
@@ -143,6 +173,14 @@ int HMRestore::unpackBackup(const QString& archive, const QString& folder, QStri
   zip->setWriteLimit(0);
   CFURLRef target = rc == 0 ? QVQtPathUtils::createURL(QVQtPath(folder, true)) : nullptr;
   int entries = 0;
+  // The databases come first in a backup: once both are out, they are checked on a thread of their
+  // own while the extras unpack (a damaged one stops the unpacking).
+  std::future<RestoreVerdict> verifying;
+  std::optional<RestoreVerdict> verdict;
+  const auto databasesOut = [&folder] {
+    return QFileInfo(QDir(folder).filePath(RestoreCatalogueEntry())).isFile() &&
+           QFileInfo(QDir(folder).filePath(RestoreSettingsEntry())).isFile();
+  };
   for (int step = 0; rc == 0 && step == 0; step = zip->setNextFileCurrent()) {
     if (++entries > kMaxEntries) {
       QVLogUTF8("Restore: the backup holds more than %d entries; the rest are left out.\n", kMaxEntries);
@@ -157,6 +195,13 @@ int HMRestore::unpackBackup(const QString& archive, const QString& folder, QStri
     if (name.isEmpty() || name.contains(QChar(0)) || name.contains(QLatin1Char('\\')) || S_ISLNK(mode) ||
         name.endsWith(QLatin1Char('/')))
       continue;
+    if (!verifying.valid() && !verdict && !name.startsWith(QLatin1String("ExploreService/")) &&
+        !name.startsWith(QLatin1String("NDService/")) && databasesOut())
+      verifying = std::async(std::launch::async, [folder] { return RestoreVerifyDatabases(folder); });
+    if (verifying.valid() && verifying.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      verdict = verifying.get();
+      if (verdict->rc != 0) break;  // a damaged database: the rest need not be unpacked
+    }
     const int extracted = zip->extractCurrentFileInto(target);
     if (extracted == 1026) continue;  // a name that would leave the folder: left out
     if (extracted == EFBIG || extracted == ENOSPC) {
@@ -172,22 +217,9 @@ int HMRestore::unpackBackup(const QString& archive, const QString& folder, QStri
   if (rc != 0) return rc;
   // Both databases must be there and sane before anything of the library moves.
   RestoreTrace(QStringLiteral("verifying"));
-  const QString catalogue = QDir(folder).filePath(QStringLiteral("ExploreService/catalog.sqlite"));
-  bool sane = false;
-  if (!QFileInfo(catalogue).isFile() ||
-      QVExploreService::sharedInstance()->verifyDatabase(QVQtPath(catalogue), sane) != 0 || !sane) {
-    QVLogUTF8("ExploreService database in backup failed sanity checks.\n");
-    reason = RestoreText("The catalogue in the backup is missing or damaged.");
-    return kRestoreFailed;
-  }
-  const QString settings = QDir(folder).filePath(QStringLiteral("NDService/") +
-                                                 QString::fromLatin1(QVNDSettingsStore::kDatabaseName));
-  if (QVNDSettingsStore::verifyFile(settings, sane) != 0 || !sane) {
-    QVLogUTF8("NDService database in backup failed sanity checks.\n");
-    reason = RestoreText("The photo settings in the backup are missing or damaged.");
-    return kRestoreFailed;
-  }
-  return 0;
+  if (!verdict) verdict = verifying.valid() ? verifying.get() : RestoreVerifyDatabases(folder);
+  reason = verdict->reason;
+  return verdict->rc;
 }
 
 int HMRestore::swapLibrary(const QString& folder, QString& reason) {

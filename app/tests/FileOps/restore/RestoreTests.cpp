@@ -100,10 +100,18 @@ TEST_F(Restore, ArchivesThatAreNoWholeBackupAreRefusedBeforeAnythingChanges) {
   QByteArray damaged = settings;
   for (int i = 200; i < damaged.size() && i < 4000; ++i) damaged[i] = char(0x5a);
   MakeArchive(badSettings, {{"ExploreService/catalog.sqlite", catalogue}, {"NDService/Settings.db", damaged}});
+  // The databases checked while the extras after them unpack.
+  const QString badBeforeExtras = fHome + "/badextras.qvbackup";
+  MakeArchive(badBeforeExtras, {{"ExploreService/catalog.sqlite", catalogue},
+                                {"NDService/Settings.db", damaged},
+                                {"Extras 2023/a.txt", "a"},
+                                {"Extras 2023/b.txt", "b"}});
   const struct {
     QString archive;
     int code;
-  } cases[] = {{notZip, 1003}, {cut, 1003}, {noCatalogue, 1003}, {badSettings, 1003}, {fHome + "/none.qvbackup", 1003}};
+  } cases[] = {{notZip, 1003},      {cut, 1003},
+               {noCatalogue, 1003}, {badSettings, 1003},
+               {badBeforeExtras, 1003}, {fHome + "/none.qvbackup", 1003}};
   for (const auto& c : cases) {
     QTemporaryDir out;
     EXPECT_EQ(HMRestore::unpackBackup(c.archive, out.path(), reason), c.code) << c.archive.toStdString();
