@@ -1254,8 +1254,11 @@ class BRController : public QObject,
   QVExploreMetadataProperties* selectedMetaDataPropertiesCopy() const override;
   // Whether the selection's photos differ in rating, like flag or colour label.
   BRUndoCmdGetMetaData::MarksMixed selectedMarksMixed() const;
+  // The selection's values merged again (after an edit, or a new selection).
   void updateMetadataEditPane() override;
-  void updateMetadataEditPane(const QList<QVExploreKey>& keys);
+  // The values of keys merged, unless these very photos were merged since the catalogue last
+  // told of a change (a merge of thousands of photos runs under a modal progress window).
+  void updateMetadataEditPane(const QList<QVExploreKey>& keys, bool evenIfMerged = false);
 
   // The info navigator and the metadata pane's file name.
   // Shows a photo in the host's info navigator (an invalid key or a non-photo clears it).
@@ -1323,6 +1326,10 @@ class BRController : public QObject,
   mutable std::mutex mSelectedMetaDataMutex;
   QVExploreMetadataProperties* mSelectedMetaData = nullptr;
   BRUndoCmdGetMetaData::MarksMixed mSelectedMarksMixed;  // guarded by mSelectedMetaDataMutex
+  // The photos of the last merge, and how many catalogue changes had been heard by then.
+  QList<QVExploreKey> mMergedMetadataKeys;
+  quint64 mMergedMetadataChanges = 0;
+  std::atomic<quint64> mCatalogueChangesHeard{0};
   QElapsedTimer mEditClock;
   int mPushedEdits = 0;
 

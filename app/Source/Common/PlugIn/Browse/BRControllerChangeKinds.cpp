@@ -131,6 +131,7 @@ void BRController::renewShownMarks() {
 void BRController::onExploreServiceDataChanged(const _QVExploreServiceChange& change) {
   using Change = _QVExploreServiceChange;
   if (mShutdown || !mGridController) return;
+  ++mCatalogueChangesHeard;
   const QVExploreKey key = change.keys.isEmpty() ? QVExploreKey() : change.keys.first();
   const QVExploreKey lastSelected = mGridController->mostSelectedKey();
   if (change.kind == Change::kVolumeOffline) {

@@ -204,10 +204,10 @@ QVExploreMetadataProperties* BRController::selectedMetaDataPropertiesCopy() cons
 void BRController::updateMetadataEditPane() {
   if (!mGridController) return;
   const QList<QVExploreKey> keys = mGridController->selectionKeys();
-  updateMetadataEditPane(keys);
+  updateMetadataEditPane(keys, true);
 }
 
-void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys) {
+void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys, bool evenIfMerged) {
   notifySecondaryWindowsOfMetadata();
   updateFileName(keys);
   QList<QVExploreKey> media;
@@ -216,13 +216,21 @@ void BRController::updateMetadataEditPane(const QList<QVExploreKey>& keys) {
       if (QVExploreService::isPhotoAnalog(mBrowseModel->getTypeByID(key)) || mExploreService->isVideoAnalog(key))
         media.append(key);
   if (media.isEmpty()) {
+    mMergedMetadataKeys.clear();
     setSelectedMetaDataProperties(nullptr);
     return;
   }
+  const quint64 heard = mCatalogueChangesHeard.load();
+  if (!evenIfMerged && media == mMergedMetadataKeys && heard == mMergedMetadataChanges) return;
   // Every photo read: here for a few, on the merge's worker under the progress window for more.
   BRUndoCmdGetMetaData merge(this, media, {});
   merge.redo();
-  if (merge.cancelled()) return;
+  if (merge.cancelled()) {
+    mMergedMetadataKeys.clear();
+    return;
+  }
+  mMergedMetadataKeys = media;
+  mMergedMetadataChanges = heard;
   {
     std::lock_guard<std::mutex> lock(mSelectedMetaDataMutex);
     mSelectedMarksMixed = merge.marksMixed();
