@@ -1395,6 +1395,29 @@ unprivileged() {
   fi
 }
 
+# as_user COMMAND...: COMMAND in place of this (sub)shell, without root's right to write where
+# permissions say no; run it in a backgrounded subshell, so that $! is the command's own id.
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
+  fi
+  exec "$@"
+}
+
+# conduit_home: the conduit client finds the running program through the registry in its user's
+# home, so HOME becomes ZELK_HOME; a client started in the background (its id in C) is killed at
+# the end.
+conduit_home() {
+  HOME="$ZELK_HOME"
+  export HOME
+  C=
+  trap conduit_cleanup EXIT
+}
+conduit_cleanup() {
+  [ -n "$C" ] && kill -KILL "$C" 2>/dev/null
+  cleanup
+}
+
 # program_unprivileged: VINTREL becomes a wrapper that starts the program through
 # scripts/unprivileged.sh (as root, without the right to pass permissions; the same process id),
 # so a folder made read-only refuses the program as it refuses a user.

@@ -17,21 +17,7 @@ fresh
 SHOTS=$SCREENSHOTS/conduit_batch
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" "$T/photos" || fail "no folders"
-# The client finds the running application through the registry in its user's home.
-HOME="$ZELK_HOME"
-export HOME
-C=
-as_user() {
-  if [ "$(id -u)" = 0 ]; then
-    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
-  fi
-  exec "$@"
-}
-batch_cleanup() {
-  [ -n "$C" ] && kill -KILL "$C" 2>/dev/null
-  cleanup
-}
-trap batch_cleanup EXIT
+conduit_home
 # Mid-grey ramps of three sizes, so that each result is told from the others.
 /usr/bin/python3 - "$T/photos" <<'PY' || fail "no photos"
 import sys

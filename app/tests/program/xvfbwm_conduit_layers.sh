@@ -20,21 +20,7 @@ fresh
 SHOTS=$SCREENSHOTS/conduit_layers
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" "$T/photos" || fail "no folders"
-# The client finds the running application through the registry in its user's home.
-HOME="$ZELK_HOME"
-export HOME
-C=
-as_user() {
-  if [ "$(id -u)" = 0 ]; then
-    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
-  fi
-  exec "$@"
-}
-layers_cleanup() {
-  [ -n "$C" ] && kill -KILL "$C" 2>/dev/null
-  cleanup
-}
-trap layers_cleanup EXIT
+conduit_home
 /usr/bin/python3 - "$T/photos" <<'PY' || fail "no photos"
 import sys
 import numpy

@@ -32,20 +32,7 @@ fresh
 # minimised); this user has turned it off, so Vintrel quits when the plug-in started it.
 "$(dirname "$VINTREL")/../tools/qvsettings/qvsettings" set LeaveOpenAfterConduitCompletes false --as bool >/dev/null ||
   fail "qvsettings: leave open off"
-HOME="$ZELK_HOME"
-export HOME
-C=
-as_user() {
-  if [ "$(id -u)" = 0 ]; then
-    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
-  fi
-  exec "$@"
-}
-roundtrip_cleanup() {
-  [ -n "$C" ] && kill -KILL "$C" 2>/dev/null
-  cleanup
-}
-trap roundtrip_cleanup EXIT
+conduit_home
 
 # The application as the product table places it, with the trace on; it records its arguments.
 APP="$ZELK_HOME/opt/Zelk Lumora 2023/Zelk Lumora 2023.app"

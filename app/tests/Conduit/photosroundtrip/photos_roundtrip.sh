@@ -26,14 +26,6 @@ HOME="$ZELK_HOME"
 export HOME
 H=
 X=
-# as_user COMMAND...: COMMAND in this process, without root's right to write where permissions say
-# no (run in a backgrounded subshell, so that $! is the command's own id).
-as_user() {
-  if [ "$(id -u)" = 0 ]; then
-    exec setpriv --bounding-set -dac_override,-dac_read_search,-fowner "$@"
-  fi
-  exec "$@"
-}
 roundtrip_cleanup() {
   [ -n "$X" ] && kill -KILL "$X" 2>/dev/null
   [ -n "$H" ] && kill -TERM "$H" 2>/dev/null && wait "$H" 2>/dev/null
