@@ -95,6 +95,8 @@ class QVPrintController : public QObject {
   // Page layout. Every size comes from the printer's printable rectangle in its current
   // orientation, so the cells a page counts are exactly the cells it places.
   void configurePrintLayout(int itemCount, QVPrintLayoutInfo& info) const;
+  // The photos to print, in their order, and the layout that places them (fLock held).
+  void layoutForPrint(QList<QVPrintViewItem*>& items, QVPrintLayoutInfo& info) const;
   int calcNumPages(int count) const;
   int calcNumPhotosPerPage() const;
   static int calcNumPhotosPerPage(const QSizeF& pageSize, const QSizeF& photoSize);

@@ -230,6 +230,11 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
   return err;
 }
 
+void QVPrintController::layoutForPrint(QList<QVPrintViewItem*>& items, QVPrintLayoutInfo& info) const {
+  fViewItems.itemsForPrint(items);
+  configurePrintLayout(int(items.size()), info);
+}
+
 int QVPrintController::printPagesWithProgress(QWidget* parent, QVPrintRunResult& result) {
   result = QVPrintRunResult();
   if (!fPrinter) return result.code = 1005;
@@ -246,8 +251,7 @@ int QVPrintController::printPagesWithProgress(QWidget* parent, QVPrintRunResult&
   {
     std::lock_guard<std::recursive_mutex> hold(fLock);
     QList<QVPrintViewItem*> items;
-    fViewItems.itemsForPrint(items);
-    configurePrintLayout(int(items.size()), info);
+    layoutForPrint(items, info);
   }
   const int pages = std::max(0, std::min(info.toPage, info.pageCount) - info.fromPage + 1);
   progress->beginStage(0, QString(), pages);
@@ -275,9 +279,8 @@ int QVPrintController::paintPreview(QPrinter* printer, QVPrintRunResult& result)
   if (!printer) return result.code = 1005;
   std::lock_guard<std::recursive_mutex> hold(fLock);
   QList<QVPrintViewItem*> items;
-  fViewItems.itemsForPrint(items);
   QVPrintLayoutInfo info;
-  configurePrintLayout(int(items.size()), info);
+  layoutForPrint(items, info);
   result.photos = info.itemCount;
   result.photosPerPage = info.photosPerPage;
   const bool wasPrinting = fPrinting;
@@ -299,9 +302,8 @@ int QVPrintController::printPages(QVPrintRunResult& result, bool screenPixels) {
   if (!fPrinter) return result.code = 1005;
   std::lock_guard<std::recursive_mutex> hold(fLock);
   QList<QVPrintViewItem*> items;
-  fViewItems.itemsForPrint(items);
   QVPrintLayoutInfo info;
-  configurePrintLayout(int(items.size()), info);
+  layoutForPrint(items, info);
   result.photos = info.itemCount;
   result.photosPerPage = info.photosPerPage;
 
