@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 #include "GDController.h"
 #include "GDDocLoadJob.h"
@@ -46,6 +48,33 @@ const QString GDPlugin::kEnvironment = QStringLiteral("com.tesquali.ktz.environm
 int GDPlugin::sLoadTimeLimitMs = GDPlugin::kLoadTimeLimitMs;
 
 namespace {
+
+// The photos queued for the pool's workers, each taken by the task started for it.
+struct GDPluginLoad {
+  GDPlugin* plugin = nullptr;
+  QString path;
+  int generation = 0;
+  QVProgressRef cancel = nullptr;
+};
+std::mutex& GDPluginLoadsLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::deque<GDPluginLoad>& GDPluginLoads() {
+  static std::deque<GDPluginLoad> loads;
+  return loads;
+}
+void GDPluginQueueLoad(GDPluginLoad load) {
+  std::lock_guard<std::mutex> hold(GDPluginLoadsLock());
+  GDPluginLoads().push_back(std::move(load));
+}
+GDPluginLoad GDPluginTakeLoad() {
+  std::lock_guard<std::mutex> hold(GDPluginLoadsLock());
+  GDPluginLoad load = std::move(GDPluginLoads().front());
+  GDPluginLoads().pop_front();
+  return load;
+}
+
 void GDPluginTrace(const QString& line) {
   if (HMUtils::startupTraceEnabled()) HMUtils::extraLoggingForStartupCrash(line);
 }
@@ -275,17 +304,21 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid, const QImage& 
   QVProgressRetain(cancel);
   fLoadTimer->start(sLoadTimeLimitMs);
   if (fEscape) fEscape->setEnabled(true);
-  QThreadPool::globalInstance()->start([this, path, generation, cancel] {
+  // The job goes to the pool through a queue of ours, its task capturing nothing: the pool's own
+  // queue is Qt's, which the thread checker does not see.
+  GDPluginQueueLoad({this, path, generation, cancel});
+  QThreadPool::globalInstance()->start([] {
+    const GDPluginLoad load = GDPluginTakeLoad();
     QImage full;
-    const int code = GDDocLoadJob::run(path, cancel, &full);
+    const int code = GDDocLoadJob::run(load.path, load.cancel, &full);
     // The enlargement's pixels made here too, not on the main thread.
     if (QVImageRef input = code == 0 ? GDViewTiles::createInput(full) : nullptr) {
-      std::lock_guard<std::mutex> hold(fLoadedLock);
-      fLoadedInputs[generation] = input;
+      std::lock_guard<std::mutex> hold(load.plugin->fLoadedLock);
+      load.plugin->fLoadedInputs[load.generation] = input;
     }
-    QVProgressRelease(cancel);
+    QVProgressRelease(load.cancel);
     // Queued by name (the module waits for its reads before it goes).
-    QMetaObject::invokeMethod(this, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, generation),
+    QMetaObject::invokeMethod(load.plugin, "fullImageReady", Qt::QueuedConnection, Q_ARG(int, load.generation),
                               Q_ARG(int, code), Q_ARG(QImage, full));
   });
   updateOutput();
