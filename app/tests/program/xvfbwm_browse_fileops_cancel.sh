@@ -10,7 +10,6 @@ SHOTS=$SCREENSHOTS/browse_fileops_cancel
 rm -rf "$SHOTS"
 mkdir -p "$SHOTS" || fail "cannot make $SHOTS"
 catalogue_tool
-# Enough photos that the optimised build's move outlasts the progress window's delay.
 N=3000
 coloured_photos "$P0" "$N" 64x48
 i=1
@@ -26,6 +25,10 @@ mkdir -p "$P0/0 Sub" || fail "cannot make 0 Sub"
 # sidecar writing, which would rewrite them after each step, is switched off.
 "$QS" set BrowseSortType 4 --as int WriteNonDestructiveSidecars false --as bool >/dev/null ||
   fail "qvsettings BrowseSortType WriteNonDestructiveSidecars"
+# Each photo's move held 2 ms, so that a run of 3000 lasts past the progress window's delay however
+# fast the build.
+ZELK_TEST_FILEOP_GROUP_MS=2
+export ZELK_TEST_FILEOP_GROUP_MS
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 wait_window 60 --onlyvisible --pid "$P" --name '.' >/dev/null || fail "no visible window of the program"

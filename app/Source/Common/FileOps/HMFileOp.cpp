@@ -11,8 +11,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "HMFileOpRecycle.h"
 #include "HMFileUtils.h"
@@ -28,9 +30,21 @@ namespace {
 std::mutex gFileOpHookLock;
 std::function<void(int)> gFileOpAfterGroup;
 
+// Test tooling: ZELK_TEST_FILEOP_GROUP_MS (1 to 1000) holds a run that long after each group it
+// did, so that a program test reaches the run's progress window and its Cancel in an optimised build.
+std::function<void(int)> FileOpGroupPause() {
+  static const int heldMs = [] {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZELK_TEST_FILEOP_GROUP_MS", &ok);
+    return ok && ms > 0 && ms <= 1000 ? ms : 0;
+  }();
+  if (heldMs == 0) return {};
+  return [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(heldMs)); };
+}
+
 std::function<void(int)> FileOpAfterGroup() {
   std::lock_guard<std::mutex> lock(gFileOpHookLock);
-  return gFileOpAfterGroup;
+  return gFileOpAfterGroup ? gFileOpAfterGroup : FileOpGroupPause();
 }
 
 // Whether inner is folder or lies below it.
