@@ -12,7 +12,7 @@
 # corner only. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
 . "$(dirname "$0")/lib.sh"
 for tool in pdfinfo pdftoppm; do
-  command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || fail "no $tool (scripts/install-packages.sh installs it)"
 done
 menus_fresh print_window 7
 program_unprivileged

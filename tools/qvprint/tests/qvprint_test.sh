@@ -8,7 +8,7 @@ set -eu
 QVPRINT=$1
 HMDOC=$2
 for tool in pdfinfo pdftoppm pdftotext cjpeg; do
-  command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/install-packages.sh installs it)" >&2; exit 1; }
 done
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
