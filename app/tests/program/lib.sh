@@ -1404,10 +1404,12 @@ as_user() {
   exec "$@"
 }
 
-# conduit_home: the conduit client finds the running program through the registry in its user's
-# home, so HOME becomes ZELK_HOME; a client started in the background (its id in C) is killed at
-# the end.
+# conduit_home: the conduit client (CONDUITCLIENT, else the build's) finds the running program
+# through the registry in its user's home, so HOME becomes ZELK_HOME; a client started in the
+# background (its id in C) is killed at the end.
 conduit_home() {
+  CONDUITCLIENT=${CONDUITCLIENT:-$(dirname "$VINTREL")/../tools/conduitclient/conduitclient}
+  [ -x "$CONDUITCLIENT" ] || fail "no conduitclient at $CONDUITCLIENT"
   HOME="$ZELK_HOME"
   export HOME
   C=

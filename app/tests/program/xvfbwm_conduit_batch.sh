@@ -9,8 +9,6 @@
 #      save control; the client reports both.
 # The screens are kept as <build>/screenshots/conduit_batch/{first,every}.png.
 . "$(dirname "$0")/lib.sh"
-CONDUITCLIENT=${CONDUITCLIENT:-$(dirname "$VINTREL")/../tools/conduitclient/conduitclient}
-[ -x "$CONDUITCLIENT" ] || fail "no conduitclient at $CONDUITCLIENT"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh

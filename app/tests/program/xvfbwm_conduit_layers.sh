@@ -12,8 +12,6 @@
 #      under a free name; the second over its handed file), and the client reports both.
 # The screens are kept as <build>/screenshots/conduit_layers/{question,layers,new_first}.png.
 . "$(dirname "$0")/lib.sh"
-CONDUITCLIENT=${CONDUITCLIENT:-$(dirname "$VINTREL")/../tools/conduitclient/conduitclient}
-[ -x "$CONDUITCLIENT" ] || fail "no conduitclient at $CONDUITCLIENT"
 QT_XCB_GL_INTEGRATION=none
 export QT_XCB_GL_INTEGRATION
 fresh
