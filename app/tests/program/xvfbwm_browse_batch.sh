@@ -4,7 +4,8 @@
 # and a file of the output's name already in the destination. File > "Batch Process..." opens the
 # dialog on the folder in view; Include Subfolders, the preset, Resize to Long Edge 1024, the names
 # Current Name + Text "_b", JPEG 90, a destination folder with Match Source Folders; Run: the
-# progress "Batch", then the summary "3 files processed, 1 failed" naming the broken file. The
+# progress "Batch", then the summary "3 files processed, 1 failed" naming the broken file, whose
+# Show Log opens the log that holds the broken file's error. The
 # destination mirrors the tree with "<name>_b.jpg" files 1024 pixels on their long edge, each
 # brighter than its source and carrying its ICC profile; the file that was there is untouched
 # and the new one beside it is numbered. Screens in <build>/screenshots/browse_batch_*.png.
@@ -24,6 +25,13 @@ printf 'the user'"'"'s own file\n' >"$OUT/p2_b.jpg"
 LOOKS=$("$QP" category add Looks | sed -n 's/.*"uuid":"\([^"]*\)".*/\1/p')
 [ -n "$LOOKS" ] || fail "qvpresets category add Looks"
 "$QP" preset add --category "$LOOKS" --name "+1 EV" --data "$T/ev.plist" >/dev/null || fail "qvpresets preset add"
+# Show Log hands the log to the desktop's opener: here an xdg-open on PATH that keeps its path.
+mkdir -p "$T/bin" || fail "no folder for the opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$T/opened.list" >"$T/bin/xdg-open" && chmod +x "$T/bin/xdg-open" ||
+  fail "no opener"
+PATH="$T/bin:$PATH"
+export PATH
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 program_unprivileged
 
 start
@@ -88,8 +96,18 @@ SUMMARY=$(last_line "batch: summary ")
 echo "$SUMMARY" | grep -qF "3 files processed, 1 failed" || fail "summary: $SUMMARY"
 echo "$SUMMARY" | grep -qF "broken.jpg" || fail "the summary does not name the broken file: $SUMMARY"
 last_line "batch: done " | grep -q "batch: done 4 3 1 " || fail "counts: $(last_line 'batch: done ')"
-xdotool windowactivate --sync "$BOX" 2>/dev/null
-xdotool key Return || fail "cannot close the summary"
+# Show Log: the log the opener is given names the broken file with its error.
+wait_trace_after "$MARK" "batch: button Show_Log " 30
+click_field button Show_Log
+wait_trace_after "$MARK" "batch: show log 0" 30
+deadline=$(($(now_ms) + 30000))
+until [ -s "$T/opened.list" ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "the opener was not given the log"
+  sleep 0.1
+done
+LOG=$(head -n 1 "$T/opened.list" | sed 's|^file://||; s/%20/ /g')
+grep -qF "Batch: $P0/broken.jpg failed with error 1003." "$LOG" ||
+  fail "the log $LOG does not name the broken file: $(grep 'Batch:' "$LOG" | tail -n 5)"
 
 [ "$(cat "$OUT/p2_b.jpg")" = "the user's own file" ] || fail "the file that was there was written over"
 for pair in "p1_b.jpg:p1.jpg" "p2_b 1.jpg:p2.jpg" "sub/p3_b.jpg:sub/p3.jpg"; do

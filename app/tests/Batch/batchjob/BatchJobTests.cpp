@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <mutex>
+
 #include "DevelopPresetSupport.h"
 #include "HMBatchFolderProcessor.h"
 #include "HMBatchJob.h"
@@ -26,6 +28,7 @@
 #include "KTZPreset.h"
 #include "PhotoServicesSupport.h"
 #include "QVImageFormat.h"
+#include "QVLog.h"
 #include "QVQtCF.h"
 #include "SupportedImageTypes.h"
 
@@ -105,6 +108,8 @@ class BatchJob : public ::testing::Test {
     return result;
   }
   static inline QTemporaryDir* sHome = nullptr;
+  static inline QStringList sLogLines;
+  static inline std::mutex sLogLock;
   QTemporaryDir fDir;
   QString fSource, fOut;
 };
@@ -286,6 +291,61 @@ TEST_F(BatchJob, ABusyManagerRefusesAndAnEmptyFolderDoesNothing) {
   EXPECT_EQ(result->found, 0);
   EXPECT_TRUE(FilesUnder(fOut).isEmpty());
   EXPECT_FALSE(HMBatchMgr::sharedInstance()->isRunning());
+}
+
+TEST_F(BatchJob, EachRunEndsWithItsCompletionAndAFailedFileIsInTheLog) {
+  QDir().rmdir(fSource + "/day2");
+  Photo("a.jpg", 300, 200);
+  QFile text(fSource + "/notes.jpg");
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a photo\n");
+  text.close();
+  // A silent run counts as cancelled unless it writes over its sources; a person's cancel always does.
+  struct Case {
+    bool silent;
+    int dest;
+    bool cancelled;
+  };
+  // The process log as the summary's Show Log opens it.
+  sLogLines.clear();
+  QVLoggerRef logger = QVLoggerCreate();
+  // The batch's workers log side by side.
+  const QVLoggerProcs procs{[](void*, CFStringRef text) {
+                              std::lock_guard<std::mutex> hold(sLogLock);
+                              sLogLines.append(QVQtCF::toQString(text));
+                            },
+                            nullptr, nullptr};
+  QVLoggerSetProcs(logger, &procs, nullptr);
+  QVLogAddLogger(logger);
+  for (const Case& c : {Case{false, HMBatchParams::kDestFolder, false}, Case{true, HMBatchParams::kDestFolder, true},
+                        Case{true, HMBatchParams::kDestReplaceSource, false}}) {
+    QVRef<HMBatchParams> params = Params();
+    params->setSilentRun(c.silent);
+    params->setDest(c.dest);
+    QList<bool> ends;
+    const QMetaObject::Connection seen = QObject::connect(HMBatchMgr::sharedInstance(), &HMBatchMgr::batchComplete,
+                                                          [&ends](bool cancelled) { ends.append(cancelled); });
+    QVRef<HMBatchResult> result = Run(params.get());
+    QObject::disconnect(seen);
+    const std::string run = "silent " + std::to_string(c.silent) + " dest " + std::to_string(c.dest);
+    EXPECT_EQ(ends, QList<bool>{c.cancelled}) << run;
+    EXPECT_EQ(result->failedCount, 1) << run;
+    EXPECT_EQ(result->completed, 1) << run;
+  }
+  QVLogRemoveLogger(logger);
+  QVLoggerRelease(logger);
+  const QString line = "Batch: " + fSource + "/notes.jpg failed with error 1003.";
+  EXPECT_EQ(sLogLines.filter(line).size(), 3) << sLogLines.join('|').toStdString();
+  // A folder without photos runs nothing and ends nothing.
+  QVRef<HMBatchParams> empty = Params();
+  QDir().mkpath(fDir.path() + "/none");
+  empty->setSourcePath(QVQtPath(fDir.path() + "/none", true));
+  int ends = 0;
+  const QMetaObject::Connection seen =
+      QObject::connect(HMBatchMgr::sharedInstance(), &HMBatchMgr::batchComplete, [&ends](bool) { ++ends; });
+  Run(empty.get());
+  QObject::disconnect(seen);
+  EXPECT_EQ(ends, 0);
 }
 
 TEST_F(BatchJob, TheOlderWatermarkModulesLogoIsStampedOnEachFile) {

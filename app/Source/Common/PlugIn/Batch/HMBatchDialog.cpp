@@ -610,12 +610,31 @@ void HMBatchDialog::showSummary(HMBatchParams* params, int code) {
   if (result->failures.size() > 20) failed << tr("and %1 more").arg(result->failures.size() - 20);
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: summary %1 | %2").arg(text, failed.join(", ")));
+  // A silent run ends without a word.
+  if (params->silentRun()) return;
   ZarvoMessageBox box(tr("Batch"), text, this);
   box.setIcon(result->failedCount > 0 ? QMessageBox::Warning : QMessageBox::Information);
-  if (!failed.isEmpty()) box.setInformativeText(tr("Failed: %1").arg(failed.join(QStringLiteral(", "))));
+  if (!failed.isEmpty())
+    box.setInformativeText(tr("Failed: %1\n\nShow Log opens the log with each failed file and its error.")
+                               .arg(failed.join(QStringLiteral(", "))));
   QPushButton* show = box.addButton(tr("Show Files"), QMessageBox::ActionRole);
+  // Files that failed: the log holds the details.
+  QPushButton* log = result->failedCount > 0 ? box.addButton(tr("Show Log"), QMessageBox::RejectRole) : nullptr;
   QPushButton* close = box.addButton(tr("Close"), QMessageBox::AcceptRole);
   box.setDefaultButton(close);
+  if (HMUtils::startupTraceEnabled())
+    QTimer::singleShot(200, &box, [&box, show, log, close] {
+      BatchDialogTrace("button", "Show_Files", show);
+      if (log) BatchDialogTrace("button", "Show_Log", log);
+      BatchDialogTrace("button", "Close", close);
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: report box %1").arg(box.isVisible()));
+    });
   box.exec();
   if (box.clickedButton() == show) HMBatchMgr::openFolder(params->makeDestPath());
+  if (log && box.clickedButton() == log) {
+    const int err = HMUtils::openLog();
+    if (HMUtils::startupTraceEnabled())
+      HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: show log %1").arg(err));
+    if (err != 0) ZarvoMessageBox::warning(this, tr("Batch"), tr("The log could not be opened (error %1).").arg(err));
+  }
 }

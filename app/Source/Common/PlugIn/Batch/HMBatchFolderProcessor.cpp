@@ -113,6 +113,8 @@ void HMBatchFolderProcessor::finishFile(HMBatchEntry* file, const FileOutcome& o
     } else if (outcome.code != 0) {
       ++fFailed;
       fFailures.append(outcome);
+      // The log keeps every failed file with its code, for the summary's Show Log.
+      QVLogUTF8("Batch: %s failed with error %d.\n", outcome.source.toUtf8().constData(), outcome.code);
     } else {
       ++fCompleted;
       if (outcome.skipped) ++fSkipped;

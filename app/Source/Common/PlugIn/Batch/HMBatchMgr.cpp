@@ -53,9 +53,17 @@ int HMBatchMgr::runJob(HMBatchJob* job, QWidget* parent) {
   } else {
     err = job->run(nullptr);
   }
+  const bool cancelled = cancelOverride(err == 1007);
   fCurrent->Release();
   fCurrent = nullptr;
+  emit batchComplete(cancelled);
   return err;
+}
+
+bool HMBatchMgr::cancelOverride(bool userCancelled) const {
+  if (userCancelled) return true;
+  HMBatchParams* params = fCurrent ? fCurrent->batchParams() : nullptr;
+  return params && params->silentRun() && params->dest() != HMBatchParams::kDestReplaceSource;
 }
 
 void HMBatchMgr::externalCancel() {

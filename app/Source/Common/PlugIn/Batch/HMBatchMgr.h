@@ -3,6 +3,7 @@
 // window is given, or on the caller's thread without one; busy exactly while a job is current.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include "HMBatchJob.h"
@@ -10,7 +11,9 @@
 
 class QWidget;
 
-class HMBatchMgr {
+class HMBatchMgr : public QObject {
+  Q_OBJECT
+
  public:
   // The worker's name.
   static const QString kQueueName;
@@ -31,11 +34,18 @@ class HMBatchMgr {
   int runJob(HMBatchJob* job, QWidget* parent = nullptr);
   // Stops the current job after the files in hand.
   void externalCancel();
+  // Whether a run that ends now counts as cancelled: when the person cancelled, else when the
+  // current job runs silently and does not write over its sources.
+  bool cancelOverride(bool userCancelled) const;
   // Opens a folder in the desktop's file browser by its path (a name that reads as a web
   // address is still the folder): 0, or -1 when nothing opened it. An empty path is 0.
   static int openFolder(const QVQtPath& folder);
 
   bool jobRunning = false;  // set by tests
+
+ signals:
+  // Every run that got under way ends with it, on the thread that called runJob.
+  void batchComplete(bool cancelled);
 
  private:
   HMBatchMgr() = default;
