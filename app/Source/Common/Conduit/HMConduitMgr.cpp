@@ -140,11 +140,20 @@ void HMConduitMgr::traceSaveButton(int triesLeft) {
   const Hooks& hooks = ConduitHooks();
   const QRect button = hooks.saveButton ? hooks.saveButton() : QRect();
   // Gone between two files of a job: the next file's document is told when it opens.
-  if (!button.isValid()) fTracedSaveButton = QRect();
+  if (!button.isValid()) {
+    fTracedSaveButton = QRect();
+    fTracedDocument.clear();
+  }
+  // The next file's document may open at the same place before this timer comes round again (a
+  // busy machine), so a new document is told by its path, not only by the control coming back.
+  const QString document = button.isValid() && hooks.currentDocument ? hooks.currentDocument() : QString();
+  if (button.isValid() && !document.isEmpty() && document != fTracedDocument) {
+    ConduitTrace(QStringLiteral("document open ") + document);
+    fTracedDocument = document;
+    fTracedSaveButton = QRect();
+  }
   // Told again whenever the window's layout moves it, while the job's document is open.
   if (button.isValid() && button != fTracedSaveButton) {
-    if (!fTracedSaveButton.isValid() && hooks.currentDocument)
-      ConduitTrace(QStringLiteral("document open ") + hooks.currentDocument());
     fTracedSaveButton = button;
     ConduitTrace(QStringLiteral("save button %1 %2 %3 %4")
                      .arg(button.x())
@@ -181,6 +190,7 @@ void HMConduitMgr::startJob(Operation operation, const QString& command) {
       return;
     }
     fTracedSaveButton = QRect();
+    fTracedDocument.clear();
     // Looked for while the job runs, for as long as a host's session may last (an hour); a job of
     // several files shows one document after another.
     traceSaveButton(72000);

@@ -179,6 +179,7 @@ class HMConduitMgr : public QObject {
   bool fJobFailed = false;
   bool fCompletionScheduled = false;  // once per job
   QRect fTracedSaveButton;
+  QString fTracedDocument;
   QMap<QString, QString> fVersionMap;
   void scheduleCompletion();
 };
