@@ -363,10 +363,12 @@ void BRDetailViewController::watchFitReady(const QVExploreKey& key, QSize imageS
     self->mFitReadyShown = true;
     if (BRDetailViewTrace::on()) BRDetailViewTrace::line(QStringLiteral("fitReady %1").arg(BRDetailViewTrace::pathOf(key)));
   });
-  // A later paint request (the strip's selection, a resize) takes this one's place undrawn: wait
-  // for the frame after it instead, a bounded number of times (a deactivation drops them too).
+  // A later paint request (the strip's selection, a resize, each layout step of the panes) takes
+  // this one's place undrawn: wait for the frame after it instead. On a busy machine a dozen of
+  // them can come before one frame is drawn; the bound only stops a view that never draws (a
+  // deactivation drops them too).
   info->setDropCB([self, key, imageSize, attempt](QVCoreViewUpdateInfo*) {
-    if (!self || self->mCurrentKey != key || self->mFitReadyShown || !self->mActive || attempt >= 8) return;
+    if (!self || self->mCurrentKey != key || self->mFitReadyShown || !self->mActive || attempt >= 500) return;
     QTimer::singleShot(0, self, [self, key, imageSize, attempt] {
       if (self && self->mCurrentKey == key && !self->mFitReadyShown) self->watchFitReady(key, imageSize, attempt + 1);
     });
