@@ -53,8 +53,11 @@ close() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else
 
 # As shot: the edited raw is brighter than the two others; all lie 3:2. A cell renewing its picture
 # shows a grey stand-in of another shape, so every state below also asks for the photos' own shape.
-until_shown settings_cmds_start 60 "a_mean > b_mean + 15 and abs(b_mean - c_mean) < 5 and min(a_aspect, b_aspect, c_aspect) > 1.4"
-PLAIN_MEAN=$B_MEAN
+# A plain raw's cell shows its own preview or its render at the defaults, whichever came first on a
+# busy machine: the two plain cells alike, or one of them at the defaults' brightness.
+until_shown settings_cmds_start 60 "a_mean > max(b_mean, c_mean) + 15 and (abs(b_mean - c_mean) < 5 or min(abs(b_mean - $DEFAULT_MEAN), abs(c_mean - $DEFAULT_MEAN)) < 8) and min(a_aspect, b_aspect, c_aspect) > 1.4"
+# The plain brightness other than the defaults' (the preview's, where a cell shows it).
+PLAIN_MEAN=$(/usr/bin/python3 -c "print(max(($B_MEAN, $C_MEAN), key=lambda m: abs(m - $DEFAULT_MEAN)))")
 EDITED_MEAN=$A_MEAN
 
 grid_cell a_edited.dng
