@@ -54,6 +54,12 @@ stage() {  # description command...
     "(total $((SECONDS - started)) s; processors idle $(awk "BEGIN { printf \"%d\", $(idle_seconds) - $idle_from }") s)"
 }
 
+# The four trees take about 25 GB; a disk that fills mid-build makes the compilers and the linker
+# crash with no word of the cause, so the free space is told first.
+free_kb=$(df -Pk "$top" | awk 'NR == 2 { print $4 }')
+echo "== disk: $((free_kb / 1048576)) GB free beside the trees"
+[ "$free_kb" -ge $((30 * 1048576)) ] || echo "== disk: warning: a whole run needs about 25 GB and more for the compiler cache"
+
 stage "packages" "$top/scripts/install-packages.sh"
 
 common=(-DZELK_WERROR=ON -DZELK_UNITY=ON)
