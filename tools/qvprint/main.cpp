@@ -3,7 +3,7 @@
 //   qvprint pdf OUT.pdf [OPTIONS] PATH...             (the pages written into a PDF file)
 //   qvprint print --printer QUEUE [OPTIONS] PATH...   (the same pages sent to a printer)
 //   qvprint layout [OPTIONS] --count N                (the page layout as JSON, nothing painted)
-//   qvprint area-presets                              (the print-area styles; "*": changed since applied)
+//   qvprint area-presets                              (the print-area styles, the program's then the saved ones; "*": changed)
 // Paths the catalogue does not hold are catalogued first; the photos print with their edits in the
 // order given. Every print run ends with a JSON summary line; the exit code is 3 when a photo gave
 // no pixels, 1 for an error, 2 for a usage error.
@@ -38,8 +38,10 @@
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 #include "QVPrinterInfoMgr.h"
+#include "QVNDPresetWrapper.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
+#include "QVStylesMgr.h"
 #include "SupportedImageTypes.h"
 #include "ZelkHomeCatalogue.h"
 #include "ZelkHomeSettings.h"
@@ -90,6 +92,8 @@ struct Options {
   int count = -1;
   QString printer;
   QStringList paths;
+  // A style name none of the program's has: looked for among the saved ones once they can be read.
+  QString savedAreaPreset;
 };
 
 bool ReadInt(const QString& text, int low, int high, int& out) {
@@ -100,8 +104,26 @@ bool ReadInt(const QString& text, int low, int high, int& out) {
   return true;
 }
 
-// The options taken from args; an empty answer, or the refusal naming the option.
-QString ReadOptions(const QStringList& args, Options& o) {
+// The print-area styles the user saved in the print window (those that read), by name.
+QList<QVPrintAreaPreset> SavedAreaPresets() {
+  QVStylesMgr styles;
+  QVStyleMgrSetupInfo setup;
+  setup.categoryKey = QLatin1String(QVPrintAreaPreset::kCategoryKey);
+  setup.categoryName = QLatin1String(QVPrintAreaPreset::kCategoryName);
+  setup.pluginID = QLatin1String(QVPrintAreaPreset::kPluginID);
+  QList<QVPrintAreaPreset> saved;
+  if (styles.initialize(nullptr, setup) != 0) return saved;
+  for (const auto& [name, id] : styles.userStyles()) {
+    QVRef<QVNDPresetWrapper> record(styles.findStyleByIDCopy(id));
+    const QVPrintAreaPreset preset = QVPrintAreaPreset::fromStyle(record.get());
+    if (preset.isValid()) saved.append(preset);
+  }
+  return saved;
+}
+
+// The options taken from args; an empty answer, or the refusal naming the option. Without the
+// saved styles (before they can be read) a name no program style has is kept for later.
+QString ReadOptions(const QStringList& args, Options& o, const QList<QVPrintAreaPreset>* saved = nullptr) {
   o.area.mode = kQVPrintAreaModeSingle;
   o.area.captionFlags = 1;
   for (int i = 0; i < args.size(); ++i) {
@@ -162,10 +184,16 @@ QString ReadOptions(const QStringList& args, Options& o) {
         o.sharpening = *v;
       } else if (a == "--area-preset") {
         // The style's whole area; options after it change what they name.
-        const QVPrintAreaPreset preset = QVPrintAreaPreset::factoryPreset(*v);
+        QVPrintAreaPreset preset = QVPrintAreaPreset::factoryPreset(*v);
+        for (int k = 0; saved && !preset.isValid() && k < saved->size(); ++k)
+          if ((*saved)[k].name() == *v) preset = (*saved)[k];
+        if (!preset.isValid() && !saved) {
+          o.savedAreaPreset = *v;
+          continue;
+        }
         if (!preset.isValid()) {
           QStringList names;
-          for (const QVPrintAreaPreset& known : QVPrintAreaPreset::factoryPresets()) names.append(known.name());
+          for (const QVPrintAreaPreset& known : QVPrintAreaPreset::factoryPresets() + *saved) names.append(known.name());
           return "--area-preset takes one of: " + names.join(", ");
         }
         o.area = preset.printAreaSettings();
@@ -398,7 +426,7 @@ int AreaPresets() {
   if (!group.isEmpty()) store->readPrintAreaSettings(group, kept);
   QVPrintAreaPreset current;
   current.setPrintAreaSettings(kept);
-  for (const QVPrintAreaPreset& preset : QVPrintAreaPreset::factoryPresets()) {
+  for (const QVPrintAreaPreset& preset : QVPrintAreaPreset::factoryPresets() + SavedAreaPresets()) {
     const bool changed = preset.styleID() == kept.styleID && !preset.isEqualNoStyleID(current) && !preset.sizeAuto();
     std::printf("%s%s\t%s\n", preset.name().toUtf8().constData(), changed ? " *" : "",
                 preset.styleID().toUtf8().constData());
@@ -450,7 +478,14 @@ int main(int argc, char** argv) {
   }
   Options options;
   if (QString refused = ReadOptions(args, options); !refused.isEmpty()) return Refuse(refused);
-  if (command == "layout") return Layout(options);
+  if (command == "layout") {
+    // The saved styles need the settings service, which a layout does without.
+    if (!options.savedAreaPreset.isEmpty()) {
+      const QList<QVPrintAreaPreset> none;
+      return Refuse(ReadOptions(args, options, &none));
+    }
+    return Layout(options);
+  }
   if (command == "print" && options.printer.isEmpty()) return Refuse("print needs --printer QUEUE");
   if (const int configured = HMHostConfig::sharedInstance()->initialize())
     return Fail("the edition descriptor is refused", configured);
@@ -459,7 +494,13 @@ int main(int argc, char** argv) {
   QVColorProfileInitialize(QVProductGetProduct(HMHostConfig::sharedInstance()->productKey(), nullptr));
   if (!zelktools::OpenHomeCatalogue()) return Fail("the catalogue does not start", 1026);
   if (int err = zelktools::OpenHomeSettingsService()) return Fail("the settings service does not start", err);
-  const int result = command == "area-presets" ? AreaPresets() : Print(options, pdf);
+  int result = 0;
+  if (!options.savedAreaPreset.isEmpty()) {
+    const QList<QVPrintAreaPreset> saved = SavedAreaPresets();
+    options = Options();
+    if (QString refused = ReadOptions(args, options, &saved); !refused.isEmpty()) result = Refuse(refused);
+  }
+  if (result == 0) result = command == "area-presets" ? AreaPresets() : Print(options, pdf);
   QVNDService::shutdown();
   QVExploreService* catalogue = QVExploreService::sharedInstance();
   catalogue->shutdownDataSources();

@@ -5,11 +5,12 @@
 # on, printer-managed colour again off; Contact with 3 columns and captions, two check
 # marks cleared in the filmstrip: "Page 1 of 1"; Print All asks where the PDF goes and writes one
 # page with five cells in the checked photos' colours and order. Opened again: the sheet's settings
-# are kept; Fit with one photo
+# are kept, and kept again as a style of one's own ("More" > "Save New Style..."); Fit with one photo
 # per page, not turned, the watermark on with a dark logo at the bottom right, output sharpening
 # on, the fourth photo
 # selected in the filmstrip, Print One writes a one-page PDF of that photo with the mark in that
-# corner only. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
+# corner only. The saved style from "More" brings the sheet back, and qvprint lists it once the
+# program is gone. The screens and the PDFs' pages are kept in <build>/screenshots/print_window/.
 . "$(dirname "$0")/lib.sh"
 for tool in pdfinfo pdftoppm; do
   command -v "$tool" >/dev/null || fail "no $tool (scripts/install-packages.sh installs it)"
@@ -126,6 +127,24 @@ for c, i in zip(cells, photos):
 PY
 }
 
+# pw_styles_menu SHOT: "More" of the print area opened; waits for the menu's trace (kept in MENU,
+# its place in MARK) and keeps the screen as SHOT.
+pw_styles_menu() {
+  trace_mark
+  pw_click moreButton
+  wait_trace_after "$MARK" "styles: menu printarea " 30
+  MENU=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "styles: menu printarea " | tail -n 1)
+  wait_trace_after "$MARK" "styles: item " 30
+  shot "$1" >/dev/null
+}
+# pw_menu_click TEXT: the shown styles menu's entry TEXT clicked where its trace line puts it.
+pw_menu_click() {
+  pmc_line=$(tail -n +$((MARK + 1)) "$T/trace" | grep -a "styles: item [0-9-]* [0-9-]* [0-9]* [0-9]* enabled $1\$" | tail -n 1)
+  [ -n "$pmc_line" ] || fail "no enabled entry $1 in the styles menu"
+  set -- ${pmc_line#*"styles: item "}
+  xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool"
+}
+
 # A dark logo to choose.
 mkdir -p "$T/logos" && /usr/bin/convert -size 200x200 xc:black "$T/logos/mark.png" || fail "no logo"
 chmod -R a+rX "$T/logos"
@@ -193,6 +212,17 @@ wait_windows_back 1 "the print window"
 pw_open
 pw_wait_state contactButton "enabled checked"
 pw_wait_state columnsSlider "enabled value 3"
+# The sheet saved as a style of one's own.
+pw_styles_menu 05a_styles_menu
+case $MENU in *" 7 factory 0 user "*) ;; *) fail "a fresh home's styles: $MENU" ;; esac
+pw_menu_click "Save New Style..."
+sv_win=$(wait_window 30 --onlyvisible --pid "$P" --name '^Save') || fail "no window to name the style"
+xdotool windowactivate --sync "$sv_win" 2>/dev/null || true
+xdotool type --delay 20 "Three across" || fail "xdotool type"
+shot 05b_style_name >/dev/null
+xdotool key Return || fail "xdotool key"
+wait_trace "styles: saved Three across " 30
+pw_wait_state contactButton "enabled"
 pw_click fitButton
 pw_wait_state fitButton "enabled checked"
 pw_click photoPerPageCheckbox left
@@ -249,4 +279,27 @@ for fx, fy in ((0.06, 0.06), (0.94, 0.06), (0.06, 0.94)):
 assert max(corner(0.94, 0.94)) < 40, ("bottom right", corner(0.94, 0.94))
 PY
 pdftoppm -r 30 -png -singlefile "$OUT/one.pdf" "$SHOTS/06_one_page" || fail "pdftoppm one"
+# The saved style, listed first under "More", brings the sheet of three columns back.
+wait_windows_back 1 "the print window"
+pw_open
+pw_wait_state fitButton "enabled checked"
+pw_styles_menu 07_styles_listed
+case $MENU in *" 7 factory 1 user Three across|"*) ;; *) fail "the menu does not list Three across first: $MENU" ;; esac
+n=$(count_lines "print: pages 1 current 1")
+pw_menu_click "Three across"
+pw_wait_state columnsSlider "enabled value 3"
+pw_wait_state fitButton "enabled"
+pw_wait_state contactButton "enabled"
+wait_more "$n" "print: pages 1 current 1" 30
+pw_previews_loaded
+shot 08_style_applied >/dev/null
+xdotool key Escape || fail "xdotool key"
+wait_windows_back 1 "the print window"
 stop
+# Kept in the settings database, where qvprint finds it too.
+QVP=$(dirname "$pu_real")/../tools/qvprint/qvprint
+[ -x "$QVP" ] || fail "no $QVP (build qvprint)"
+"$QVP" area-presets | grep -q "^Three across	" || fail "qvprint does not list the saved style: $("$QVP" area-presets)"
+"$QVP" pdf "$OUT/again.pdf" --area-preset "Three across" --paper A4 "$P0"/p*.jpg >"$T/again.json" ||
+  fail "qvprint with the saved style: $(cat "$T/again.json")"
+grep -q '"photosPerPage":9,' "$T/again.json" || fail "the saved style is not three across: $(cat "$T/again.json")"

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CBaseCore.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 
 namespace {
 
@@ -163,4 +166,44 @@ QVPrintAreaPreset QVPrintAreaPreset::factoryPreset(const QString& name) {
   for (const QVPrintAreaPreset& preset : factoryPresets())
     if (preset.name() == name) return preset;
   return {};
+}
+
+int QVPrintAreaPreset::installFactoryStyles() {
+  QVNDService* service = QVNDService::sharedInstance();
+  if (!service) return 1006;
+  for (const QVPrintAreaPreset& preset : factoryPresets()) {
+    QByteArray data;
+    preset.createInfo(false, data);
+    QVRef<QVNDPresetWrapper> style(new QVNDPresetWrapper(data, QString()));
+    style->setUsage(QVNDPresetWrapper::kUsageFilterPreset);
+    style->setUuid(preset.styleID());
+    style->setName(preset.name());
+    style->setCategories({QLatin1String(kCategoryKey)});
+    style->setPluginIDs({QLatin1String(kPluginID)});
+    style->setVisibleToUser(true);
+    if (const int err = service->addFactoryPreset(style.get())) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  return 0;
+}
+
+QVPrintAreaPreset QVPrintAreaPreset::fromStyle(const QVNDPresetWrapper* style) {
+  QVPrintAreaPreset preset;
+  if (!style) return preset;
+  // An archive is a few hundred bytes: a record far larger is none of ours.
+  constexpr qsizetype kLargestArchive = 64 * 1024;
+  if (style->data().size() > kLargestArchive) {
+    QV_LOG_EVENT(1005);
+    return preset;
+  }
+  if (preset.loadWithData(style->data()) != 0) {
+    preset.initDefaults();
+    return preset;
+  }
+  preset.setStyleID(style->uuid());
+  preset.setName(style->name());
+  preset.setFactory(style->factory());
+  return preset;
 }

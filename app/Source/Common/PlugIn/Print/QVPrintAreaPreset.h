@@ -8,8 +8,15 @@
 
 #include "QVPrintSettings.h"
 
+class QVNDPresetWrapper;
+
 class QVPrintAreaPreset {
  public:
+  // The styles' kind in the preset service.
+  static constexpr const char* kCategoryKey = "printarea";
+  static constexpr const char* kCategoryName = "Print Area";
+  static constexpr const char* kPluginID = "com.tesquali.ktz.printarea";
+
   // The archive's keys.
   static constexpr const char* kVersion = "version";
   static constexpr const char* kMode = "mode";
@@ -64,6 +71,13 @@ class QVPrintAreaPreset {
   static const QList<QVPrintAreaPreset>& factoryPresets();
   // A factory style by its name, or an invalid preset.
   static QVPrintAreaPreset factoryPreset(const QString& name);
+  // Puts the program's styles into the preset service as factory styles of the kind, so that they
+  // are listed with the user's: 0; 1006 without a service; the service's code. The category must
+  // have been made (a styles manager of the kind does that).
+  static int installFactoryStyles();
+  // A stored style (user's or program's) as a preset: its archive read, its id, name and factory
+  // flag taken from the record. An archive that does not read leaves an invalid preset (logged).
+  static QVPrintAreaPreset fromStyle(const QVNDPresetWrapper* style);
 
  private:
   QString fStyleID;

@@ -9,14 +9,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "CBaseCore.h"
+#include "QVLog.h"
+#include "QVNDPresetWrapper.h"
 #include "QVPrintAreaPreset.h"
 #include "QVPrintController.h"
+#include "QVQtCF.h"
+#include "QVStylesMgr.h"
+#include "ZarvoMenu.h"
 
 namespace {
 
@@ -65,6 +73,16 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
     styles->addWidget(button, i / 4, i % 4);
     connect(button, &QPushButton::clicked, this, [this, name = names[i]] { applyStyle(name); });
   }
+  // Every style of the kind, the user's saved ones first, and the commands that keep them.
+  fMore = new QPushButton(tr("More"), this);
+  fMore->setObjectName(QStringLiteral("moreButton"));
+  fMore->setToolTip(tr("More Styles..."));
+  fStylesMenu = new ZarvoMenu(this);
+  fStylesMenu->setObjectName(QStringLiteral("printAreaStylesMenu"));
+  fMore->setMenu(fStylesMenu);
+  styles->addWidget(fMore, 1, 3);
+  connect(fStylesMenu, &QMenu::aboutToShow, this, &QVPrintPanePrintArea::onAboutToShowStylesMenu);
+  connect(fStylesMenu, &QMenu::triggered, this, &QVPrintPanePrintArea::onStyleMenuTriggered);
   column->addLayout(styles);
 
   auto* mode = new QHBoxLayout();
@@ -176,6 +194,13 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
     area.sizeUnit = unit;
     apply(area);
   });
+  fStylesMgr = new QVStylesMgr(this);
+  QVStyleMgrSetupInfo setup;
+  setup.categoryKey = QLatin1String(QVPrintAreaPreset::kCategoryKey);
+  setup.categoryName = QLatin1String(QVPrintAreaPreset::kCategoryName);
+  setup.pluginID = QLatin1String(QVPrintAreaPreset::kPluginID);
+  if (const int err = fStylesMgr->initialize(this, setup); err != 0 && err != 1007) QV_LOG_EVENT(err);
+  if (fStylesMgr->hasService()) QVPrintAreaPreset::installFactoryStyles();
   // A first print (no size yet) starts with the photos fitted to the page.
   const QVPrintAreaSettings start = fController->printAreaSettings();
   if (start.mode == kQVPrintAreaModeSingle && !(start.size.width() > 0 && start.size.height() > 0)) {
@@ -183,6 +208,9 @@ QVPrintPanePrintArea::QVPrintPanePrintArea(QVPrintController* controller, QWidge
     fController->setPrintAreaSettings(styleArea(fStyle));
   } else {
     fStyle = matchingStyle(start);
+    // A saved style of the user's is shown by its name until it is left.
+    QVRef<QVNDPresetWrapper> saved(fStylesMgr->findUserStyleCopy(start.styleID));
+    if (saved) fStyle = saved->name();
   }
   updateUI();
 }
@@ -284,6 +312,128 @@ void QVPrintPanePrintArea::apply(const QVPrintAreaSettings& area) {
   emit changed();
 }
 
+bool QVPrintPanePrintArea::applyStyleID(const QString& id) {
+  QVRef<QVNDPresetWrapper> record(fStylesMgr->findStyleByIDCopy(id));
+  if (!record || !record->categories().contains(QLatin1String(QVPrintAreaPreset::kCategoryKey))) return false;
+  if (record->factory()) {
+    // The program's own styles follow the page as their buttons do.
+    const QList<QVPrintAreaPreset>& factory = QVPrintAreaPreset::factoryPresets();
+    for (int i = 0; i < int(factory.size()) && i < int(styleNames().size()); ++i) {
+      if (factory[i].styleID() != id) continue;
+      applyStyle(styleNames()[i]);
+      return true;
+    }
+  }
+  const QVPrintAreaPreset preset = QVPrintAreaPreset::fromStyle(record.get());
+  if (!preset.isValid()) return false;
+  QVPrintAreaSettings area = preset.printAreaSettings();
+  // A filled size is kept the way round the page is.
+  if (area.mode == kQVPrintAreaModeSingle && area.fittingType == kQVPrintAreaFittingTypeFill &&
+      !fController->portraitOrientation())
+    area.size.transpose();
+  fStyle = preset.name();
+  apply(area);
+  return true;
+}
+
+void QVPrintPanePrintArea::onAboutToShowStylesMenu() {
+  fStylesMgr->setParentWidget(window());
+  fStylesMgr->initStylesMenu(fStylesMenu);
+  // A stored style whose settings do not read is not offered; its failure is logged the first
+  // time only (the record as stored: an update that mends it is offered again).
+  static QSet<QByteArray> refused;
+  for (QAction* action : fStylesMenu->actions()) {
+    const QString id = action->data().toString();
+    if (id.isEmpty() || QVStylesMgr::isEditingStyleMenuCommand(id)) continue;
+    QVRef<QVNDPresetWrapper> record(fStylesMgr->findStyleByIDCopy(id));
+    if (!record || record->factory()) continue;
+    const QByteArray stored = id.toUtf8() + '\n' + record->data();
+    if (!refused.contains(stored)) {
+      if (QVPrintAreaPreset::fromStyle(record.get()).isValid()) continue;
+      refused.insert(stored);
+    }
+    fStylesMenu->removeAction(action);
+    action->deleteLater();
+  }
+}
+
+void QVPrintPanePrintArea::onStyleMenuTriggered(QAction* action) {
+  if (!action) return;
+  const QString id = action->data().toString();
+  fStylesMgr->setParentWidget(window());
+  if (fStylesMgr->isUpdateStyleCommand(id)) {
+    fStylesMgr->doUpdateStyle();
+  } else if (fStylesMgr->isSaveStyleCommand(id)) {
+    fStylesMgr->doSaveStyle();
+  } else if (fStylesMgr->isDeleteStyleCommand(id)) {
+    fStylesMgr->doDeleteStyle();
+  } else if (!applyStyleID(id)) {
+    // A style that cannot be read: the page is fitted instead.
+    applyStyle(styleNames().constFirst());
+    return;
+  }
+  checkStyleButton();
+  fStylesMgr->updateStyleModifiedState();
+  emit changed();
+}
+
+QString QVPrintPanePrintArea::currentStyleID() { return fController->printAreaSettings().styleID; }
+
+void QVPrintPanePrintArea::setCurrentStyleID(const QString& id) {
+  // The style saved or left as current becomes the area's, so the next window shows it again.
+  QVPrintAreaSettings area = fController->printAreaSettings();
+  area.styleID = id;
+  fController->setPrintAreaSettings(area);
+  QVRef<QVNDPresetWrapper> record(fStylesMgr->findStyleByIDCopy(id));
+  if (record && !record->factory()) fStyle = record->name();
+  else if (record) fStyle = matchingStyle(area);
+  checkStyleButton();
+}
+
+int QVPrintPanePrintArea::createCurrentStyleData(CFDataRef& outData) {
+  QVPrintAreaPreset current;
+  current.setPrintAreaSettings(fController->printAreaSettings());
+  QByteArray data;
+  current.createInfo(false, data);
+  outData = QVQtCF::createData(data);
+  return 0;
+}
+
+bool QVPrintPanePrintArea::isEqualWithCurrent(CFDataRef data) {
+  QVPrintAreaPreset stored;
+  if (!data || stored.loadWithData(QVQtCF::toByteArray(data)) != 0) return false;
+  QVPrintAreaPreset current;
+  current.setPrintAreaSettings(fController->printAreaSettings());
+  return current.isEqualNoStyleID(stored);
+}
+
+void QVPrintPanePrintArea::updateStyleText(const QString& id, const QString& name, bool modified) {
+  Q_UNUSED(name);
+  const QStringList names = styleNames();
+  const QList<QVPrintAreaPreset>& factory = QVPrintAreaPreset::factoryPresets();
+  for (int i = 0; i < int(fStyleButtons.size()) && i < int(names.size()); ++i) {
+    const bool marked = modified && i < int(factory.size()) && factory[i].styleID() == id;
+    fStyleButtons[i]->setText(marked ? names[i] + QStringLiteral("*") : names[i]);
+  }
+}
+
+QString QVPrintPanePrintArea::styleButtonText(const QString& name) const {
+  const int index = int(styleNames().indexOf(name));
+  return index >= 0 && index < int(fStyleButtons.size()) ? fStyleButtons[index]->text() : QString();
+}
+
+void QVPrintPanePrintArea::checkStyleButton() {
+  const int style = int(styleNames().indexOf(currentStyle()));
+  if (style >= 0 && style < int(fStyleButtons.size())) {
+    fStyleButtons[style]->setChecked(true);
+    return;
+  }
+  // A saved style of the user's has no button: none is shown chosen.
+  fStyles->setExclusive(false);
+  for (QPushButton* button : fStyleButtons) button->setChecked(false);
+  fStyles->setExclusive(true);
+}
+
 void QVPrintPanePrintArea::updateUI() {
   fFilling = true;
   const QVPrintAreaSettings area = fController->printAreaSettings();
@@ -302,7 +452,7 @@ void QVPrintPanePrintArea::updateUI() {
   fColumns->setValue(std::clamp(area.columns, 1, kPrintAreaMaxColumns));
   fColumnsValue->setText(QString::number(fColumns->value()));
   fCaptions->setChecked((area.captionFlags & 1u) != 0);
-  const int style = int(styleNames().indexOf(currentStyle()));
-  if (style >= 0 && style < int(fStyleButtons.size())) fStyleButtons[style]->setChecked(true);
+  checkStyleButton();
   fFilling = false;
+  fStylesMgr->updateStyleModifiedState();
 }

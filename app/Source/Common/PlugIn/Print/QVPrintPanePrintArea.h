@@ -1,24 +1,30 @@
 // The print window's print area pane: the layout styles (Fit, Fill, the standard sizes, a
 // contact sheet, a size of one's own), one size repeated or a contact sheet, one photo per page,
-// the columns and the file-name captions, each change handed to the print controller at once.
+// the columns and the file-name captions, each change handed to the print controller at once; the
+// styles the user saved under "More", and a "*" on the style in use once its settings changed.
 #pragma once
 
 #include <QList>
 #include <QSizeF>
 #include <QWidget>
 
+#include "IQVStyleMgrDelegate.h"
+#include "QVPrintAreaPreset.h"
 #include "QVPrintSettings.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QVPrintController;
+class QVStylesMgr;
 
-class QVPrintPanePrintArea : public QWidget {
+class QVPrintPanePrintArea : public QWidget, public IQVStyleMgrDelegate {
   Q_OBJECT
 
  public:
@@ -28,8 +34,26 @@ class QVPrintPanePrintArea : public QWidget {
   // "Custom"); applying one sets the whole area.
   static QStringList styleNames();
   void applyStyle(const QString& name);
-  // The style last applied, "Custom" once its size or options were changed.
+  // The style last applied (a saved style by its name), "Custom" once its size was typed.
   QString currentStyle() const { return fStyle; }
+  // Applies a stored style (the user's or the program's) by its id; an id no style has, or a
+  // style whose settings do not read, changes nothing: whether it was applied.
+  bool applyStyleID(const QString& id);
+  // The text a style button shows now ("5 x 7", "5 x 7*" once changed).
+  QString styleButtonText(const QString& name) const;
+  // The menu of "More": the user's styles, the program's, and the save, update and delete
+  // commands (the styles that do not read left out).
+  QMenu* stylesMenu() const { return fStylesMenu; }
+  QVStylesMgr* stylesManager() const { return fStylesMgr; }
+
+  // What the styles manager asks of the pane.
+  QString currentStyleID() override;
+  void setCurrentStyleID(const QString& id) override;
+  int createCurrentStyleData(CFDataRef& outData) override;
+  bool isEqualWithCurrent(CFDataRef data) override;
+  bool isStyleVisibleToUser() override { return true; }
+  void updateStyleText(const QString& id, const QString& name, bool modified) override;
+  QString defaultStyleID() override { return QString::fromLatin1(kQVPrintAreaDefaultStyleID); }
   // Fit and Fill follow the page: applied again after a change of paper or orientation.
   void pageChanged();
   // Brings the controls in line with the controller's area.
@@ -52,9 +76,16 @@ class QVPrintPanePrintArea : public QWidget {
   static QString factoryName(const QString& style);
   // The style an area matches, or "Custom".
   QString matchingStyle(const QVPrintAreaSettings& area) const;
+  void onAboutToShowStylesMenu();
+  void onStyleMenuTriggered(QAction* action);
+  // The style buttons as the current style is: one checked, or none for a saved style.
+  void checkStyleButton();
 
   QVPrintController* fController;
   QList<QPushButton*> fStyleButtons;
+  QPushButton* fMore;
+  QMenu* fStylesMenu;
+  QVStylesMgr* fStylesMgr;
   QButtonGroup* fStyles;
   QPushButton* fSingleButton;
   QPushButton* fContactButton;
