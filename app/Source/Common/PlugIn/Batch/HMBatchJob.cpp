@@ -6,6 +6,10 @@
 #include "HMBatchFolderProcessor.h"
 #include "HMBatchResult.h"
 #include "HMBatchStep.h"
+#include "HMDocMgr.h"
+#include "HMOpenInfo.h"
+#include "HMPluginMgr.h"
+#include "HMPluginSwitchInfo.h"
 #include "HMUtils.h"
 #include "QVLog.h"
 
@@ -42,6 +46,25 @@ int HMBatchJob::editStep() const {
   int most = 0;
   for (size_t i = 0; fParams && i < fParams->stepCount(); ++i) most = std::max(most, fParams->stepAt(i)->editStep());
   return most;
+}
+
+bool HMBatchJob::runStep(int index) {
+  HMBatchStep* step = fParams ? fParams->stepAt(size_t(index)) : nullptr;
+  if (!step) return false;
+  HMPluginSwitchInfo info(step->pluginID());
+  info.setPreset(step->preset());
+  bool opened = true;
+  if (index == 0) {
+    if (HMBatchEntry* first = fRoot ? fRoot->firstFile() : nullptr) {
+      HMOpenInfo open(first->info() ? first->info()->path() : first->fullPath());
+      open.setActionNoUI(1);
+      open.pluginID = step->pluginID();
+      opened = HMDocMgr::sharedInstance()->loadDocs(open) > 0;
+    }
+  }
+  // Without its photo the module has nothing to edit: the run ends where it was.
+  if (opened) HMPluginMgr::sharedInstance()->switchToPluginID(info);
+  return opened;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // parameters' batch result. Reference counted.
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 
 #include "CBaseCore.h"
@@ -23,6 +25,13 @@ class HMBatchJob : public CBaseCore {
   int prepare();
   // The largest edit flag of the steps (0 without steps).
   int editStep() const;
+  // Opens the module of the step at index with the step's preset, the first one on the tree's
+  // first photo (opened as a document without a question): false, and no module opened, when
+  // that photo was there and did not open; else true.
+  bool runStep(int index);
+  // The module that was current when the steps' modules were first opened (empty before).
+  const QString& moduleID() const { return fModuleID; }
+  void setModuleID(const QString& id) { fModuleID = id; }
   // Processes the tree with the progress (null: none): 0, 1007 when cancelled, or the walk's
   // code; the counts, the failed files and the written files go into the batch result (made
   // when the parameters hold none). Called on the batch's worker.
@@ -39,5 +48,6 @@ class HMBatchJob : public CBaseCore {
   HMBatchEntry* fRoot = nullptr;
   int fFileCount = 0;
   int fNotListed = 0;
+  QString fModuleID;
   std::atomic<bool> fCancel{false};
 };
