@@ -1,7 +1,9 @@
-// The previous version's catalogue, photo settings and cloud settings copied in on the first start.
+// The previous version's data carried over on the first start: its components checked on the main
+// thread, then carried on a worker under the progress window.
 #include "HMMigrateUserData.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
+#include "BRUtils.h"
+#include "HMCacheVolumes.h"
 #include "HMHostConfig.h"
+#include "HMReadPreviousSettings.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
 #include "QVLog.h"
@@ -18,7 +25,9 @@
 #include "QVProductNames.h"
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
+#include "ZarvoMainWindow.h"
 #include "ZarvoMessageBox.h"
+#include "ZarvoProgressMgr.h"
 
 namespace {
 
@@ -71,7 +80,41 @@ int MigrateCopyFile(const QString& from, const QString& to) {
   return ok ? 0 : kMigrateFailed;
 }
 
+
+// The file of a component copied with its write-ahead log (a database's last commits lie there):
+// the log first, the file after; neither left behind when one fails.
+int MigrateCopyWithLog(const QString& from, const QString& to) {
+  int rc = 0;
+  const QString wal = from + QStringLiteral("-wal");
+  if (QFileInfo(wal).isFile() && !QFileInfo(to + QStringLiteral("-wal")).exists())
+    rc = MigrateCopyFile(wal, to + QStringLiteral("-wal"));
+  if (rc == 0) rc = MigrateCopyFile(from, to);
+  if (rc != 0) QFile::remove(to + QStringLiteral("-wal"));
+  return rc;
+}
+
+QString MigrateWithoutCacheName(const QString& path) {
+  const QString name = BRUtils::getBrowseDiskCacheFolderName();
+  return QFileInfo(path).fileName() == name ? QFileInfo(path).absolutePath() : path;
+}
+
 }  // namespace
+
+HMMigrateUserData::HMMigrateUserData(ZarvoProgressMgr* progress) : fProgress(progress) {
+  // In the order they are carried; the smart albums live in the catalogue and come with it.
+  fComponents = {
+      {kPhotoSettings, QT_TRANSLATE_NOOP("HMMigrateUserData", "Photo Settings"), QStringLiteral("NDService/Settings.db")},
+      {kPreferenceSettings, QT_TRANSLATE_NOOP("HMMigrateUserData", "Preference Settings"), QString()},
+      {kDiskCache, QT_TRANSLATE_NOOP("HMMigrateUserData", "Disk Cache"), QString()},
+      {kRetouchCache, QT_TRANSLATE_NOOP("HMMigrateUserData", "Retouch Cache"), QString()},
+      {kPhotoCatalog, QT_TRANSLATE_NOOP("HMMigrateUserData", "Photo Catalog"),
+       QStringLiteral("ExploreService/Core/catalog.sqlite")},
+      {kCorruptFilesLog, QT_TRANSLATE_NOOP("HMMigrateUserData", "Corrupt Files Log Migration"),
+       QStringLiteral("CorruptFiles.log")},
+      {kSmartAlbums, QT_TRANSLATE_NOOP("HMMigrateUserData", "Smart Albums"), QString()},
+      {kCloudSettings, QT_TRANSLATE_NOOP("HMMigrateUserData", "Cloud Settings"), QStringLiteral("ZelkSync.settings")},
+  };
+}
 
 QString HMMigrateUserData::previousDataFolder() {
   QVProductRef product = HMHostConfig::sharedInstance()->mProduct;
@@ -83,28 +126,167 @@ QString HMMigrateUserData::previousDataFolder() {
   return QDir(QFileInfo(ours).absolutePath()).filePath(name + QLatin1Char(' ') + previous);
 }
 
-int HMMigrateUserData::migrateData() {
-  (void)fProgress;
-  fReport.clear();
+QString HMMigrateUserData::componentName(int id) {
+  for (const Component& c : HMMigrateUserData(nullptr).fComponents)
+    if (c.id == id) return MigrateText(c.name);
+  return QString();
+}
+
+bool HMMigrateUserData::checkDiskCache(QString& outFrom, QString& outTo) const {
   HMSettings* settings = HMSettings::sharedInstance();
+  const HMReadPreviousSettings* previous = HMReadPreviousSettings::sharedInstance();
+  if (!settings || !previous) return false;
+  const QString old = QDir::cleanPath(previous->browseDiskCacheLocation().path());
+  if (old.isEmpty() || old == QLatin1String(".") || !QFileInfo(old).isDir() || QFileInfo(old).isSymLink()) return false;
+  const QString cacheName = BRUtils::getBrowseDiskCacheFolderName();
+  const QString default2022 = QDir::cleanPath(HMReadPreviousSettings::DefaultBrowseCachePath2019().path());
+  QString destination = QDir::cleanPath(settings->browseDiskCacheLocation().path());
+  QString target = destination;
+  bool custom = false;
+  if (default2022.isEmpty() || !old.startsWith(default2022)) {
+    // A folder of the user's own: the cache moves into a folder beside it of this version's.
+    const QString parent = MigrateWithoutCacheName(old);
+    target = parent;
+    const QString folder = QDir(parent).filePath(QStringLiteral("BMCacheFolder"));
+    destination = QFileInfo::exists(folder) ? QVQtPathUtils::createPathWithUniqueName(QVQtPath(parent, true),
+                                                                                     QStringLiteral("BMCacheFolder"), false)
+                                                  .path()
+                                            : folder;
+    custom = true;
+  }
+  target = MigrateWithoutCacheName(target);
+  if (target.isEmpty() || !HMUtils::isPathWriteable(target)) {
+    QVLogUTF8("Migrating Browse cache location failed because new Browse cache location %s is not writable.\n",
+              qUtf8Printable(target));
+    return false;
+  }
+  uint64_t freeBytes = 0;
+  const uint64_t wanted = uint64_t(std::max(0, settings->browseDiskCacheSize())) * 1048576u;
+  if (HMPreviewCaches::defaultFreeBytes()(target, &freeBytes) != 0 || freeBytes < wanted) {
+    QVLogUTF8("Migrating Browse cache location failed because new Browse cache location %s doesn't have enough free "
+              "space to move the cache.\n",
+              qUtf8Printable(target));
+    return false;
+  }
+  if (custom || QFileInfo(destination).fileName() != cacheName) destination = QDir(destination).filePath(cacheName);
+  if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) return false;
+  outFrom = old;
+  outTo = destination;
+  return true;
+}
+
+int HMMigrateUserData::moveDiskCache() {
+  const QString parent = QFileInfo(fDiskCacheTo).absolutePath();
+  if (!QDir().mkpath(parent)) {
+    QVLogUTF8("Migrating Browse cache failed with unable to create folder %s.\n", qUtf8Printable(parent));
+    return kMigrateFailed;
+  }
+  // A rename: the cache stays on its volume (the check made sure the new place is beside it).
+  if (::rename(QFile::encodeName(fDiskCacheFrom).constData(), QFile::encodeName(fDiskCacheTo).constData()) != 0) {
+    QVLogUTF8("Migrating Browse cache failed with unable to move cache from %s to %s.\n", qUtf8Printable(fDiskCacheFrom),
+              qUtf8Printable(fDiskCacheTo));
+    return kMigrateFailed;
+  }
+  // The previous version finds its folder where it left it, empty.
+  if (!QFileInfo::exists(fDiskCacheFrom) && !QDir().mkpath(fDiskCacheFrom))
+    QVLogUTF8("Migrating Browse cache failed with unable to create folder %s.\n", qUtf8Printable(fDiskCacheFrom));
+  fSettingsDiskCache = fDiskCacheTo;
+  return 0;
+}
+
+int HMMigrateUserData::gatherMigrationRequirements() {
+  fNeeded = 0;
+  fResults.clear();
+  const QString old = previousDataFolder(), ours = MigrateDataFolder();
+  for (const Component& c : fComponents) {
+    bool needed = false;
+    QString result = QStringLiteral("absent");
+    if (!c.file.isEmpty()) {
+      const QString from = QDir(old).filePath(c.file), to = QDir(ours).filePath(c.file);
+      if (QFileInfo(from).isFile() && !QFileInfo(from).isSymLink()) {
+        // This version's own is never replaced.
+        needed = !QFileInfo::exists(to) && !QFileInfo(to).isSymLink();
+        if (!needed) result = QStringLiteral("kept");
+      }
+    } else if (c.id == kPreferenceSettings) {
+      if (HMReadPreviousSettings::checkNeedToMigrateUserData(needed) != 0) needed = false;
+    } else if (c.id == kDiskCache) {
+      needed = checkDiskCache(fDiskCacheFrom, fDiskCacheTo);
+      if (!needed && HMReadPreviousSettings::sharedInstance()) result = QStringLiteral("kept");
+    } else if (c.id == kSmartAlbums) {
+      result = QStringLiteral("in catalogue");
+    }
+    // The retouch cache of this version is rebuilt from the settings: nothing of it to carry.
+    if (needed) fNeeded |= c.id;
+    fResults.insert(c.id, result);
+  }
+  return 0;
+}
+
+int HMMigrateUserData::migrateComponent(const Component& c) {
+  if (!c.file.isEmpty())
+    return MigrateCopyWithLog(QDir(previousDataFolder()).filePath(c.file), QDir(MigrateDataFolder()).filePath(c.file));
+  if (c.id == kDiskCache) return moveDiskCache();
+  if (c.id != kPreferenceSettings) return 0;
+  // The settings are the user-interface thread's.
+  if (QThread::currentThread() == qApp->thread()) return HMReadPreviousSettings::migrateUserData();
+  int rc = 0;
+  QMetaObject::invokeMethod(
+      qApp, [&rc] { rc = HMReadPreviousSettings::migrateUserData(); }, Qt::BlockingQueuedConnection);
+  return rc;
+}
+
+int HMMigrateUserData::migrateComponents() {
+  fStatus = 0;
+  fFailed = 0;
+  for (const Component& c : fComponents) {
+    const QString name = MigrateText(c.name);
+    const QString stage = MigrateText("Migrating %1...").arg(name);
+    fStages << stage;
+    if (fProgress) fProgress->beginStage(0, stage, 0);
+    if (!(fNeeded & c.id)) continue;
+    const int rc = migrateComponent(c);
+    fResults.insert(c.id, rc != 0                      ? QString::number(rc)
+                          : c.id == kDiskCache          ? QStringLiteral("moved")
+                          : c.id == kPreferenceSettings ? QStringLiteral("carried")
+                                                        : QStringLiteral("copied"));
+    if (rc != 0) {
+      if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
+      QVLogUTF8("Migrating user data for component %s failed with error code %d.\n", qUtf8Printable(name), rc);
+      fStatus = rc;
+      fFailed = c.id;
+      break;
+    }
+  }
+  return fStatus;
+}
+
+int HMMigrateUserData::moveUserData() {
+  if (!fProgress) return migrateComponents();
+  fProgress->setTitle(MigrateText("Migrating user data to new version"));
+  const int handle = fProgress->beginProgress(ZarvoMainWindow::activeWindow(), 0);
+  fProgress->setCancelVisible(false);
+  fProgress->setCancelEnabled(false);
+  std::thread worker([this, handle] {
+    migrateComponents();
+    fProgress->endProgress(handle);
+  });
+  fProgress->runProgressIndeterminate(MigrateText("Migrating user data"), handle);
+  worker.join();
+  fProgress->endProgress(handle);
+  return fStatus;
+}
+
+int HMMigrateUserData::migrateData() {
+  fReport.clear();
+  fStages.clear();
+  HMSettings* settings = HMSettings::sharedInstance();
+  if (settings->dataMigrationFromPreviousVersionFinished() != 0) return 0;
   const QString old = previousDataFolder();
-  const QString ours = MigrateDataFolder();
-  struct Component {
-    const char* name;
-    QString from;
-    QString to;
-  };
-  const Component components[] = {
-      {QT_TRANSLATE_NOOP("HMMigrateUserData", "Photo Catalog"), QStringLiteral("ExploreService/Core/catalog.sqlite"),
-       QStringLiteral("ExploreService/Core/catalog.sqlite")},
-      {QT_TRANSLATE_NOOP("HMMigrateUserData", "Photo Settings"), QStringLiteral("NDService/Settings.db"),
-       QStringLiteral("NDService/Settings.db")},
-      {QT_TRANSLATE_NOOP("HMMigrateUserData", "Cloud Settings"), QStringLiteral("ZelkSync.settings"),
-       QStringLiteral("ZelkSync.settings")},
-  };
-  bool anything = false;
+  bool anything = HMReadPreviousSettings::sharedInstance() != nullptr;
   if (!old.isEmpty() && QFileInfo(old).isDir() && !QFileInfo(old).isSymLink())
-    for (const Component& c : components) anything = anything || QFileInfo(QDir(old).filePath(c.from)).isFile();
+    for (const Component& c : fComponents)
+      anything = anything || (!c.file.isEmpty() && QFileInfo(QDir(old).filePath(c.file)).isFile());
   if (!anything) {
     // A first start without a previous version: nothing to carry, nothing to ask.
     MigrateTrace(QStringLiteral("none"));
@@ -112,33 +294,24 @@ int HMMigrateUserData::migrateData() {
     settings->writeSettings();
     return 0;
   }
-  for (const Component& c : components) {
-    const QString from = QDir(old).filePath(c.from), to = QDir(ours).filePath(c.to);
-    int rc = 0;
-    QString result;
-    if (!QFileInfo(from).isFile()) {
-      result = QStringLiteral("absent");
-    } else if (QFileInfo(to).exists()) {
-      result = QStringLiteral("kept");  // this version has its own: never replaced
-    } else {
-      // A database's write-ahead log holds its last commits: it comes first, the database after.
-      const QString wal = from + QStringLiteral("-wal");
-      if (QFileInfo(wal).isFile() && !QFileInfo(to + QStringLiteral("-wal")).exists())
-        rc = MigrateCopyFile(wal, to + QStringLiteral("-wal"));
-      if (rc == 0) rc = MigrateCopyFile(from, to);
-      if (rc != 0) QFile::remove(to + QStringLiteral("-wal"));
-      result = rc == 0 ? QStringLiteral("copied") : QString::number(rc);
-    }
-    fReport << QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), result);
-    MigrateTrace(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), result));
-    if (rc != 0) {
-      QVLogEvent(rc, __FILE__, __LINE__);
-      ZarvoMessageBox::warning(nullptr, MigrateText("Data Migration Failed"),
-                               MigrateText("The %1 of the previous version could not be carried over. %2 will try "
-                                           "again at its next start.")
-                                   .arg(MigrateText(c.name), HMHostConfig::sharedInstance()->productName()));
-      return rc;
-    }
+  gatherMigrationRequirements();
+  fSettingsDiskCache.clear();
+  const int rc = moveUserData();
+  for (const Component& c : fComponents) {
+    const QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(c.name), fResults.value(c.id));
+    fReport << line;
+    MigrateTrace(line);
+    if (c.id == fFailed) break;
+  }
+  // The moved cache is where the browse previews are kept from now on (after the preferences,
+  // which name the previous version's folder).
+  if (rc == 0 && !fSettingsDiskCache.isEmpty()) settings->setBrowseDiskCacheLocation(QVQtPath(fSettingsDiskCache, true));
+  if (rc != 0) {
+    ZarvoMessageBox::warning(nullptr, MigrateText("Data Migration Failed"),
+                             MigrateText("The %1 of the previous version could not be carried over. %2 will try "
+                                         "again at its next start.")
+                                 .arg(componentName(fFailed), HMHostConfig::sharedInstance()->productName()));
+    return rc;
   }
   settings->setDataMigrationFromPreviousVersionFinished(1);
   settings->writeSettings();

@@ -24,9 +24,10 @@ KTZSettings* CreateFor(QVProductRef product) {
 
 }  // namespace
 
-KTZSettings* HMUtils::CreateSettingsForProduct(const QString& productKey) {
+KTZSettings* HMUtils::CreateSettingsForProduct(const QString& productKey, const QString& version) {
   QVQtCF::Ref<CFStringRef> key(QVQtCF::createString(productKey));
-  return CreateFor(QVProductGetProduct(key.get(), nullptr));
+  QVQtCF::Ref<CFStringRef> wanted(version.isEmpty() ? nullptr : QVQtCF::createString(version));
+  return CreateFor(QVProductGetProduct(key.get(), wanted.get()));
 }
 
 KTZSettings* HMUtils::CreateSettingsForProductByID(const QString& pluginID) {

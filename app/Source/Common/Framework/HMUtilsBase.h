@@ -13,8 +13,8 @@ namespace HMUtils {
 
 // A new store (the caller deletes it) for the product named by key: native format, user
 // scope, organisation HMConstants::kDomain, the product's preference name. Null when the
-// registry has no such product.
-KTZSettings* CreateSettingsForProduct(const QString& productKey);
+// registry has no such product. version: the product of that version (empty: this one).
+KTZSettings* CreateSettingsForProduct(const QString& productKey, const QString& version = QString());
 // The same by module id; the local-adjustments personality uses the effects product's store.
 KTZSettings* CreateSettingsForProductByID(const QString& pluginID);
 // Reads a whole Qt resource or regular file into new data (the caller releases it): 0, or the
