@@ -26,6 +26,9 @@
 #include "HMConstants.h"
 #include "HMHostConfig.h"
 #include "KTZPreset.h"
+#include "PCScratchDoc.h"
+#include "QVExploreBaseItem.h"
+#include "QVNDPresetWrapper.h"
 #include "PhotoServicesSupport.h"
 #include "QVImageFormat.h"
 #include "QVLog.h"
@@ -171,6 +174,53 @@ TEST_F(BatchJob, DevelopSizeNamesAndATreeMirroredWithABrokenFileCounted) {
     EXPECT_EQ(reader.size(), c.size) << c.out;
     EXPECT_GT(MeanLevel(out), MeanLevel(fSource + "/" + c.source) + 20) << c.out << ": the +1 EV step";
     EXPECT_FALSE(QImage(out).colorSpace().iccProfile().isEmpty()) << c.out << " carries its profile";
+  }
+}
+
+TEST_F(BatchJob, AStepsSettingsForOnePhotoGoUnderItsPreset) {
+  QDir().rmdir(fSource + "/day2");
+  Photo("a.jpg", 300, 200);
+  Photo("b.jpg", 300, 200);
+  // b's own settings for the step: +2 EV, as a record of its catalogued photo.
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  QVExploreKey key;
+  ASSERT_EQ(catalogue->catalogFileSync(QVQtPath(fSource + "/b.jpg"), &key), 0);
+  QVExploreBaseItem* item = nullptr;
+  ASSERT_EQ(catalogue->readCopy(key, 0, &item), 0);
+  QVRef<QVExploreBaseItem> held(item);
+  QByteArray record;
+  ASSERT_EQ(PCPhotoSettingsFromPreset(item->guid(), apptest::ExposurePreset(2.0), record), 0);
+  QVRef<QVNDPresetWrapper> bright(new QVNDPresetWrapper(record, item->guid()));
+  // Another location object of b than the batch's: found by its file.
+  QVRef<QVPhotoLocation> b(new QVPhotoLocation(QVExploreKey(), QVQtPath(fSource + "/b.jpg"), false));
+  const QString base = fOut;
+  const double source = MeanLevel(fSource + "/a.jpg");
+  // Without a preset only b changes; a +1 EV preset goes over b's settings as over a's: its
+  // exposure stands.
+  for (const bool withPreset : {false, true}) {
+    fOut = base + (withPreset ? "/preset" : "/alone");
+    ASSERT_TRUE(QDir().mkpath(fOut));
+    QVRef<HMBatchStep> step(new HMBatchStep());
+    step->setPluginID(HMConstants::kQVKTZPluginIDProcess);
+    step->setNonDestructiveSettings({{b.get(), bright.get()}});
+    if (withPreset) {
+      QVRef<KTZPreset> preset(new KTZPreset());
+      QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(apptest::ExposurePreset(1.0)));
+      preset->setInfo(data.get());
+      step->setPreset(preset.get());
+    }
+    QVRef<HMBatchParams> params = Params();
+    params->addStep(step.get());
+    QVRef<HMBatchResult> result = Run(params.get());
+    ASSERT_EQ(result->completed, 2) << (result->failures.isEmpty() ? 0 : result->failures.first().second);
+    const double a = MeanLevel(fOut + "/a.jpg"), bLevel = MeanLevel(fOut + "/b.jpg");
+    if (withPreset) {
+      EXPECT_GT(a, source + 20) << "the preset on a";
+      EXPECT_NEAR(bLevel, a, 3) << "b's settings, then the preset over them";
+    } else {
+      EXPECT_NEAR(a, source, 3) << "a has no settings of the step";
+      EXPECT_GT(bLevel, source + 60) << "b's settings";
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include "HMBatchStep.h"
 #include "HMConstants.h"
 #include "KTZPreset.h"
+#include "QVNDPresetWrapper.h"
+#include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -182,6 +184,39 @@ TEST(BatchParams, DestinationFolderAndSourceKind) {
   EXPECT_EQ(params->sourceType(), 1);
   source->setSourceType(2);
   EXPECT_EQ(params->sourceType(), 2);
+}
+
+TEST(BatchParams, AStepsSettingsForAPhotoAreFoundUnderAnotherLocationOfIt) {
+  const auto Location = [](qint64 id, const char* path, bool version = false) {
+    return QVRef<QVPhotoLocation>(new QVPhotoLocation(
+        id ? QVExploreKey(QVExploreKey::kOriginCatalogue, id) : QVExploreKey(), QVQtPath(path), version));
+  };
+  QVRef<QVPhotoLocation> keyed = Location(7, "/in/a.jpg");
+  QVRef<QVPhotoLocation> byPath = Location(0, "/in/b.jpg");
+  QVRef<QVNDPresetWrapper> first(new QVNDPresetWrapper(QByteArray("first"), QString()));
+  QVRef<QVNDPresetWrapper> second(new QVNDPresetWrapper(QByteArray("second"), QString()));
+  QVRef<HMBatchStep> step(new HMBatchStep());
+  step->setNonDestructiveSettings({{keyed.get(), first.get()}, {byPath.get(), second.get()}});
+  const struct {
+    const char* name;
+    QVRef<QVPhotoLocation> asked;
+    QVNDPresetWrapper* found;
+  } cases[] = {
+      {"the same key, another file name", Location(7, "/elsewhere/a.jpg"), first.get()},
+      {"another key, the same file", Location(8, "/in/a.jpg"), nullptr},
+      {"the same file without keys", Location(0, "/in/b.jpg"), second.get()},
+      {"the same file, a key on one side", Location(9, "/in/b.jpg"), second.get()},
+      {"a version of the file", Location(0, "/in/b.jpg", true), nullptr},
+      {"another photo", Location(0, "/in/c.jpg"), nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(step->settingForPhoto(c.asked.get()), c.found) << c.name;
+  EXPECT_EQ(step->settingForPhoto(nullptr), nullptr);
+  // Dropped by another location of the photo; the other photo's stays.
+  step->removeSettingForPhoto(Location(0, "/in/b.jpg").get());
+  EXPECT_EQ(step->settingForPhoto(byPath.get()), nullptr);
+  EXPECT_EQ(step->settingForPhoto(keyed.get()), first.get());
+  step->removeSettingForPhoto(Location(0, "/in/c.jpg").get());
+  EXPECT_EQ(step->settingForPhoto(keyed.get()), first.get());
 }
 
 }  // namespace

@@ -57,17 +57,26 @@ bool BatchSaveLooksLikeItsFormat(const QString& path) {
   return true;
 }
 
-// The photo's settings with the preset merged over them (its own when it has some, else an
-// empty stack of its frame): 0 and the record's bytes, or the first code.
-int BatchSaveSettingsWithPreset(const QString& guid, const QByteArray& preset, QByteArray& outBytes) {
+// The photo's settings with the preset (when there is one) merged over them: the step's own
+// settings for the photo when it holds some, else the photo's stored ones, else an empty stack of
+// its frame. 0 and the record's bytes, or the first code.
+int BatchSaveSettingsWithPreset(const QString& guid, QVNDPresetWrapper* given, const QByteArray& preset,
+                                QByteArray& outBytes) {
   outBytes.clear();
-  QVNDService* service = QVNDService::sharedInstance();
-  QVNDPresetWrapper* own = nullptr;
-  if (service) service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, own);
-  QVRef<QVNDPresetWrapper> held(own);
-  if (!own || own->data().isEmpty()) return PCPhotoSettingsFromPreset(guid, preset, outBytes);
+  QVRef<QVNDPresetWrapper> held = QVRef<QVNDPresetWrapper>::Retain(given);
+  if (!given || given->data().isEmpty()) {
+    QVNDService* service = QVNDService::sharedInstance();
+    QVNDPresetWrapper* own = nullptr;
+    if (service) service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), false, own);
+    held = QVRef<QVNDPresetWrapper>(own);
+  }
+  if (!held || held->data().isEmpty()) return PCPhotoSettingsFromPreset(guid, preset, outBytes);
+  if (preset.isEmpty()) {
+    outBytes = held->data();
+    return 0;
+  }
   QVRef<PCStackDocCtrlr> scratch;
-  int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, own->data(), scratch);
+  int err = PCMakeScratchDoc(_QVRectF{0, 0, 0, 0}, held->data(), scratch);
   QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(preset));
   if (err == 0) err = scratch->mergeArchive(0, data.get());
   if (err == 0) err = PCScratchDocBytes(scratch.get(), outBytes);
@@ -202,10 +211,13 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
 
   QVRef<HMExportPhoto> photo(new HMExportPhoto());
   photo->setExploreKey(key);
-  if (HMBatchStep* develop = processPluginPresent(params);
-      develop && develop->preset() && !develop->preset()->info().isEmpty()) {
+  // The develop step: the step's settings for this photo (when it holds some), then its preset.
+  HMBatchStep* develop = processPluginPresent(params);
+  QVNDPresetWrapper* own = develop ? develop->settingForPhoto(file->info()) : nullptr;
+  const QByteArray preset = develop && develop->preset() ? develop->preset()->info() : QByteArray();
+  if (own || !preset.isEmpty()) {
     QByteArray settings;
-    if (int err = BatchSaveSettingsWithPreset(guid, develop->preset()->info(), settings)) {
+    if (int err = BatchSaveSettingsWithPreset(guid, own, preset, settings)) {
       outcome.code = err;
       if (err != 1007) QV_LOG_EVENT(err);
       return outcome;

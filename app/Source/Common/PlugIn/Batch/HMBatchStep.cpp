@@ -6,6 +6,8 @@
 #include <CoreFoundation/CFString.h>
 
 #include "KTZPreset.h"
+#include "QVNDPresetWrapper.h"
+#include "QVPhotoLocation.h"
 #include "QVQtCF.h"
 
 namespace {
@@ -37,10 +39,52 @@ int BatchStepInt(CFDictionaryRef dictionary, const char* key) {
   return number;
 }
 
+// Whether two locations are of one photo (not necessarily one object).
+bool BatchStepSamePhoto(const QVPhotoLocation* a, const QVPhotoLocation* b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  if (a->exploreKey().isValid() && b->exploreKey().isValid()) return a->exploreKey() == b->exploreKey();
+  return !a->isVersion() && !b->isVersion() && !a->path().isEmpty() && a->path() == b->path();
+}
+
 }  // namespace
+
+void HMBatchStep::setNonDestructiveSettings(const QList<QPair<QVPhotoLocation*, QVNDPresetWrapper*>>& settings) {
+  for (const auto& [location, setting] : settings) {
+    if (location) location->AddRef();
+    if (setting) setting->AddRef();
+  }
+  clearSettings();
+  fSettings = settings;
+}
+
+QVNDPresetWrapper* HMBatchStep::settingForPhoto(QVPhotoLocation* location) const {
+  for (const auto& [held, setting] : fSettings)
+    if (BatchStepSamePhoto(held, location)) return setting;
+  return nullptr;
+}
+
+void HMBatchStep::removeSettingForPhoto(QVPhotoLocation* location) {
+  for (qsizetype i = 0; i < fSettings.size(); ++i) {
+    if (!BatchStepSamePhoto(fSettings[i].first, location)) continue;
+    const auto [held, setting] = fSettings.takeAt(i);
+    if (held) held->Release();
+    if (setting) setting->Release();
+    return;
+  }
+}
+
+void HMBatchStep::clearSettings() {
+  for (const auto& [location, setting] : fSettings) {
+    if (location) location->Release();
+    if (setting) setting->Release();
+  }
+  fSettings.clear();
+}
 
 HMBatchStep::~HMBatchStep() {
   if (fPreset) fPreset->Release();
+  clearSettings();
 }
 
 void HMBatchStep::setPreset(KTZPreset* preset) {

@@ -1,14 +1,18 @@
 // One step of a batch: the module whose preset it applies, that preset and whether the person
-// edits the step by hand on the first file, and the step's stored form (a dictionary). Reference
-// counted; a new step holds no preset.
+// edits the step by hand on the first file, settings of its own for single photos, and the
+// step's stored form (a dictionary). Reference counted; a new step holds no preset.
 #pragma once
 
 #include <CoreFoundation/CFDictionary.h>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "CBaseCore.h"
 
 class KTZPreset;
+class QVNDPresetWrapper;
+class QVPhotoLocation;
 
 class HMBatchStep : public CBaseCore {
  public:
@@ -23,6 +27,16 @@ class HMBatchStep : public CBaseCore {
   int editStep() const { return fEditStep; }
   void setEditStep(int editStep) { fEditStep = editStep; }
 
+  // Settings for single photos, applied before the step's preset: each pair's location and
+  // settings retained; replaces those held.
+  void setNonDestructiveSettings(const QList<QPair<QVPhotoLocation*, QVNDPresetWrapper*>>& settings);
+  // The settings of the first entry that is the same photo as location (borrowed), null when
+  // none is: the same catalogue key when both have one, else the same file for two photos
+  // that are no versions.
+  QVNDPresetWrapper* settingForPhoto(QVPhotoLocation* location) const;
+  // Drops the first such entry; nothing when none matches.
+  void removeSettingForPhoto(QVPhotoLocation* location);
+
   // "plugin_id" and "edit_step" always; "preset_category", "preset_name", "preset_type" with a
   // preset and "preset_data" with its data. A new dictionary for the caller.
   CFMutableDictionaryRef createDictionary() const;
@@ -34,6 +48,8 @@ class HMBatchStep : public CBaseCore {
 
  private:
   QString fPluginID;
+  void clearSettings();
   KTZPreset* fPreset = nullptr;
   int fEditStep = 0;
+  QList<QPair<QVPhotoLocation*, QVNDPresetWrapper*>> fSettings;
 };
