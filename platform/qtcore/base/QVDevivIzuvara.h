@@ -274,6 +274,11 @@ class QVDevivIzuvara {
   int getClients(QList<QPair<QString, ClientData>>& out) const;
   // Every item the service holds, by catalogue GUID, in the order they came.
   QList<QPair<QString, MirroredItem>> mirroredItems() const;
+  // Asks the service to move the state of the client oldGuid (a restored backup's computer) to
+  // this computer's new identity: 1025 ("not available") unless the service is enabled, running
+  // and signed in, which it never is here, or the result a test forced for
+  // "QVDevivIzuvara::restoreClient". Any thread.
+  int restoreClient(const QString& oldGuid, const QString& newGuid, const QString& newName);
   // Whether device folders can be built: only while signed in.
   bool canBrowseDevices() const;
   // The catalogue keys of every device's published roots, in the order they were published.

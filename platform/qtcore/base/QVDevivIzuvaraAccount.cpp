@@ -169,3 +169,14 @@ QMap<QString, int> QVDevivIzuvara::publishedAlbums() const {
   QMutexLocker lock(&fLock);
   return fPublished;
 }
+
+int QVDevivIzuvara::restoreClient(const QString& oldGuid, const QString& newGuid, const QString& newName) {
+  (void)newName;
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::restoreClient"))) return forced;
+  if (oldGuid.isEmpty() || newGuid.isEmpty()) return 1005;
+  QMutexLocker lock(&fLock);
+  // Nothing to take over with: the service never runs here.
+  if (!fEnabled || !fSyncActive || fClientGuid.isEmpty()) return 1025;
+  fClientGuid = newGuid;
+  return 0;
+}

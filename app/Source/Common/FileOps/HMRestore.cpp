@@ -34,23 +34,54 @@ int HMRestore::findMissing(QVExploreService* service, __QVProgress* progress, QL
   return 0;
 }
 
+namespace {
+
+// The items of the folder and below it that the sync service tracks (a sync state of their
+// own): their GUIDs and keys, breadth first. 0 or the catalogue's code.
+int RestoreSyncTracked(QVExploreService* service, const QVExploreKey& root, QStringList* guids,
+                       QList<QVExploreKey>* keys) {
+  QList<QVExploreKey> work{root};
+  for (qsizetype next = 0; next < work.size(); ++next) {
+    QVExploreBaseItem* item = nullptr;
+    int rc = service->readCopy(work.at(next), 0, &item);
+    if (rc != 0) return rc;
+    if (!item) continue;
+    if (item->syncState() != 0) {
+      if (guids && !item->guid().isEmpty()) guids->append(item->guid());
+      if (keys) keys->append(item->key());
+    }
+    item->Release();
+    QList<QVExploreKey> children;
+    rc = service->getChildren(work.at(next), &children);
+    if (rc != 0) return rc;
+    work.append(children);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int HMRestore::remapFolder(QVExploreService* service, QVExploreFolder* folder, const QVQtPath& path,
                            __QVProgress* progress) {
   (void)progress;
   if (!service || !folder) return 1005;
-  return service->updatePath(folder->key(), QVQtPath(path.path(), true), QStringLiteral("HMRestore"));
+  const int rc = service->updatePath(folder->key(), QVQtPath(path.path(), true), QStringLiteral("HMRestore"));
+  if (rc != 0) return rc;
+  // Their records changed (their paths): the sync service stores them again.
+  QStringList updated;
+  if (RestoreSyncTracked(service, folder->key(), &updated, nullptr) == 0 && !updated.isEmpty())
+    noteSyncObjects(updated, {});
+  return 0;
 }
 
 int HMRestore::removeFolder(QVExploreService* service, QVExploreFolder* folder, __QVProgress* progress) {
   (void)progress;
   if (!service || !folder) return 1005;
-  return service->remove(folder->key(), QStringLiteral("HMRestore"));
-}
-
-int HMRestore::updateSyncObjects(QVExploreService* service, __QVProgress* progress) {
-  (void)service;
-  (void)progress;
-  return 0;
+  QList<QVExploreKey> removed;
+  const int tracked = RestoreSyncTracked(service, folder->key(), nullptr, &removed);
+  const int rc = service->remove(folder->key(), QStringLiteral("HMRestore"));
+  if (rc == 0 && tracked == 0 && !removed.isEmpty()) noteSyncObjects({}, removed);
+  return rc;
 }
 
 int HMRestore::remapFilesystem(QVExploreService* service, const QStringList& roots, QStringList* outMissing) {
@@ -81,6 +112,8 @@ int HMRestore::remapFilesystem(QVExploreService* service, const QStringList& roo
     }
     folder->Release();
   }
+  rc = updateSyncObjects(service, nullptr);
+  if (rc != 0 && rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
   return 0;
 }
 

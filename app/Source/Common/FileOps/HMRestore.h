@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "QVExploreKey.h"
+
 class QVExploreFolder;
 class QVExploreService;
 class QVQtPath;
@@ -96,8 +98,8 @@ class HMRestore {
   static int findMissing(QVExploreService* service, __QVProgress* progress, QList<QVExploreFolder*>& out);
   // Looks for each missing catalogued root folder on this computer (HMRestoreFilesystem over
   // roots; empty: its search roots) and re-points the catalogue at the best match ("remap: OLD ->
-  // NEW" traced); those found nowhere are appended to outMissing ("remap: OLD missing"). 0 or the
-  // catalogue's code.
+  // NEW" traced); those found nowhere are appended to outMissing ("remap: OLD missing"). The
+  // sync objects of those re-pointed are queued. 0 or the catalogue's code.
   static int remapFilesystem(QVExploreService* service, const QStringList& roots, QStringList* outMissing);
   // At the first start after a restore (the restore leaves a mark in the product data folder):
   // the remap above, once. Whether it ran; the old paths of the root folders found nowhere are
@@ -105,11 +107,38 @@ class HMRestore {
   static bool remapAfterRestore(QStringList* outMissing = nullptr);
   // The mark's path.
   static QString remapMarkPath();
-  // The folder and everything below it now lie at path: 0 or the catalogue's code.
+  // The folder and everything below it now lie at path (their sync-tracked items pending for the
+  // sync): 0 or the catalogue's code.
   static int remapFolder(QVExploreService* service, QVExploreFolder* folder, const QVQtPath& path,
                          __QVProgress* progress);
-  // The folder and everything below it leave the catalogue: 0 or the catalogue's code.
+  // The folder and everything below it leave the catalogue (their sync-tracked items pending for
+  // the sync): 0 or the catalogue's code.
   static int removeFolder(QVExploreService* service, QVExploreFolder* folder, __QVProgress* progress);
-  // The sync service's objects follow the catalogue (nothing to follow while it is signed out): 0.
+
+  // ---- the cloud sync after a restore (HMRestoreSync.cpp) ----
+  // The client name and GUID of the sync settings file at path: 0, or 1003 when it cannot be
+  // read (not a plain file, through a link, more than 1 MiB). Bytes that are not a JSON object
+  // read as neither.
+  static int parseSyncConfig(const QString& path, QString& outName, QString& outGuid);
+  // Gives the sync settings file at path a new client GUID and this computer's host name, its
+  // other fields as they were, written whole (0600): 0 or the code (1003 unreadable or unwritten);
+  // the new identity in the strings.
+  static int updateSyncClient(const QString& path, QString& outGuid, QString& outName);
+  // The sync step of a restore, once the backup's sync settings file lies at installed (when it
+  // had one) and hadCurrent says whether the computer had one before, of client currentName. A
+  // backup made on this computer (the same client name) keeps its identity; one from another
+  // computer gets a new one, and the sync service is asked to take the old client's state over
+  // under it (queued as a job in dataFolder's job database when it cannot do so now). Then the
+  // sync objects pending are queued. 0, or the code of the job database (the restore then rolls
+  // back).
+  static int updateSync(const QString& installed, bool hadCurrent, const QString& currentName, const QString& dataFolder);
+  // The catalogue's sync-tracked items that a remap rewrote (their GUIDs) or a removal took out
+  // (their keys) are pending until updateSyncObjects queues a job for each in the product data
+  // folder's job database ("store GUID", "delete KEY"), in order: 0 (also with none pending, when
+  // the database is not opened) or its code, the items then still pending. Any thread.
   static int updateSyncObjects(QVExploreService* service, __QVProgress* progress);
+  static void noteSyncObjects(const QStringList& updated, const QList<QVExploreKey>& removed);
+  // Tests: what is pending, and nothing pending.
+  static void pendingSyncObjectsForTesting(QStringList& updated, QList<QVExploreKey>& removed);
+  static void clearPendingSyncObjectsForTesting();
 };

@@ -27,6 +27,7 @@
 #include "HMThreadedProgressCmd.h"
 #include "HMUtils.h"
 #include "QVExploreService.h"
+#include "QVDevivIzuvara.h"
 #include "QVLog.h"
 #include "QVNDSettingsStore.h"
 #include "QVQtCF.h"
@@ -235,7 +236,14 @@ int HMRestore::swapLibrary(const QString& folder, QString& reason) {
   for (const char* suffix : {"-wal", "-shm"})
     parts.append({QDir(ndFolder).filePath(settingsName + QLatin1String(suffix)), QString(), false});
   const QString sync = QDir(folder).filePath(QStringLiteral("ZelkSync.settings"));
-  if (QFileInfo(sync).size() > 0) parts.append({QDir(data).filePath(QStringLiteral("ZelkSync.settings")), sync, false});
+  const QString liveSync = QDir(data).filePath(QStringLiteral("ZelkSync.settings"));
+  const bool restoresSync = QFileInfo(sync).size() > 0;
+  if (restoresSync) parts.append({liveSync, sync, false});
+  // Whose computer's identity the library holds now, for the sync step after the swap.
+  const bool hadSync = QFileInfo(liveSync).isFile();
+  QString currentClient, currentGuid;
+  if (hadSync && parseSyncConfig(liveSync, currentClient, currentGuid) != 0)
+    QVLogUTF8("Restore: the current sync settings could not be read.\n");
   for (const QString& live : {extrasPath(), commonPath()}) {
     if (live.isEmpty()) continue;
     const QString restored = QDir(folder).filePath(QFileInfo(live).fileName());
@@ -265,6 +273,11 @@ int HMRestore::swapLibrary(const QString& folder, QString& reason) {
       rc = kRestoreFailed;
       break;
     }
+  }
+  if (rc == 0) {
+    RestoreTrace(QStringLiteral("Restoring %1").arg(QString::fromLatin1(QVDevivIzuvara::kMarketingName)));
+    rc = updateSync(restoresSync ? liveSync : QString(), hadSync, currentClient, data);
+    if (rc != 0) reason = RestoreText("The cloud sync could not be brought in line with the backup.");
   }
   if (rc != 0) {
     QVLogUTF8("Restore from backup failed. Error %d. Rolling back.\n", rc);

@@ -1,7 +1,9 @@
 // Catalogued folders that moved, found again: the candidate with the most matching entries wins
 // (the first among equals, none matching never), links are not walked, a folder below the index's
 // depth is never chosen, and the catalogue follows the folder found while one found nowhere is
-// reported missing; the search starts in the home it is given (ZELK_HOME), not the account's.
+// reported missing; the search starts in the home it is given (ZELK_HOME), not the account's; the
+// sync-tracked items of a folder found again are queued to be stored again, those of a folder
+// taken out to be deleted.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,11 +12,16 @@
 
 #include <unistd.h>
 
+#include "HMHostConfig.h"
 #include "HMRestore.h"
 #include "HMRestoreFilesystem.h"
 #include "QVExploreParams.h"
+#include "QVDevivIzuvaraJobs.h"
+#include "QVExploreFolder.h"
 #include "QVExploreService.h"
 #include "QVQtPathFilter.h"
+#include "QVQtPathUtils.h"
+#include "SettingsTestSupport.h"
 
 namespace {
 
@@ -106,6 +113,65 @@ TEST_F(Remap, TheSearchStartsInTheHomeItIsGivenNeverTheAccountsOwn) {
   if (QDir::cleanPath(QDir::homePath()) != QDir::cleanPath(fHome)) {
     EXPECT_FALSE(roots.contains(QDir::cleanPath(QDir::homePath())));
   }
+}
+
+TEST_F(Remap, TheSyncTrackedItemsOfAFolderFoundOrTakenOutAreQueuedForTheSync) {
+  apptest::ConfigureEdition();
+  const QString data = QVQtPathUtils::getUserAppDataPathForProduct(HMHostConfig::sharedInstance()->mProduct).path();
+  ASSERT_TRUE(QDir().mkpath(data));
+  QFile::remove(data + "/" + QVDevivIzuvaraJobs::kFileName);
+  HMRestore::clearPendingSyncObjectsForTesting();
+  QVExploreParams params;
+  params.set(QVExploreParams::kDatastoreLocation, QVariant::fromValue(QVQtPath(fHome + "/ExploreService", true)));
+  bool upgrade = false;
+  ASSERT_EQ(QVExploreService::sharedInstance()->initialize(nullptr, &params, false, upgrade), 0);
+  QVExploreService::sRunning = true;
+  QVExploreService* catalogue = QVExploreService::sharedInstance();
+  const QString trip = fHome + "/Old/Trip", lost = fHome + "/Old/Lost";
+  QMap<QString, QString> guids;  // the tracked photo of each folder
+  for (const QString& folder : {trip, lost}) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(folder + "/synced.jpg", "JPEG"));
+    ASSERT_TRUE(image.save(folder + "/local.jpg", "JPEG"));
+    QVExploreService::ExploreParams explore;
+    explore.catalogTree = true;
+    QVExploreKey key;
+    ASSERT_EQ(catalogue->explore(QVQtPath(folder, true), QVQtPathFilter(), explore, nullptr, &key), 0);
+    QVExploreKey photo;
+    ASSERT_EQ(catalogue->keyFromPath(QVQtPath(folder + "/synced.jpg"), &photo), 0);
+    QVExploreBaseItem* item = nullptr;
+    ASSERT_EQ(catalogue->readCopy(photo, 0, &item), 0);
+    ASSERT_TRUE(item);
+    item->setSyncState(4);
+    guids.insert(folder, item->guid());
+    ASSERT_FALSE(item->guid().isEmpty());
+    EXPECT_EQ(catalogue->update(item, 0, QStringLiteral("test")), 0);
+    item->Release();
+  }
+  QVExploreKey lostPhoto;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(lost + "/synced.jpg"), &lostPhoto), 0);
+  ASSERT_TRUE(QDir().mkpath(fHome + "/Disk2"));
+  ASSERT_TRUE(QDir().rename(trip, fHome + "/Disk2/Trip"));
+  ASSERT_TRUE(QDir(lost).removeRecursively());
+  QStringList missing;
+  ASSERT_EQ(HMRestore::remapFilesystem(catalogue, {fHome + "/Disk2"}, &missing), 0);
+  ASSERT_EQ(missing, QStringList{lost});
+  // The missing-folders dialog's removal of the folder found nowhere.
+  QVExploreKey lostKey;
+  ASSERT_EQ(catalogue->keyFromPath(QVQtPath(lost, true), &lostKey), 0);
+  QVExploreBaseItem* folder = nullptr;
+  ASSERT_EQ(catalogue->readFolderCopy(lostKey, &folder), 0);
+  ASSERT_TRUE(dynamic_cast<QVExploreFolder*>(folder));
+  EXPECT_EQ(HMRestore::removeFolder(catalogue, dynamic_cast<QVExploreFolder*>(folder), nullptr), 0);
+  folder->Release();
+  EXPECT_EQ(HMRestore::updateSyncObjects(catalogue, nullptr), 0);
+  QVDevivIzuvaraJobs jobs;
+  ASSERT_EQ(QVDevivIzuvaraJobs::open(data, jobs), 0);
+  EXPECT_EQ(jobs.jobs(), (QStringList{"store " + guids.value(trip), "delete " + lostPhoto.show()}));
+  QVExploreService::shutdown();
+  QVExploreService::sRunning = false;
 }
 
 }  // namespace

@@ -180,6 +180,8 @@ void HMMissingFoldersDlg::locate(int row, QAbstractButton* locateButton, QAbstra
                   [service, folder, path](__QVProgress* progress) {
                     const int rc = HMRestore::remapFolder(service, folder, path, progress);
                     QV_LOG_EVENT(rc);
+                    // The sync service stores the located folder's tracked items again.
+                    QV_LOG_EVENT(HMRestore::updateSyncObjects(service, progress));
                     return rc;
                   },
                   this);
