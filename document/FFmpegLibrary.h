@@ -19,7 +19,7 @@ extern "C" {
 // clang-format off
 #define QV_FFMPEG_UTIL_FUNCTIONS(X) \
   X(av_log_set_level) X(av_dict_set) X(av_dict_set_int) X(av_dict_get) X(av_dict_free) X(av_malloc) \
-  X(av_free) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_display_rotation_get) \
+  X(av_free) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_frame_get_buffer) X(av_display_rotation_get) \
   X(av_opt_set) X(av_opt_set_int) X(av_image_alloc) X(av_freep) X(av_rescale_q) X(av_strerror)
 #define QV_FFMPEG_FORMAT_FUNCTIONS(X) \
   X(avformat_open_input) X(avformat_find_stream_info) X(avformat_close_input) X(av_find_best_stream) \

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FFmpegLibrary.h"
 #include "QVLog.h"
@@ -25,6 +26,31 @@ const char* TimeLapseEncoderName(int32_t kind) {
 }
 
 constexpr int kTimeLapseMaxSide = 16384;
+constexpr int kTimeLapseLanczos = 512;  // SWS_LANCZOS, when a frame must be resized
+
+// One thread's RGB-to-YUV converter, kept for its next frame of the same sizes.
+struct TimeLapseConverter {
+  SwsContext* scaler = nullptr;
+  int sizes[5] = {0, 0, 0, 0, -1};  // the scaler's frame and target sizes and target format
+  std::vector<uint8_t> padded;      // the frame's rows as the converter reads them
+  TimeLapseConverter() = default;
+  TimeLapseConverter(const TimeLapseConverter&) = delete;
+  TimeLapseConverter& operator=(const TimeLapseConverter&) = delete;
+  ~TimeLapseConverter() {
+    if (!scaler) return;
+    if (const FFmpegLibrary::Functions* video = TimeLapseVideo()) video->scale.sws_freeContext(scaler);
+  }
+};
+
+TimeLapseConverter& TimeLapseThreadConverter() {
+  thread_local TimeLapseConverter converter;
+  return converter;
+}
+
+void TimeLapseFreeFrame(AVFrame* frame) {
+  if (!frame) return;
+  if (const FFmpegLibrary::Functions* video = TimeLapseVideo()) video->util.av_frame_free(&frame);
+}
 }  // namespace
 
 QVVideoTimeLapseBuilder::QVVideoTimeLapseBuilder(QObject* parent) : QObject(parent) {}
@@ -174,22 +200,6 @@ bool QVVideoTimeLapseBuilder::setup(const QString& path, const QVVideoTimeLapseS
     }
     fFileOpen = true;
   }
-  fFrame = video->util.av_frame_alloc();
-  if (!fFrame) {
-    fail(AVERROR(ENOMEM), "no frame");
-    return false;
-  }
-  fFrame->width = fWidth;
-  fFrame->height = fHeight;
-  fFrame->format = fPixelFormat;
-  fFrame->pts = 0;
-  rc = video->util.av_image_alloc(fFrame->data, fFrame->linesize, fWidth, fHeight,
-                                  static_cast<AVPixelFormat>(fPixelFormat), 32);
-  if (rc < 0) {
-    fail(rc, "no frame buffer");
-    return false;
-  }
-  fFrameBuffer = true;
   rc = video->format.avformat_write_header(fOutput, nullptr);
   if (rc < 0) {
     fail(rc, "the header was not written");
@@ -217,39 +227,92 @@ int QVVideoTimeLapseBuilder::drain() {
   }
 }
 
+int QVVideoTimeLapseBuilder::convert(QVSaveFrame& frame, const Target& target, Converted& out) {
+  out.reset();
+  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.width > kTimeLapseMaxSide ||
+      frame.height > kTimeLapseMaxSide || target.width <= 0 || target.height <= 0 || target.pixelFormat < 0) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  const FFmpegLibrary::Functions* video = TimeLapseVideo();
+  if (!video) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
+  applyGain(frame.pixels, rowBytes * static_cast<size_t>(frame.height), frame.gain);
+  TimeLapseConverter& converter = TimeLapseThreadConverter();
+  const bool sameSize = frame.width == target.width && frame.height == target.height;
+  const int sizes[5] = {frame.width, frame.height, target.width, target.height, target.pixelFormat};
+  const bool sameScaler = converter.scaler && std::equal(sizes, sizes + 5, converter.sizes);
+  converter.scaler = video->scale.sws_getCachedContext(
+      converter.scaler, frame.width, frame.height, AV_PIX_FMT_RGB24, target.width, target.height,
+      static_cast<AVPixelFormat>(target.pixelFormat), sameSize ? SWS_BILINEAR | SWS_ACCURATE_RND : kTimeLapseLanczos,
+      nullptr, nullptr, nullptr);
+  if (!converter.scaler) {
+    QVLogUTF8("Timelapse: No colour conversion from %dx%d.\n", frame.width, frame.height);
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  if (!sameScaler) {
+    std::copy(sizes, sizes + 5, converter.sizes);
+    // RGB in, the BT.709 matrix into video range out.
+    const int* bt709 = video->scale.sws_getCoefficients(SWS_CS_ITU709);
+    video->scale.sws_setColorspaceDetails(converter.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  }
+  Converted converted(video->util.av_frame_alloc(), &TimeLapseFreeFrame);
+  if (!converted) {
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  converted->width = target.width;
+  converted->height = target.height;
+  converted->format = target.pixelFormat;
+  // Reference-counted planes: the encoder takes the frame over without a copy.
+  if (video->util.av_frame_get_buffer(converted.get(), 32) < 0) {
+    QVLogUTF8("Timelapse: No frame buffer of %dx%d.\n", target.width, target.height);
+    QV_LOG_EVENT(1003);
+    return 1003;
+  }
+  // The converter's vector loops read whole blocks past a row's and the picture's last byte: it
+  // reads from rows of a stride of 32 with 64 bytes more behind them, never from the caller's
+  // tightly packed pixels.
+  const size_t paddedRow = (rowBytes + 31) & ~size_t(31);
+  converter.padded.resize(paddedRow * static_cast<size_t>(frame.height) + 64);
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(converter.padded.data() + paddedRow * size_t(y), frame.pixels + rowBytes * size_t(y), rowBytes);
+  const uint8_t* source[4] = {converter.padded.data(), nullptr, nullptr, nullptr};
+  const int stride[4] = {static_cast<int>(paddedRow), 0, 0, 0};
+  video->scale.sws_scale(converter.scaler, source, stride, 0, frame.height, converted->data, converted->linesize);
+  out = std::move(converted);
+  return 0;
+}
+
 int QVVideoTimeLapseBuilder::saveImageProc(QVSaveFrame& frame) {
   if (!fHeaderWritten) {
     QV_LOG_EVENT(1001);
     return 1001;
   }
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.width > kTimeLapseMaxSide ||
-      frame.height > kTimeLapseMaxSide) {
+  Converted converted;
+  if (const int rc = convert(frame, target(), converted)) {
+    if (rc == 1003) return fail(AVERROR(EINVAL), "no colour conversion");
+    return rc;
+  }
+  return saveConverted(converted);
+}
+
+int QVVideoTimeLapseBuilder::saveConverted(const Converted& frame) {
+  if (!fHeaderWritten) {
+    QV_LOG_EVENT(1001);
+    return 1001;
+  }
+  if (!frame || frame->width != fWidth || frame->height != fHeight || frame->format != fPixelFormat) {
     QV_LOG_EVENT(1005);
     return 1005;
   }
   const FFmpegLibrary::Functions* video = TimeLapseVideo();
-  const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
-  applyGain(frame.pixels, rowBytes * static_cast<size_t>(frame.height), frame.gain);
-  const bool sameSize = frame.width == fWidth && frame.height == fHeight;
-  fScaler = video->scale.sws_getCachedContext(
-      fScaler, frame.width, frame.height, AV_PIX_FMT_RGB24, fWidth, fHeight, static_cast<AVPixelFormat>(fPixelFormat),
-      sameSize ? SWS_BILINEAR | SWS_ACCURATE_RND : fScalingFlags, nullptr, nullptr, nullptr);
-  if (!fScaler) return fail(AVERROR(EINVAL), "no colour conversion");
-  // RGB in, the BT.709 matrix into video range out.
-  const int* bt709 = video->scale.sws_getCoefficients(SWS_CS_ITU709);
-  video->scale.sws_setColorspaceDetails(fScaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-  // The converter's vector loops read whole blocks past a row's and the picture's last byte: it
-  // reads from rows of a stride of 32 with 64 bytes more behind them, never from the caller's
-  // tightly packed pixels.
-  const size_t paddedRow = (rowBytes + 31) & ~size_t(31);
-  fPadded.resize(paddedRow * static_cast<size_t>(frame.height) + 64);
-  for (int y = 0; y < frame.height; ++y)
-    std::memcpy(fPadded.data() + paddedRow * size_t(y), frame.pixels + rowBytes * size_t(y), rowBytes);
-  const uint8_t* source[4] = {fPadded.data(), nullptr, nullptr, nullptr};
-  const int stride[4] = {static_cast<int>(paddedRow), 0, 0, 0};
-  video->scale.sws_scale(fScaler, source, stride, 0, frame.height, fFrame->data, fFrame->linesize);
-  fFrame->pts = fFrameCounter;
-  int rc = video->codec.avcodec_send_frame(fCodec, fFrame);
+  frame->pts = fFrameCounter;
+  const int rc = video->codec.avcodec_send_frame(fCodec, frame.get());
   if (rc < 0) return fail(rc, "the encoder refused the frame");
   ++fFrameCounter;
   return drain();
@@ -292,11 +355,4 @@ void QVVideoTimeLapseBuilder::freeAll() {
   fStream = nullptr;
   if (fCodec) video->codec.avcodec_free_context(&fCodec);
   if (fPacket) video->codec.av_packet_free(&fPacket);
-  if (fFrame) {
-    if (fFrameBuffer) video->util.av_freep(&fFrame->data[0]);
-    video->util.av_frame_free(&fFrame);
-  }
-  fFrameBuffer = false;
-  if (fScaler) video->scale.sws_freeContext(fScaler);
-  fScaler = nullptr;
 }

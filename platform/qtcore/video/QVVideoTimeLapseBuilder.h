@@ -2,10 +2,10 @@
 // QuickTime file with ProRes out, at one of four frame sizes and three frame rates.
 #pragma once
 
-#include <vector>
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,6 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
-struct SwsContext;
 
 class QVVideoTimeLapseBuilder : public QObject {
   Q_OBJECT
@@ -40,13 +39,33 @@ class QVVideoTimeLapseBuilder : public QObject {
   // left alone when the gain is within 0.01 of 1.
   static void applyGain(uint8_t* pixels, size_t length, float gain);
 
+  // A frame already in the encoder's pixel format and size (see convert()).
+  using Converted = std::shared_ptr<AVFrame>;
+  // What a conversion needs of an open encoder, copied: a conversion running late on another
+  // thread reads nothing of the encoder itself.
+  struct Target {
+    int width = 0;
+    int height = 0;
+    int pixelFormat = -1;
+  };
+
   // Opens the file and the encoder and writes the container's header: false on any failure
   // (logged), leaving what was made for close().
   bool setup(const QString& path, const QVVideoTimeLapseSettings& settings);
+  // The size and pixel format frames are converted into; empty before setup().
+  Target target() const { return Target{fWidth, fHeight, fPixelFormat}; }
+  // Applies the frame's gain in place, then converts it into the target's pixel format (the BT.709
+  // matrix, video range), resampled when its size differs. Runs on any thread, many at once: each
+  // thread keeps a converter of its own. 0, 1005 for a frame without pixels or size, 1003 when
+  // FFmpeg gave no converter or buffer.
+  static int convert(QVSaveFrame& frame, const Target& target, Converted& out);
   // Encodes one frame on the calling thread and writes every packet the encoder has ready:
   // 0, 1005 for a frame without pixels or size, 1003 when the encoder or the file refused it
   // (the FFmpeg reason in lastError()).
   int saveImageProc(QVSaveFrame& frame);
+  // The same for a frame convert() made for this encoder's target, so that the conversions of
+  // many frames run beside the encoder.
+  int saveConverted(const Converted& frame);
   // Drains the encoder, writes the trailer and closes the file: 0 or 1003 (lastError()).
   int finish();
   // Closes the file without a trailer and frees the encoder; also after a failed setup.
@@ -70,18 +89,13 @@ class QVVideoTimeLapseBuilder : public QObject {
   int fPacketsWritten = 0;
   AVFormatContext* fOutput = nullptr;
   AVStream* fStream = nullptr;
-  AVFrame* fFrame = nullptr;
-  bool fFrameBuffer = false;  // fFrame's planes are ours (av_image_alloc)
   AVCodecContext* fCodec = nullptr;
   AVPacket* fPacket = nullptr;
-  SwsContext* fScaler = nullptr;
-  std::vector<uint8_t> fPadded;  // the frame's rows as the converter reads them
   bool fFileOpen = false;
   bool fHeaderWritten = false;
   QString fPath;
   QVVideoTimeLapseSettings fSettings;
   int fPixelFormat = -1;
-  int fScalingFlags = 512;  // Lanczos, when a frame must be resized
   QString fLastError;
   int fLastErrorCode = 0;
 };

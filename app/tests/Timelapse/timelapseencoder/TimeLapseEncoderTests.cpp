@@ -1,6 +1,6 @@
 // The time-lapse encoder against ffprobe and ffmpeg: each kind, size and rate as asked, every
-// frame sent in the file, the x264 settings, colours that come back, a full disk reported, and
-// the frame measurements' flicker factors and shake marks.
+// frame sent in the file, the x264 settings, colours that come back, frames converted on many
+// threads, a full disk reported, and the frame measurements' flicker factors and shake marks.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "QVVideoTimeLapseBuilder.h"
@@ -197,6 +198,91 @@ TEST(TimeLapseEncoder, ColoursComeBackThroughTheVideoMatrix) {
   EXPECT_NEAR(static_cast<uint8_t>(rgb[middle]), 200, 5);
   EXPECT_NEAR(static_cast<uint8_t>(rgb[middle + 1]), 100, 5);
   EXPECT_NEAR(static_cast<uint8_t>(rgb[middle + 2]), 50, 5);
+}
+
+// Each decoded frame's checksum, in order (ffmpeg's frame checksums without their header).
+QByteArray DecodedChecksums(const QString& path) {
+  QByteArray lines;
+  for (const QByteArray& line :
+       RunTool(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-f", "framemd5", "-"}).split('\n'))
+    if (!line.isEmpty() && !line.startsWith('#')) lines += line + '\n';
+  return lines;
+}
+
+TEST(TimeLapseEncoder, FramesConvertedOnManyThreadsMakeTheSameMovie) {
+  const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  constexpr int kFrames = 12, kWidth = 1280, kHeight = 720;
+  // A gain on every other frame: the conversion applies it as the one-call path does.
+  const auto gainOf = [](int k) { return k % 2 ? 1.25f : 1.0f; };
+  const QString direct = dir.filePath("direct.mp4");
+  {
+    QVVideoTimeLapseBuilder encoder;
+    ASSERT_TRUE(encoder.setup(direct, {0, 0, 0, 0}));
+    for (int k = 0; k < kFrames; ++k) {
+      std::vector<uint8_t> pixels = BarFrame(kWidth, kHeight, k * 90);
+      QVSaveFrame frame{pixels.data(), gainOf(k), kWidth, kHeight, 0};
+      ASSERT_EQ(encoder.saveImageProc(frame), 0);
+    }
+    ASSERT_EQ(encoder.finish(), 0);
+  }
+  const QString threaded = dir.filePath("threaded.mp4");
+  QVVideoTimeLapseBuilder encoder;
+  ASSERT_TRUE(encoder.setup(threaded, {0, 0, 0, 0}));
+  // Four threads at once, each converting frames of its own.
+  std::vector<QVVideoTimeLapseBuilder::Converted> converted(kFrames);
+  std::vector<int> results(kFrames, -1);
+  const QVVideoTimeLapseBuilder::Target target = encoder.target();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = t; k < kFrames; k += 4) {
+        std::vector<uint8_t> pixels = BarFrame(kWidth, kHeight, k * 90);
+        QVSaveFrame frame{pixels.data(), gainOf(k), kWidth, kHeight, 0};
+        results[k] = QVVideoTimeLapseBuilder::convert(frame, target, converted[k]);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int k = 0; k < kFrames; ++k) {
+    ASSERT_EQ(results[k], 0) << k;
+    ASSERT_EQ(encoder.saveConverted(converted[k]), 0) << k;
+  }
+  ASSERT_EQ(encoder.finish(), 0);
+  const QByteArray expected = DecodedChecksums(direct);
+  EXPECT_EQ(expected.count('\n'), kFrames);
+  EXPECT_EQ(DecodedChecksums(threaded), expected);
+}
+
+TEST(TimeLapseEncoder, AConvertedFrameMustFitTheEncoder) {
+  const QString missing = MissingForKind(QVVideoTimeLapseBuilder::kKindH264);
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString() << " (scripts/install-packages.sh installs them)";
+  QTemporaryDir dir;
+  QVVideoTimeLapseBuilder encoder;
+  ASSERT_TRUE(encoder.setup(dir.filePath("fit.mp4"), {0, 0, 0, 0}));
+  std::vector<uint8_t> pixels(64 * 36 * 3, 128);
+  struct {
+    QVVideoTimeLapseBuilder::Target target;
+    const char* why;
+  } cases[] = {{{640, 360, encoder.target().pixelFormat}, "another size"},
+               {{1280, 720, encoder.target().pixelFormat + 1}, "another pixel format"}};
+  for (const auto& c : cases) {
+    QVSaveFrame frame{pixels.data(), 1.0f, 64, 36, 0};
+    QVVideoTimeLapseBuilder::Converted converted;
+    ASSERT_EQ(QVVideoTimeLapseBuilder::convert(frame, c.target, converted), 0) << c.why;
+    EXPECT_EQ(encoder.saveConverted(converted), 1005) << c.why;
+  }
+  EXPECT_EQ(encoder.saveConverted(nullptr), 1005) << "no frame";
+  // Nothing to convert into before the encoder is set up, and no pixels: refused before any work.
+  QVSaveFrame none{nullptr, 1.0f, 64, 36, 0};
+  QVVideoTimeLapseBuilder::Converted converted;
+  EXPECT_EQ(QVVideoTimeLapseBuilder::convert(none, encoder.target(), converted), 1005);
+  QVSaveFrame frame{pixels.data(), 1.0f, 64, 36, 0};
+  EXPECT_EQ(QVVideoTimeLapseBuilder::convert(frame, QVVideoTimeLapseBuilder().target(), converted), 1005);
+  EXPECT_FALSE(converted);
+  EXPECT_EQ(encoder.framesEncoded(), 0);
+  encoder.close();
 }
 
 TEST(TimeLapseEncoder, SettingsOutsideTheTablesAreRefused) {

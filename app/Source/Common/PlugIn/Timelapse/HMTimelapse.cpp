@@ -73,14 +73,21 @@ QImage TimelapsePackedRgb(const QImage& image) {
       .copy();
 }
 
+// One photo's frame: its picture, or the movie frame made of it already in the encoder's format.
+struct TimelapseFrame {
+  QImage picture;
+  QVVideoTimeLapseBuilder::Converted video;
+  bool isNull() const { return picture.isNull() && !video; }
+};
+
 // Frames of one pass over the photos: the jobs a window ahead, their pictures as they come.
 struct TimelapseFrameStore {
   enum State : int8_t { kWaiting, kArrived, kFailed, kTaken };
   std::mutex lock;
   std::condition_variable changed;
-  std::vector<State> states;   // guarded by lock
-  std::vector<QImage> frames;  // guarded by lock
-  std::vector<int64_t> jobs;   // the job number per position, 0 when not queued
+  std::vector<State> states;           // guarded by lock
+  std::vector<TimelapseFrame> frames;  // guarded by lock
+  std::vector<int64_t> jobs;           // the job number per position, 0 when not queued
   std::vector<std::chrono::steady_clock::time_point> queuedAt;
   int held = 0;  // guarded by lock
   int peak = 0;  // guarded by lock
@@ -89,9 +96,10 @@ struct TimelapseFrameStore {
 // Takes the photos' frames in order, keeping at most `window` jobs ahead.
 class TimelapseFramePass {
  public:
-  // prepare, when given, makes the stored frame of each picture on the preview worker that
-  // rendered it (a null frame counts as none), so the frames come ready in parallel.
-  using Prepare = std::function<QImage(const QImage&)>;
+  // prepare, when given, makes the stored frame of each picture (and its position) on the
+  // preview worker that rendered it (a null frame counts as none), so the frames come ready in
+  // parallel.
+  using Prepare = std::function<TimelapseFrame(const QImage&, int)>;
   TimelapseFramePass(QVPreviewSvc* previews, const QList<QVExploreKey>& photos, const HMTimelapseParams& params,
                      const QSize& size, int priority, int window, std::shared_ptr<TimelapseFrameStore> store,
                      Prepare prepare = Prepare())
@@ -105,7 +113,7 @@ class TimelapseFramePass {
         fPrepare(std::move(prepare)) {
     const size_t count = static_cast<size_t>(photos.size());
     fStore->states.assign(count, TimelapseFrameStore::kWaiting);
-    fStore->frames.assign(count, QImage());
+    fStore->frames.assign(count, TimelapseFrame());
     fStore->jobs.assign(count, 0);
     fStore->queuedAt.assign(count, std::chrono::steady_clock::time_point());
   }
@@ -113,8 +121,8 @@ class TimelapseFramePass {
 
   // The frame of a position (null when none came: logged), taken out of the store; positions
   // are asked in rising order. 0, 1007 cancelled, or the failure to queue a job.
-  int take(int position, QVProgressRef progress, QImage& out) {
-    out = QImage();
+  int take(int position, QVProgressRef progress, TimelapseFrame& out) {
+    out = TimelapseFrame();
     // Every frame taken looks at the cancel first, also when frames come faster than they are used.
     if (TimelapseCancelled(progress)) return 1007;
     while (fNextToQueue < fPhotos.size() && fNextToQueue < position + fWindow)
@@ -124,8 +132,8 @@ class TimelapseFramePass {
     for (;;) {
       const auto state = fStore->states[at];
       if (state == TimelapseFrameStore::kArrived) {
-        out = fStore->frames[at];
-        fStore->frames[at] = QImage();
+        out = std::move(fStore->frames[at]);
+        fStore->frames[at] = TimelapseFrame();
         fStore->states[at] = TimelapseFrameStore::kTaken;
         --fStore->held;
         return 0;
@@ -158,7 +166,7 @@ class TimelapseFramePass {
           open.push_back(fStore->jobs[i]);
           fStore->states[i] = TimelapseFrameStore::kTaken;
         }
-      for (QImage& frame : fStore->frames) frame = QImage();
+      for (TimelapseFrame& frame : fStore->frames) frame = TimelapseFrame();
       fStore->held = 0;
     }
     for (int64_t job : open) fPreviews->cancelJob(job);
@@ -186,15 +194,15 @@ class TimelapseFramePass {
     const size_t at = static_cast<size_t>(position);
     const Prepare prepare = fPrepare;
     params->fCompletion = [store, at, prepare](const QVPreviewSvcInfo& info) {
-      QImage picture;
-      if (info.result == 0 && !info.picture.isNull()) picture = TimelapsePackedRgb(info.picture);
-      if (prepare && !picture.isNull()) picture = prepare(picture);
+      TimelapseFrame picture;
+      if (info.result == 0 && !info.picture.isNull()) picture.picture = TimelapsePackedRgb(info.picture);
+      if (prepare && !picture.isNull()) picture = prepare(picture.picture, static_cast<int>(at));
       std::lock_guard<std::mutex> hold(store->lock);
       auto& state = store->states[at];
       if (state == TimelapseFrameStore::kWaiting || state == TimelapseFrameStore::kArrived) {
         if (!picture.isNull()) {
           if (state == TimelapseFrameStore::kWaiting) store->peak = std::max(store->peak, ++store->held);
-          store->frames[at] = picture;
+          store->frames[at] = std::move(picture);
           state = TimelapseFrameStore::kArrived;
         } else if (state == TimelapseFrameStore::kWaiting) {
           QVLogUTF8("Timelapse: No frame returned for job %lld (%d).\n", static_cast<long long>(info.jobNumber),
@@ -370,8 +378,9 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
       TimelapseFramePass pass(previews.get(), list, *params, QSize(kMeasureSide, kMeasureSide), priority, window,
                               store);
       for (int i = 0; i < list.size(); ++i) {
-        QImage image;
-        if ((rc = pass.take(i, progress, image))) return rc;
+        TimelapseFrame taken;
+        if ((rc = pass.take(i, progress, taken))) return rc;
+        const QImage image = taken.picture;
         TimelapseStep(progress, i + 1, QString());
         if (image.isNull()) {
           ++fFramesSkipped;  // no frame now: none later either
@@ -462,30 +471,48 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
     auto store = std::make_shared<TimelapseFrameStore>();
     // The square of the frame's longer side: every orientation fills the frame.
     const int side = std::max(width, height);
-    // Each picture formatted into its frame on the worker that rendered it: the encoder's
-    // thread only encodes.
-    const HMTimelapseParams& format = *params;
-    TimelapseFramePass pass(previews.get(), list, *params, QSize(side, side), priority, window, store,
-                            [&format, width, height](const QImage& picture) {
-                              QImage frame(width, height, QImage::Format_RGB888);
-                              if (frame.isNull()) return QImage();
-                              // A filled frame is covered whole by its picture.
-                              if (format.letterbox) frame.fill(Qt::black);
-                              return formatFrame(picture, frame, format) == 0 ? frame : QImage();
-                            });
+    // Each picture formatted into its frame on the worker that rendered it and, without
+    // cross-fades, its gain applied and converted into the encoder's format there too: the
+    // encoder's thread only encodes. Everything the workers read is copied in (a worker may
+    // finish a picture after the build has ended).
+    const bool letterbox = params->letterbox;
+    const QRect rect = params->rect();
+    const bool convertOnWorker = speed <= 1.0;
+    const auto gains = std::make_shared<const std::vector<float>>(factors);
+    const QVVideoTimeLapseBuilder::Target target = encoder.target();
+    const auto prepare = [letterbox, rect, width, height, convertOnWorker, gains, target](const QImage& picture,
+                                                                                          int position) {
+      TimelapseFrame made;
+      QImage frame(width, height, QImage::Format_RGB888);
+      if (frame.isNull()) return made;
+      // A filled frame is covered whole by its picture.
+      if (letterbox) frame.fill(Qt::black);
+      if (formatFrame(picture, frame, letterbox, rect) != 0) return made;
+      if (!convertOnWorker) {
+        made.picture = frame;
+        return made;
+      }
+      const size_t at = static_cast<size_t>(position);
+      QVSaveFrame out{frame.bits(), at < gains->size() ? (*gains)[at] : 1.0f, frame.width(), frame.height(), 0};
+      if (const int rc = QVVideoTimeLapseBuilder::convert(out, target, made.video))
+        QVLogUTF8("Timelapse: Frame %d was not converted (%d).\n", position, rc);
+      return made;
+    };
+    TimelapseFramePass pass(previews.get(), list, *params, QSize(side, side), priority, window, store, prepare);
     const QString frameName = TimelapseBuildText("Processing Frame %1/%2");
     if (speed <= 1.0) {
       for (int e = 0; e < list.size() && rc == 0; ++e) {
-        QImage image;
+        TimelapseFrame image;
         if ((rc = pass.take(e, progress, image))) break;
-        if (!image.isNull()) {
+        if (image.video) {
           if (params->logging) QVLogUTF8("Timelapse: Found frame %d.\n", e);
           const float gain = factors[static_cast<size_t>(e)];
           if (gain != 1.0f && params->logging) QVLogUTF8("Timelapse: Frame %d exposure %f.\n", e, gain);
-          rc = encode(image, gain);
+          rc = encoder.saveConverted(image.video);
+          if (rc != 0) fFailureText = encoderFailure(encoder.lastError(), encoder.lastErrorCode());
           if (rc == 0) ++fFramesEncoded;
         }
-        if (image.isNull()) {
+        if (!image.video) {
           ++fFramesSkipped;
           QVLogUTF8("Timelapse: Photo %s gave no frame; left out.\n", qPrintable(list[e].show()));
         }
@@ -500,16 +527,16 @@ int HMTimelapse::runBuild(const QList<QVExploreKey>& filtered, int threads, HMTi
       const int count = static_cast<int>(list.size());
       const auto formatted = [&](int index, QImage& into, int& held, bool& ok) -> int {
         if (held == index) return 0;
-        QImage image;
+        TimelapseFrame image;
         while (nextTake <= index) {
           if (const int r = pass.take(nextTake, progress, image)) return r;
           if (nextTake++ == index) break;
         }
         held = index;
         // The frame came formatted; a photo without one is left black.
-        ok = !image.isNull();
+        ok = !image.picture.isNull();
         if (ok)
-          into = image;
+          into = image.picture;
         else
           into.fill(Qt::black);
         if (!ok) {
