@@ -14,8 +14,12 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "HMHostConfig.h"
 #include "HMTimelapse.h"
@@ -79,16 +83,30 @@ int main(int argc, char** argv) {
     for (auto it = asked.begin(); it != asked.end(); ++it) merged.insert(it.key(), it.value());
     params->fromJson(merged);
   }
+  // Catalogued from a few threads at once: one photo's metadata is read while another's row is
+  // written, and the catalogue's writer takes rows queued together in one transaction.
+  std::vector<QVExploreKey> found(static_cast<size_t>(args.size()));
+  std::vector<int> codes(found.size(), 0);
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> cataloguers;
+  const int cataloguerCount = std::clamp(QThread::idealThreadCount(), 1, 8);
+  for (int t = 0; t < cataloguerCount; ++t)
+    cataloguers.emplace_back([&] {
+      for (size_t i = next++; i < found.size(); i = next++)
+        codes[i] = zelktools::CataloguePhoto(QVQtPath(QFileInfo(args.at(static_cast<qsizetype>(i))).absoluteFilePath()),
+                                             &found[i]);
+    });
+  for (std::thread& cataloguer : cataloguers) cataloguer.join();
   QList<QVExploreKey> keys;
-  for (const QString& arg : args) {
-    QVExploreKey key;
-    if (zelktools::CataloguePhoto(QVQtPath(QFileInfo(arg).absoluteFilePath()), &key) != 0) {
-      std::fprintf(stderr, "qvtimelapse: %s is not a photo\n", qPrintable(arg));
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (codes[i] != 0) {
+      std::fprintf(stderr, "qvtimelapse: %s is not a photo\n", qPrintable(args.at(static_cast<qsizetype>(i))));
       return 1;
     }
-    keys << key;
+    keys << found[i];
   }
-  params->outputFile = HMTimelapse::createOutputPath(QVQtPath(QFileInfo(args.first()).absoluteFilePath()), *params.get());
+  params->outputFile =
+      HMTimelapse::createOutputPath(QVQtPath(QFileInfo(args.first()).absoluteFilePath()), *params.get());
   QElapsedTimer clock;
   clock.start();
   HMTimelapse builder;
