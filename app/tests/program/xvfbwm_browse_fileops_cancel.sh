@@ -1,9 +1,9 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home: 3000 catalogued photos, each with an
 # XMP and a settings sidecar, all selected and dragged onto a folder's cell. The move runs under the
-# progress window; Return presses its Cancel: the run stops between photos, each photo that reached
-# the folder arrived whole with both sidecars, the others never left, and Ctrl+Z brings the moved
-# ones back. Screenshots: <build>/screenshots/browse_fileops_cancel/*.png.
+# progress window, the photos that went leaving the grid meanwhile; Return presses its Cancel: the
+# run stops between photos, each photo that reached the folder arrived whole with both sidecars,
+# the others never left, and Ctrl+Z brings the moved ones back. Screenshots: <build>/screenshots/browse_fileops_cancel/*.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/browse_fileops_cancel
@@ -25,9 +25,9 @@ mkdir -p "$P0/0 Sub" || fail "cannot make 0 Sub"
 # sidecar writing, which would rewrite them after each step, is switched off.
 "$QS" set BrowseSortType 4 --as int WriteNonDestructiveSidecars false --as bool >/dev/null ||
   fail "qvsettings BrowseSortType WriteNonDestructiveSidecars"
-# Each photo's move held 2 ms, so that a run of 3000 lasts past the progress window's delay however
-# fast the build.
-ZELK_TEST_FILEOP_GROUP_MS=2
+# Each photo's move held 4 ms, so that a run of 3000 lasts past the progress window's delay and the
+# grid's first listings during it however fast the build.
+ZELK_TEST_FILEOP_GROUP_MS=4
 export ZELK_TEST_FILEOP_GROUP_MS
 start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
@@ -44,9 +44,19 @@ grid_cell "0 Sub"
 xdotool mousemove --sync "$X" "$Y" keydown ctrl click 1 keyup ctrl || fail "xdotool ctrl+click on 0 Sub"
 wait_trace "browse: selection $N of $((N + 1))" 60
 n=$(count_lines "fileop: done move ")
+trace_mark
 cell_dragged p1.jpg "$X" "$Y"
 wait_trace "fileop: begin move $N" 120
 wait_window 60 --onlyvisible --pid "$P" --name 'Move Item' >/dev/null || fail "no progress window"
+# The photos that went leave the grid while the rest still moves (not standing there as missing
+# files until the end).
+gone_deadline=$(($(now_ms) + 60000))
+until tail -n +"$((MARK + 1))" "$T/trace" | grep -a "browse: grid filled " |
+  awk -v all=$((N + 1)) '$NF < all { found = 1 } END { exit !found }'; do
+  [ "$(now_ms)" -lt "$gone_deadline" ] || fail "the grid kept every photo while they moved"
+  [ "$(count_lines "fileop: done move ")" -eq "$n" ] || fail "the move ended before the grid let a photo go"
+  sleep 0.1
+done
 sleep 0.3
 screenshot browse_fileops_cancel/1_progress >/dev/null
 xdotool key Return || fail "xdotool Return"

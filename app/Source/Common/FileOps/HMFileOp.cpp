@@ -105,7 +105,7 @@ QList<QVExploreKey> HMFileOp::catalogueKeys(const QList<QVQtPath>& paths) {
   return keys;
 }
 
-void HMFileOp::catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups) {
+void HMFileOp::catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups, bool partWay) {
   QVExploreService* service = QVExploreService::sharedInstance();
   if (!service || !QVExploreService::sRunning.load()) return;
   QList<const HMFileOpItem*> went;
@@ -118,7 +118,7 @@ void HMFileOp::catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups) {
   QVRef<QVExploreSession> session(went.size() > 1 ? service->makeSession(true) : nullptr);
   for (const HMFileOpItem* item : std::as_const(went)) {
     const int rc = service->updatePath(item->exploreKey, QVQtPath(item->finalPath, item->folder), session.get(),
-                                       QStringLiteral("HMFileOp"));
+                                       partWay ? QStringLiteral("HMFileOp progress") : QStringLiteral("HMFileOp"));
     if (rc != 0 && rc != 1016) QVLogEvent(rc, __FILE__, __LINE__);
   }
   if (session && session->commit() != 0) {

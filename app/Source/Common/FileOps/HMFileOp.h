@@ -59,8 +59,9 @@ class HMFileOp : public QThread {
   // The catalogue's rows follow a move or rename of what had key to the new path to.
   static void catalogueFollows(const QVExploreKey& key, const QString& to, bool folder);
   // The rows of every item of groups that went elsewhere (exploreKey to finalPath) follow, in one
-  // transaction.
-  static void catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups);
+  // transaction. partWay: a slice of a run still going, told as "HMFileOp progress" so that the
+  // views shown let the items go now (the run's service updates them itself at its end).
+  static void catalogueFollowsAll(const QList<HMFileOpItemGroup>& groups, bool partWay = false);
   // Whether the item at from may go into the folder into under its own name or newName (in *to):
   // 0; or, with the reason for the user, 1016 it or the folder is gone, 1026 a folder into itself
   // or the name taken there, 1003 a tree the core cannot copy whole (a pipe, socket or device

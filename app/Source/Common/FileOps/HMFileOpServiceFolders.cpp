@@ -325,13 +325,27 @@ int FileOpNotified(HMFileOpService* service, const QStringList& paths, const QSt
     HMUtils::extraLoggingForStartupCrash(
         QStringLiteral("fileop: begin %1 %2").arg(copy ? QStringLiteral("copy") : QStringLiteral("move")).arg(msg.groups.size()));
   const int rc = service->announced(msg, [&](HMFileOpMsg& result) {
+    // A long move's rows follow in slices of a quarter of a second, each slice in one transaction:
+    // the grid lets the photos go while the rest moves instead of showing them missing until the
+    // end, and the catalogue still writes far fewer commits than files.
+    QList<HMFileOpItemGroup> moved;
+    QElapsedTimer slice;
+    slice.start();
     HMFileOp op(result.command, result.groups, [&](HMFileOpItemGroup& group, QString* reason) {
-      return copy ? HMFileOpCopy::run(group, into, reason) : HMFileOpMove::run(group, into, reason);
+      if (copy) return HMFileOpCopy::run(group, into, reason);
+      const int moveRc = HMFileOpMove::run(group, into, reason);
+      if (moveRc == 0) moved << group;
+      if (!moved.isEmpty() && slice.elapsed() >= 250) {
+        HMFileOp::catalogueFollowsAll(moved, true);
+        moved.clear();
+        slice.restart();
+      }
+      return moveRc;
     }, true);
     const int failed = op.apply();
     if (failed != 0 && failed != 1007 && outReason) *outReason = op.failures().value(0);
     result.groups = op.processed();
-    if (!copy) HMFileOp::catalogueFollowsAll(result.groups);
+    if (!copy) HMFileOp::catalogueFollowsAll(moved);
     FileOpLookUpKeys(result.groups, true);
     return failed;
   });

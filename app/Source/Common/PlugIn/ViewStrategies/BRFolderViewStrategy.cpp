@@ -87,6 +87,13 @@ void BRFolderViewStrategy::exploreMessage(const _QVExploreServiceChange& change)
   QVExploreKey open;
   QString guid;
   if (!mFolder.keyAndGuid(open, guid)) return;
+  // A slice of a long move has gone (the run the user started from the grid shown): the folder is
+  // listed again, once for the slice's many changes, so that what went leaves the grid while the
+  // rest moves instead of standing there as missing files until the end.
+  if (change.source == QLatin1String("HMFileOp progress")) {
+    if ((change.hints & _QVExploreServiceChange::kHintPath) && mController) mController->scheduleRefreshView(100);
+    return;
+  }
   if (change.kind != _QVExploreServiceChange::kChanged || change.itemType != kExploreItemFolder) return;
   bool concerns = !guid.isEmpty() && change.guid == guid;
   for (const QVExploreKey& key : change.keys) concerns = concerns || key == open || isKeyVisible(key);
