@@ -3,6 +3,7 @@
 #include "QVPreviewSettingsRender.h"
 
 #include <memory>
+#include <mutex>
 
 #include "PCStackDocCtrlr.h"
 #include "QVCoreImage.h"
@@ -41,18 +42,19 @@ QImage PreviewSettingsPicture(QVImageRef pixels) {
   return picture;
 }
 
-}  // namespace
+std::mutex& PreviewResizeStepLock() {
+  static std::mutex lock;
+  return lock;
+}
 
-void QVPreviewSettingsRender::install() { QVPreviewSvc::setSettingsRenderer(std::make_shared<QVPreviewSettingsRender>()); }
+// Shared with the calls under way, so that a step replaced stays alive until they end.
+std::shared_ptr<const QVPreviewSettingsRender::ResizeStep>& PreviewResizeStep() {
+  static std::shared_ptr<const QVPreviewSettingsRender::ResizeStep> step;
+  return step;
+}
 
-QByteArray QVPreviewSettingsRender::settingsFor(const QVPreviewSvcParams& params) {
-  const QString key = QVPreviewSvc::sCurrentSettingsKey;
-  if (!params.photoSettings().isEmpty()) {
-    for (const QVPreviewSvcParams::PhotoSetting& setting : params.photoSettings())
-      if (!setting.data.isEmpty() && !PreviewSettingsAreResize(setting.pluginIds)) return setting.data;
-    return QByteArray();
-  }
-  // A request that carries none (a tool's, a loader's): the photo's record.
+// The photo's stored record under a settings key, through its catalogue id: empty without one.
+QByteArray PreviewStoredRecord(const QVPreviewSvcParams& params, const QString& key) {
   if (key.isEmpty()) return QByteArray();
   QString guid = params.fGuid;
   if (guid.isEmpty() && params.fKey.isValid() && QVExploreService::sRunning.load()) {
@@ -65,6 +67,50 @@ QByteArray QVPreviewSettingsRender::settingsFor(const QVPreviewSvcParams& params
   const QByteArray data = record->data();
   record->Release();
   return data;
+}
+
+}  // namespace
+
+void QVPreviewSettingsRender::setResizeStep(ResizeStep step) {
+  std::lock_guard<std::mutex> hold(PreviewResizeStepLock());
+  PreviewResizeStep() = step ? std::make_shared<const ResizeStep>(std::move(step)) : nullptr;
+}
+
+int QVPreviewSettingsRender::finish(const QVPreviewSvcParams& params, QImage& picture) {
+  std::shared_ptr<const ResizeStep> step;
+  {
+    std::lock_guard<std::mutex> hold(PreviewResizeStepLock());
+    step = PreviewResizeStep();
+  }
+  if (!step || picture.isNull()) return 0;
+  QByteArray settings;
+  bool carried = false;
+  for (const QVPreviewSvcParams::PhotoSetting& setting : params.photoSettings()) {
+    if (!PreviewSettingsAreResize(setting.pluginIds)) continue;
+    carried = true;
+    if (!setting.data.isEmpty()) settings = setting.data;
+  }
+  // A request that carries none (a tool's, a filmstrip's): the photo's record.
+  if (!carried && params.photoSettings().isEmpty())
+    settings = PreviewStoredRecord(params, QVQtCF::toQString(kQVKTZPluginIDResize));
+  if (settings.isEmpty()) return 0;
+  return (*step)(settings, picture);
+}
+
+void QVPreviewSettingsRender::install() { QVPreviewSvc::setSettingsRenderer(std::make_shared<QVPreviewSettingsRender>()); }
+
+QByteArray QVPreviewSettingsRender::settingsFor(const QVPreviewSvcParams& params) {
+  const QString key = QVPreviewSvc::sCurrentSettingsKey;
+  // The resize record a request carries is not the photo's own settings.
+  bool carried = false;
+  for (const QVPreviewSvcParams::PhotoSetting& setting : params.photoSettings()) {
+    if (PreviewSettingsAreResize(setting.pluginIds)) continue;
+    carried = true;
+    if (!setting.data.isEmpty()) return setting.data;
+  }
+  if (carried) return QByteArray();
+  // A request that carries none (a tool's, a loader's): the photo's record.
+  return PreviewStoredRecord(params, key);
 }
 
 int QVPreviewSettingsRender::render(const QVQtPath& path, const QByteArray& settings, const QSize& size,

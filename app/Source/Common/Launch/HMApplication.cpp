@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "GDController.h"
+#include "GDThumbnailStep.h"
 #include "HMBrowseChooser.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
@@ -202,6 +203,8 @@ int HMApplication::run() {
   HMAssetMgrDlg::setImportRunner(&HMImportPresetCmd::runForMode);
   // Resize presets from outside are taken in only when they read as the resize module's settings.
   HMImportPresetCmd::setResizeSettingsCheck(&GDController::isResizeSettings);
+  // The browse's and the filmstrips' pictures of a photo show its resize settings.
+  GDThumbnailStep::install();
   HMDocMgr::sharedInstance();
   Breadcrumb("HMApplication::initialize>");
   InitializeUI();

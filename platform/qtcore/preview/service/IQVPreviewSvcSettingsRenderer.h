@@ -23,4 +23,14 @@ class IQVPreviewSvcSettingsRenderer {
   // in sRGB: 0 with the picture; 1007 when the progress was cancelled; the render's code.
   virtual int render(const QVQtPath& path, const QByteArray& settings, const QSize& size, QVProgressRef progress,
                      QImage& outPicture) = 0;
+  // The last step of every picture the service keeps for a request, whichever road made it (the
+  // disk caches, the decoders, the settings render): the photo's output settings shown on it (its
+  // print size's crop, turn, gallery wrap or tiles). The disk caches keep the picture as it was
+  // before this step. 0, picture changed or not; the step's code (the picture is then kept as
+  // it came). On a worker.
+  virtual int finish(const QVPreviewSvcParams& params, QImage& picture) {
+    (void)params;
+    (void)picture;
+    return 0;
+  }
 };

@@ -304,6 +304,9 @@ class QVPreviewSvc : public CBaseCore {
   // A state's picture into the entry, unless the job keeps none (its requests get it with the
   // announcement): false when the photo changed meanwhile.
   bool keepPicture(const JobPtr& job, QVPreviewSvcEntry* entry, const QImage& picture, int32_t fsmState);
+  // The picture as the job's requests show it: the settings renderer's last step over a copy
+  // (IQVPreviewSvcSettingsRenderer::finish); the picture itself without one, or when the step fails.
+  QImage finishedPicture(const JobPtr& job, const QImage& picture);
   void runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry, IQVPreviewSvcSettingsRenderer* renderer,
                          const QByteArray& settings, const std::function<void(int)>& fail,
                          const std::function<bool()>& cancelled);

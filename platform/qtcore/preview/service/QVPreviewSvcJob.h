@@ -1,5 +1,6 @@
 // One queued or running render of the preview service and the requests joined to it: every
-// request for the same (key, kinds, size, settings uuid, display profile) shares one render.
+// request for the same (key, kinds, size, settings uuid and records, display profile) shares one
+// render.
 #pragma once
 
 #include <QSize>
@@ -38,7 +39,8 @@ struct QVPreviewSvcJob {
   bool sameRender(const QVPreviewSvcParams& p) const {
     return p.fKey == key && p.fKinds == kinds && p.fSize == size && p.fSettingsUuid == settingsUuid &&
            p.fDisplayProfile == displayProfile && p.fStateMachine == mode && p.largeRoad() == road &&
-           p.fitsWhenRawFails() == fitsWhenRawFails && bool(p.fFlags & QVPreviewSvcParams::kFlagNotKept) == notKept;
+           p.fitsWhenRawFails() == fitsWhenRawFails && bool(p.fFlags & QVPreviewSvcParams::kFlagNotKept) == notKept &&
+           p.photoSettings() == photoSettings;
   }
   // The highest priority of the requests still wanted.
   int32_t topPriority() const {
@@ -70,6 +72,9 @@ struct QVPreviewSvcJob {
   QSize size;
   int32_t kinds = 0;
   QString settingsUuid;
+  // The settings records the request carries (a photo's output settings have no uuid of their
+  // own: a request with other records is another render).
+  QList<QVPreviewSvcParams::PhotoSetting> photoSettings;
   QString displayProfile;
   QString mode;
   // The large road (QVPreviewSvcParams::largeRoad; 0: the grid's preview) and its threads.

@@ -70,6 +70,7 @@ int QVPreviewSvc::queueJob(QVPreviewSvcParams* params, bool* joined) {
     job->size = params->fSize;
     job->kinds = params->fKinds;
     job->settingsUuid = params->fSettingsUuid;
+    job->photoSettings = params->photoSettings();
     job->displayProfile = params->fDisplayProfile;
     job->mode = mode;
     job->road = road;

@@ -84,6 +84,9 @@ class QVPreviewSvcParams : public CBaseCore {
     QStringList pluginIds;
     QByteArray data;
     QString guid;
+    bool operator==(const PhotoSetting& o) const {
+      return data == o.data && pluginIds == o.pluginIds && guid == o.guid;
+    }
   };
   QList<PhotoSetting> fPhotoSettings;
   const QList<PhotoSetting>& photoSettings() const { return fPhotoSettings; }

@@ -331,9 +331,10 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
       job->fromDiskCache = true;
       runComputeSteps(job, cached, false);
       if (cancelled()) return entry->settle();
-      if (!keepPicture(job, entry.get(), cached, 1)) return outdatedRun(job, entry.get());
+      const QImage shown = finishedPicture(job, cached);
+      if (!keepPicture(job, entry.get(), shown, 1)) return outdatedRun(job, entry.get());
       recordFSM(job, entry.get(), getStateMachine(job->path.suffix(), job->mode), 1, true);
-      announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &cached : nullptr);
+      announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &shown : nullptr);
       fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
       fMemCache.added(entry->memoryUse());
       return;
@@ -351,7 +352,9 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   if (const int code = QVPreviewDisplayTransform::apply(job->displayProfile, &result.picture)) return fail(code);
   runComputeSteps(job, result.picture, false);
   if (cancelled()) return entry->settle();
-  if (!keepPicture(job, entry.get(), result.picture, 1)) return outdatedRun(job, entry.get());
+  const QImage shown = finishedPicture(job, result.picture);
+  if (!keepPicture(job, entry.get(), shown, 1)) return outdatedRun(job, entry.get());
+  // The disk caches keep the photo as it was shot.
   if (collection && !diskKey.isEmpty() && writeBack)
     collection->write(diskKey, job->kinds, result.picture, job->displayProfile);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
@@ -360,7 +363,7 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   const bool better = machine && machine->findStateByFlag(QVPreviewSvcStateMachine::kFlagRawDecode) == 2 &&
                       result.rawDecodeWouldBeBetter;
   recordFSM(job, entry.get(), machine, 1, !better);
-  announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &result.picture : nullptr);
+  announce(job, entry.get(), 0, 1, nullptr, job->notKept ? &shown : nullptr);
   if (!better) return;
   if (cancelled()) return recordFSM(job, entry.get(), machine, 1, true);
   QVPreviewRenderResult second = QVPreviewRender::renderRawData(job->path.path(), job->size, job->progress);
@@ -368,10 +371,11 @@ void QVPreviewSvc::runJob(const JobPtr& job, size_t worker) {
   // When the decode fails the first state's picture stays, with no error, and the run is over.
   if (cancelled() || second.error || QVPreviewDisplayTransform::apply(job->displayProfile, &second.picture) != 0)
     return recordFSM(job, entry.get(), machine, 1, true);
-  if (!keepPicture(job, entry.get(), second.picture, 2)) return outdatedRun(job, entry.get());
+  const QImage sharper = finishedPicture(job, second.picture);
+  if (!keepPicture(job, entry.get(), sharper, 2)) return outdatedRun(job, entry.get());
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry.get(), machine, 2, true);
-  announce(job, entry.get(), 0, 2, nullptr, job->notKept ? &second.picture : nullptr);
+  announce(job, entry.get(), 0, 2, nullptr, job->notKept ? &sharper : nullptr);
 }
 
 bool QVPreviewSvc::outdated(const JobPtr& job, QVPreviewSvcEntry* entry) {
@@ -416,11 +420,26 @@ void QVPreviewSvc::runSettingsRender(const JobPtr& job, QVPreviewSvcEntry* entry
   job->settingsApplied = true;
   runComputeSteps(job, picture, false);
   if (cancelled()) return entry->settle();
-  if (!keepPicture(job, entry, picture, last)) return outdatedRun(job, entry);
+  const QImage shown = finishedPicture(job, picture);
+  if (!keepPicture(job, entry, shown, last)) return outdatedRun(job, entry);
   fMemCache.setBudget(int64_t(fMemoryCacheSize) * 1024);
   fMemCache.added(entry->memoryUse());
   recordFSM(job, entry, machine, last, true);
-  announce(job, entry, 0, last, nullptr, job->notKept ? &picture : nullptr);
+  announce(job, entry, 0, last, nullptr, job->notKept ? &shown : nullptr);
+}
+
+QImage QVPreviewSvc::finishedPicture(const JobPtr& job, const QImage& picture) {
+  const std::shared_ptr<IQVPreviewSvcSettingsRenderer> renderer = settingsRenderer();
+  QVRef<QVPreviewSvcParams> first = firstWanted(job);
+  if (!renderer || !first || picture.isNull()) return picture;
+  QImage finished = picture;
+  if (const int code = renderer->finish(*first.get(), finished)) {
+    if (code != 1007) QVLogUTF8("The last step of a preview of %s failed with %d.\n", qUtf8Printable(job->path.path()), code);
+    return picture;
+  }
+  if (finished.isNull()) return picture;
+  if (finished.colorSpace() != picture.colorSpace()) finished.setColorSpace(picture.colorSpace());
+  return finished;
 }
 
 bool QVPreviewSvc::cannotBeShown(const QVQtPath& path) const {

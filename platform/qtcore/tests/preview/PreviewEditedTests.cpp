@@ -3,6 +3,7 @@
 // and photos without settings as they were shot; and the cancel of every job of one key.
 #include <QColor>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -160,6 +161,89 @@ TEST_F(PreviewEditedTest, CancellingAKeyStopsItsJobsAndWaitsForTheirCallbacks) {
   waitIdle({again->fKey, otherAgain->fKey});
   EXPECT_TRUE(cancelled.calls().empty());
   EXPECT_EQ(kept.calls().front().result, 0);
+}
+
+// The fake above whose last step, for a request carrying an "output" record, keeps the left half
+// of the picture and paints it black there (failing with failFinish instead when that is set).
+class FinishingRenderer : public FakeSettingsRenderer {
+ public:
+  int finish(const QVPreviewSvcParams& params, QImage& picture) override {
+    for (const QVPreviewSvcParams::PhotoSetting& setting : params.photoSettings()) {
+      if (setting.pluginIds != QStringList{QStringLiteral("output")}) continue;
+      ++finished;
+      if (failFinish) return failFinish;
+      picture = picture.copy(0, 0, picture.width() / 2, picture.height());
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < std::min(4, picture.width()); ++x) picture.setPixelColor(x, y, Qt::black);
+      return 0;
+    }
+    return 0;
+  }
+  int failFinish = 0;
+  std::atomic<int> finished{0};
+};
+
+TEST_F(PreviewEditedTest, TheLastStepShowsAPhotosOutputSettingsOnEveryRoad) {
+  auto renderer = std::make_shared<FinishingRenderer>();
+  const QString edited = makeJpeg("out_edited.jpg", 300, 200);
+  const QString plain = makeJpeg("out_plain.jpg", 300, 200);
+  renderer->editedFile = edited;
+  QVPreviewSvc::setSettingsRenderer(renderer);
+  struct Case {
+    const char* name;
+    QString file;
+    const char* mode;
+    bool output;  // the request carries an output record
+    int failFinish;
+    QSize size;  // of the picture the request hears
+    bool blue;   // the edit render's picture
+  } cases[] = {
+      {"edited, with output settings", edited, "accurate", true, 0, QSize(75, 100), true},
+      {"as shot, with output settings", plain, "fast", true, 0, QSize(75, 100), false},
+      {"as shot, without", plain, "accurate", false, 0, QSize(150, 100), false},
+      {"a last step that fails keeps the picture", edited, "accurate", true, 1059, QSize(150, 100), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer->failFinish = c.failFinish;
+    fService->invalidatePreview(keyOf(c.file));
+    Recorder recorder;
+    auto params = request(c.file, QSize(150, 100), recorder, 10, 1, c.mode);
+    if (c.output) params->fPhotoSettings.append({{QStringLiteral("output")}, QByteArray("half"), QString()});
+    ASSERT_EQ(fService->queueJob(params.get()), 0);
+    ASSERT_TRUE(recorder.waitFor(1));
+    const Call call = recorder.calls().back();
+    ASSERT_EQ(call.result, 0);
+    ASSERT_FALSE(call.picture.isNull());
+    EXPECT_EQ(call.picture.size(), c.size);
+    EXPECT_EQ(call.picture.pixelColor(call.picture.width() - 2, call.picture.height() / 2) == QColor(0, 0, 255),
+              c.blue);
+    EXPECT_EQ(call.picture.pixelColor(1, call.picture.height() / 2) == QColor(0, 0, 0),
+              c.output && c.failFinish == 0);
+    waitIdle({params->fKey});
+  }
+  EXPECT_EQ(renderer->finished.load(), 3);
+
+  // Two requests for one photo and size that carry other output records are two renders: a
+  // request made after the photo's settings changed never joins a render of the old ones.
+  fService->invalidatePreview(keyOf(plain));
+  fService->pause();
+  const int before = fService->queuedJobCount();
+  Recorder without, with, again;
+  auto bare = request(plain, QSize(150, 100), without);
+  auto output = request(plain, QSize(150, 100), with);
+  output->fPhotoSettings.append({{QStringLiteral("output")}, QByteArray("half"), QString()});
+  auto same = request(plain, QSize(150, 100), again);
+  same->fPhotoSettings = output->fPhotoSettings;
+  ASSERT_EQ(fService->queueJob(bare.get()), 0);
+  ASSERT_EQ(fService->queueJob(output.get()), 0);
+  ASSERT_EQ(fService->queueJob(same.get()), 0);
+  EXPECT_EQ(fService->queuedJobCount() - before, 2) << "the same records share one render, others do not";
+  fService->resume();
+  ASSERT_TRUE(without.waitFor(1));
+  ASSERT_TRUE(with.waitFor(1));
+  ASSERT_TRUE(again.waitFor(1));
+  waitIdle({bare->fKey});
 }
 
 // Renders "red" and "green" settings as solid pictures of those colours; the photo's settings

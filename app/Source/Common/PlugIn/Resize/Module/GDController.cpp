@@ -14,9 +14,7 @@
 #include "QVMetaData.h"
 #include "QVQtCF.h"
 
-namespace {
-// Quarter turns clockwise from the upright picture to an orientation (0 for a mirrored one).
-int GDControllerTurnsOf(QVMetaDataOrientation orientation) {
+int GDController::turnsOf(QVMetaDataOrientation orientation) {
   QVMetaDataOrientation at = 1;
   for (int turns = 0; turns < 4; ++turns) {
     if (at == orientation) return turns;
@@ -24,7 +22,6 @@ int GDControllerTurnsOf(QVMetaDataOrientation orientation) {
   }
   return 0;
 }
-}  // namespace
 
 void GDController::nameOwnSize(GDBundleDocumentSize& bundle) {
   // Settings that name no size stand for the photo at its own size; stored so, every reader
@@ -66,11 +63,6 @@ GDBundleDocumentSize& GDController::bundle() { return fStack->documentSizeBundle
 const GDBundleDocumentSize& GDController::bundle() const { return fStack->documentSizeBundle()->documentSize(); }
 
 void GDController::loadStack(const QByteArray& archive) {
-  GDStackCtrlr::registerKinds();
-  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
-  stack->configureModel();
-  const double width = fWidth > 0 ? fWidth : 1.0, height = fHeight > 0 ? fHeight : 1.0;
-  stack->setBaseImageRectAt100({0.0f, 0.0f, float(width), float(height)});
   QByteArray bytes = archive;
   if (bytes.isEmpty() && !fGuid.isEmpty()) {
     CFDataRef data = nullptr;
@@ -78,9 +70,16 @@ void GDController::loadStack(const QByteArray& archive) {
     QVQtCF::Ref<CFDataRef> held(data);
     if (data && CFDataGetLength(data) <= GDStackSettings::kMaxArchiveBytes) bytes = QVQtCF::toByteArray(data);
   }
+  fStack = makeStack(bytes, fWidth > 0 ? fWidth : 1.0, fHeight > 0 ? fHeight : 1.0);
+}
+
+QVRef<GDStackCtrlr> GDController::makeStack(const QByteArray& archive, double width, double height) {
+  GDStackCtrlr::registerKinds();
+  QVRef<GDStackCtrlr> stack(new GDStackCtrlr());
+  stack->configureModel();
   GDBundleDocumentSize& size = stack->documentSizeBundle()->documentSize();
-  if (!bytes.isEmpty()) {
-    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(bytes));
+  if (!archive.isEmpty() && archive.size() <= GDStackSettings::kMaxArchiveBytes) {
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(archive));
     CFDictionaryRef info = nullptr;
     bool modelForm = false;
     if (GDStackSettings::readArchive(data.get(), &info, &modelForm) == 0 && info) {
@@ -90,15 +89,23 @@ void GDController::loadStack(const QByteArray& archive) {
     }
   }
   // Again after the load, whose bundles are new: the algorithm bundle belongs to the size again.
-  // Settings turned a quarter stand on the picture turned.
-  const bool across = GDControllerTurnsOf(stack->orientation()) % 2 == 1;
-  const double baseWidth = across ? height : width, baseHeight = across ? width : height;
+  // Settings turned a quarter stand on the picture turned; without a size given, on the picture
+  // the settings were made on (a square of one pixel when they do not say).
+  double baseWidth = 1.0, baseHeight = 1.0;
+  if (width > 0 && height > 0) {
+    const bool across = turnsOf(stack->orientation()) % 2 == 1;
+    baseWidth = across ? height : width;
+    baseHeight = across ? width : height;
+  } else if (const _QVSizeF known = stack->settingsDimension(); known.width > 0 && known.height > 0) {
+    baseWidth = known.width;
+    baseHeight = known.height;
+  }
   stack->setBaseImageRectAt100({0.0f, 0.0f, float(baseWidth), float(baseHeight)});
   GDBundleDocumentSize& loaded = stack->documentSizeBundle()->documentSize();
   loaded.setCropEnabled(true);
   loaded.setBaseSize(baseWidth, baseHeight);
   nameOwnSize(loaded);
-  fStack = stack;
+  return stack;
 }
 
 CFDataRef GDController::createArchive() const {
@@ -135,7 +142,7 @@ int GDController::rotate(bool clockwise) {
   return command->result();
 }
 
-int GDController::turns() const { return GDControllerTurnsOf(fStack->orientation()); }
+int GDController::turns() const { return turnsOf(fStack->orientation()); }
 
 void GDController::pushEdit(const QString& text, const GDBundleDocumentSize& after) {
   GDBundleDocumentSize& now = bundle();

@@ -13,6 +13,7 @@
 #include "GDBundleDocumentSize.h"
 #include "GDStackPart.h"
 #include "KTZUndoStack.h"
+#include "QVDocumentTypes.h"
 
 class GDStackCtrlr;
 class QWidget;
@@ -62,6 +63,12 @@ class GDController : public QObject {
   // Quarter turns clockwise of the photo shown as its settings stand, from the picture as decoded
   // (0 … 3).
   int turns() const;
+  // Quarter turns clockwise from the upright picture to an orientation (0 for a mirrored one).
+  static int turnsOf(QVMetaDataOrientation orientation);
+  // A settings stack of an archive (empty or unreadable: the defaults) standing on a photo of
+  // width x height (upright, as decoded), or, given no size, on the picture the archive says its
+  // settings were made on: its pixels are never loaded.
+  static QVRef<GDStackCtrlr> makeStack(const QByteArray& archive, double width = 0.0, double height = 0.0);
 
   // --- Photo settings and presets (GDControllerPresets.cpp) ---
   // Whether data is a resize settings archive this module reads (an edit module's copy is not).
