@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -149,6 +150,62 @@ TEST(ResizePreview, PlainAlgorithmsAndSmallEnlargementsShowTheQuickPreview) {
     EXPECT_EQ(GDFilterResize::engineCounts().fractal + GDFilterResize::engineCounts().ai > engines, c.engineRuns)
         << c.what;
   }
+  QVImageRelease(input);
+}
+
+// The 16-bit samples of a rectangle of an image.
+std::vector<uint16_t> Samples(QVImageRef image, _QVRect rect) {
+  std::vector<uint16_t> samples(size_t(rect.width) * rect.height * 3);
+  EXPECT_EQ(QVImageRead(image, rect, 0, 2, samples.data(), int64_t(rect.width) * 6), 0);
+  return samples;
+}
+
+TEST(ResizePreview, TheFirstJobDrawsItsTileFirstAndTheRestOfTheViewQuick) {
+  QVRef<GDResizeBroadcaster> b(new GDResizeBroadcaster());
+  Counter heard;
+  ASSERT_EQ(b->addListener(&heard), 0);
+  QVRef<GDResizeMgr> mgr(new GDResizeMgr(b.get(), false));
+  QVImageRef input = Image(400, 300);  // 1200 x 900 at 3: 2 rows of 3 tiles
+  // What the quick enlargement of the whole photo looks like.
+  QVImageRef whole = nullptr;
+  ASSERT_EQ(QVImageCreateWithParams2({0, 0, 1200, 900}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory, &whole),
+            0);
+  ASSERT_EQ(QVImageBlit2(input, {0, 0, 400, 300}, whole, {0, 0, 1200, 900}, 1, nullptr), 0);
+  const _QVRect first{0, 0, 512, 512}, beside{512, 0, 512, 512}, below{0, 512, 512, 388}, far{1024, 512, 176, 388};
+  QVImageRef out = nullptr;
+  int32_t count = 0;
+  // The view shows the top row's first two tiles.
+  ASSERT_EQ(mgr->resizedCopy(kFractal, 3.0, input, QRectF(0, 0, 1000, 500), &out, &count), 0);
+  GDResizeJob job;
+  ASSERT_TRUE(mgr->prepareJob(job));
+  EXPECT_TRUE((job.key == GDResizeTileKey{0, 0}));
+  EXPECT_FALSE(job.quickFirst) << "a new output's first sharp tile comes before anything else";
+  ASSERT_EQ(job.quick.size(), 2u);
+  const int engines = GDFilterResize::engineCounts().fractal;
+  mgr->finishJob(job, job.run());
+  EXPECT_EQ(GDFilterResize::engineCounts().fractal, engines + 1);
+  EXPECT_EQ(heard.told, 1);
+  ASSERT_NE(job.output, nullptr);
+  // The tile beside it in view: the quick enlargement, where the whole one puts it; its own tile
+  // the engine's; the tiles out of view left alone.
+  EXPECT_EQ(Samples(job.output, beside), Samples(whole, beside));
+  EXPECT_NE(Samples(job.output, first), Samples(whole, first));
+  const std::vector<uint16_t> untouched = Samples(job.output, far);
+  EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](uint16_t v) { return v == 0; }));
+
+  // Scrolled down: the tiles newly in view are drawn quick first (and told), then the next sharp.
+  ASSERT_EQ(mgr->resizedCopy(kFractal, 3.0, input, QRectF(0, 400, 1000, 500), &out, &count), 0);
+  if (out) QVImageRelease(out);
+  GDResizeJob next;
+  ASSERT_TRUE(mgr->prepareJob(next));
+  EXPECT_TRUE(next.quickFirst);
+  EXPECT_TRUE((next.key == GDResizeTileKey{0, 1}));
+  ASSERT_EQ(next.quick.size(), 2u) << "only the tiles with nothing drawn";
+  mgr->finishJob(next, next.run());
+  EXPECT_EQ(heard.told, 3);
+  EXPECT_EQ(Samples(next.output, below), Samples(whole, below));
+  EXPECT_NE(Samples(next.output, beside), Samples(whole, beside)) << "the second sharp tile";
+  QVImageRelease(whole);
   QVImageRelease(input);
 }
 

@@ -1,8 +1,10 @@
-// One tile of an enlarged preview: the quick preview of the whole image made first when its
-// generation has none, then the tile rendered by the engine its algorithm and scale pick.
+// One tile of an enlarged preview, rendered by the engine its algorithm and scale pick, and the
+// quick enlargement of the other tiles in view that have nothing drawn yet: a new generation's
+// first job draws its own tile first, a later one the new tiles in view first.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "GDResizeBroadcaster.h"
 #include "GDResizeTypes.h"
@@ -34,11 +36,22 @@ class GDResizeJob {
   QVImageRef input = nullptr;
   QVImageRef output = nullptr;
   GDResizeBroadcaster* broadcaster = nullptr;
+  // The tiles in view the quick enlargement draws (the job's own left out), before the job's
+  // tile (quickFirst: the listeners are told once they are in) or after it.
+  std::vector<GDResizeTileKey> quick;
+  bool quickFirst = false;
 
-  // The tile: 0; 1004 for pixels the enlarger does not take; the engine's code.
+  // The tile and the quick ones: 0; 1004 for pixels the enlarger does not take; the engine's code.
   int run();
-  // The whole input blitted into a new output of the scaled size, when the job has none.
+  // A new output of the scaled size when the job has none: the whole input blitted into it where
+  // the quick enlargement is the result (a plain algorithm, a small enlargement), else nothing
+  // drawn (the tiles are, as they are asked for).
   int makeOutputIfNeeded();
+  // The quick enlargement of the input into one tile of the output (clipped to it), each output
+  // pixel where the blit of the whole input would put it. 0; 1002 when no room for it.
+  int drawQuick(const GDResizeTileKey& tile);
+  // Whether the quick enlargement is the result: no engine redraws it.
+  bool quickIsResult() const;
   // The quick preview's blit mode: 1 (nearest) under an enlargement an engine will redraw, else 3.
   int proxyBlitMode() const;
 };

@@ -1,6 +1,7 @@
 // The preview worker: requests rebuild the queue from the visible region (the worker takes from
-// the back, so the region's tiles come in reading order); a job runs without the lock; its
-// output is installed and the listeners told only while its generation is the current one.
+// the back, so the region's tiles come in reading order) and the list of its tiles without a
+// quick enlargement yet; a job runs without the lock; its output is installed and the listeners
+// told only while its generation is the current one.
 #include "GDResizeMgr.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ int GDResizeMgr::resizedCopy(const GDAlgorithmSettings& settings, double scale, 
     fScale = scale;
     setInputImage(input);
     setOutputImage(nullptr);
+    fQuickDone.clear();
   }
   if (changed || !sameSettings(settings, fSettings)) {
     fSettings = settings;
@@ -95,10 +97,14 @@ int GDResizeMgr::resizedCopy(const GDAlgorithmSettings& settings, double scale, 
   }
   if (outImage && fOutput) *outImage = QVImageRetain(fOutput);
   if (outCount) *outCount = fTaken;
+  fQuick.clear();
   if (!roi.isEmpty()) {
-    const std::vector<GDResizeTileKey> visible = tilesInRect(roi);
+    const QRectF inside = roi.intersected(scaled);
+    const std::vector<GDResizeTileKey> visible = inside.isEmpty() ? std::vector<GDResizeTileKey>() : tilesInRect(inside);
     for (auto it = visible.rbegin(); it != visible.rend(); ++it)
       if (fRequested.count(*it)) fQueue.push_back(*it);
+    for (const GDResizeTileKey& key : visible)
+      if (!fQuickDone.count(key) && !fDone.count(key)) fQuick.push_back(key);
   }
   hold.unlock();
   fWake.notify_all();
@@ -123,6 +129,12 @@ bool GDResizeMgr::prepareJob(GDResizeJob& job) {
   job.scale = fScale;
   job.settings = fSettings;
   job.setBroadcaster(fBroadcaster);
+  // A new output shows its first sharp tile before the quick ones around it; an output in view
+  // shows newly visible tiles quick before the next sharp one.
+  job.quickFirst = fOutput != nullptr;
+  job.quick.swap(fQuick);
+  fQuick.clear();
+  for (const GDResizeTileKey& key : job.quick) fQuickDone.insert(key);
   return true;
 }
 

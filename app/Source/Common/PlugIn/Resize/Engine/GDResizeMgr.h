@@ -1,6 +1,7 @@
 // The enlarged preview of a document-size bundle, rendered tile by tile on the worker thread
-// "GDResizeMgr": the visible tiles first, in reading order, work of an older generation thrown away,
-// the listeners told of each new tile. Reference counted.
+// "GDResizeMgr": the visible tiles first, in reading order, the rest of the view drawn quick around
+// them, work of an older generation thrown away, the listeners told of each new tile. Reference
+// counted.
 #pragma once
 
 #include <QRectF>
@@ -72,6 +73,10 @@ class GDResizeMgr : public CBaseCore {
   std::unordered_set<GDResizeTileKey, GDResizeTileKeyHash> fRequested;
   std::unordered_set<GDResizeTileKey, GDResizeTileKeyHash> fDone;
   std::vector<GDResizeTileKey> fQueue;
+  // The tiles in view with nothing drawn yet, for the next job's quick enlargement, and the tiles
+  // of this generation's output that have it.
+  std::vector<GDResizeTileKey> fQuick;
+  std::unordered_set<GDResizeTileKey, GDResizeTileKeyHash> fQuickDone;
   GDResizeBroadcaster* fBroadcaster = nullptr;
   std::unique_ptr<QThread> fThread;
 };
