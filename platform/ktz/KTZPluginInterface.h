@@ -6,7 +6,11 @@
 #include <QMap>
 
 #include "KTZTypes.h"
+#include "QVColorProfile.h"
+#include "QVCoreTypes.h"
 #include "QVExploreKey.h"
+#include "QVImage.h"
+#include "QVProgress.h"
 #include "QVQtPath.h"
 
 class KTZDocContextMap;
@@ -120,6 +124,27 @@ class KTZPluginInterface {
   virtual int closeDoc2(KTZRunInfo& runInfo, KTZExitMode exitMode) {
     (void)runInfo;
     (void)exitMode;
+    return 1025;
+  }
+
+  // ---- a batch over the module's photo ----
+  // The photo the module shows: its catalogue key and path; a module without one leaves both
+  // empty. 0 or a code.
+  virtual int inputFilePath(QVExploreKey& key, QVQtPath& path) {
+    (void)key;
+    (void)path;
+    return 0;
+  }
+  // The module's photo as it stands, as one flat picture (at 100 %, or fitted for a preview),
+  // with its profile and size; the image and profile carry one reference for the caller.
+  // 1025 for a module that has none to give.
+  virtual int createCompositeImage(bool preview, QVImageRef* outImage, QVColorProfileRef* outProfile, _QVSize& outSize,
+                                   QVProgressRef progress) {
+    (void)preview;
+    (void)progress;
+    if (outImage) *outImage = nullptr;
+    if (outProfile) *outProfile = nullptr;
+    outSize = _QVSize{0, 0};
     return 1025;
   }
 };

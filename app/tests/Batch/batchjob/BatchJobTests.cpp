@@ -13,26 +13,33 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <mutex>
 
 #include "DevelopPresetSupport.h"
+#include "HMBatchFileLoader.h"
 #include "HMBatchFolderProcessor.h"
 #include "HMBatchJob.h"
 #include "HMBatchMgr.h"
 #include "HMBatchNameRule.h"
 #include "HMBatchParams.h"
 #include "HMBatchResult.h"
+#include "HMBatchSource.h"
 #include "HMBatchStep.h"
 #include "HMConstants.h"
+#include "HMDoc.h"
 #include "HMHostConfig.h"
+#include "KTZPluginInterface.h"
 #include "KTZPreset.h"
 #include "PCScratchDoc.h"
 #include "QVExploreBaseItem.h"
 #include "QVNDPresetWrapper.h"
 #include "PhotoServicesSupport.h"
 #include "QVImageFormat.h"
+#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 #include "SupportedImageTypes.h"
 
 namespace {
@@ -63,6 +70,55 @@ QStringList FilesUnder(const QString& root) {
   while (it.hasNext()) files.append(QDir(root).relativeFilePath(it.next()));
   files.sort();
   return files;
+}
+
+// A module that shows one photo and hands over its picture as it stands.
+class ShowingModule : public KTZPluginInterface {
+ public:
+  int info(KTZPluginInfo&) override { return 0; }
+  int startup(KTZHost*, KTZSettings*) override { return 0; }
+  int shutdown() override { return 0; }
+  int activate(KTZRunInfo&) override { return 0; }
+  int deactivate(KTZRunInfo&, KTZExitMode) override { return 0; }
+  bool shouldDeactivate(KTZRunInfo&, KTZExitMode) override { return true; }
+  int canSwitchPersonality(bool&) override { return 0; }
+  int switchPersonality(KTZRunInfo&) override { return 0; }
+  int save() override { return 0; }
+  int filesToOpenOnSwitch(QList<QVExploreKey>&, KTZDocContextMap*&) override { return 0; }
+  int handleFiles(const QList<QVQtPath>&) override { return 0; }
+  void docDidSave(const KTZDocSaveMsg&) override {}
+  int importPresets(const QList<QVQtPath>&) override { return 0; }
+  int inputFilePath(QVExploreKey& key, QVQtPath& path) override {
+    path = QVQtPath(shown);
+    key = QVExploreKey();
+    return 0;
+  }
+  int createCompositeImage(bool, QVImageRef* outImage, QVColorProfileRef* outProfile, _QVSize& outSize,
+                           QVProgressRef) override {
+    if (!picture) return compositeCode;
+    *outImage = QVImageRetain(QVDocGetCompositeOrFirstLayerImage(picture));
+    if (outProfile) *outProfile = QVColorProfileCreateStandard(kQVColorProfileStandardSRGB);
+    const _QVRect bounds = QVDocGetBounds(picture);
+    outSize = _QVSize{bounds.width, bounds.height};
+    return 0;
+  }
+  QString shown;
+  QVDocRef picture = nullptr;
+  int compositeCode = 1025;
+};
+
+// A document of a JPEG of one colour (one reference for the caller).
+QVDocRef ColourDoc(const QString& scratch, QColor colour, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  if (!image.save(scratch, "JPEG", 95)) return nullptr;
+  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(QVQtPath(scratch)));
+  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
+  QVDocRef doc = nullptr;
+  QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
+  QVImageFormatOptionsRelease(options);
+  QFile::remove(scratch);
+  return doc;
 }
 
 class BatchJob : public ::testing::Test {
@@ -222,6 +278,133 @@ TEST_F(BatchJob, AStepsSettingsForOnePhotoGoUnderItsPreset) {
       EXPECT_GT(bLevel, source + 60) << "b's settings";
     }
   }
+}
+
+TEST_F(BatchJob, AModulesPhotoAndAnOpenDocumentGiveTheirTrees) {
+  QDir().rmdir(fSource + "/day2");
+  Photo("a.jpg", 60, 40);
+  Photo("b.jpg", 60, 40);
+  ShowingModule module;
+  QVRef<HMDoc> saved(new HMDoc());
+  saved->setOriginalPath(QVQtPath(fSource + "/a.jpg"));
+  QVRef<HMDoc> unsaved(new HMDoc());
+  QVRef<QVPhotoLocation> a(new QVPhotoLocation(QVExploreKey(), QVQtPath(fSource + "/a.jpg"), false));
+  QVRef<QVPhotoLocation> b(new QVPhotoLocation(QVExploreKey(), QVQtPath(fSource + "/b.jpg"), false));
+  const struct {
+    const char* name;
+    QString shown;
+    bool plugin;
+    HMDoc* doc;
+    QList<QVPhotoLocation*> files;
+    QStringList tree;
+  } cases[] = {
+      {"the module's photo", fSource + "/b.jpg", true, nullptr, {}, {"b.jpg"}},
+      {"the module's photo, one file handed too", fSource + "/b.jpg", true, nullptr, {a.get()}, {"b.jpg"}},
+      {"the module shows none: the files handed", QString(), true, nullptr, {a.get()}, {"a.jpg"}},
+      {"two files handed: they, not the module's", fSource + "/b.jpg", true, nullptr, {a.get(), b.get()},
+       {"a.jpg", "b.jpg"}},
+      {"a document opened from a file", QString(), false, saved.get(), {}, {"a.jpg"}},
+      {"a document never saved: its name", QString(), false, unsaved.get(), {},
+       {QFileInfo(unsaved->displayName()).completeBaseName()}},
+  };
+  for (const auto& c : cases) {
+    module.shown = c.shown;
+    QVRef<HMBatchParams> params = Params();
+    QVRef<HMBatchSource> source(new HMBatchSource());
+    if (c.plugin) source->setPluginInterface(&module);
+    source->setSourceDoc(c.doc);
+    source->setFileList(c.files);
+    params->setSource(source.get());
+    HMBatchFolderProcessor processor;
+    HMBatchEntry* root = nullptr;
+    int count = -1;
+    ASSERT_EQ(processor.prepare(params.get(), root, count), 0) << c.name;
+    QVRef<HMBatchEntry> held(root);
+    QStringList tree;
+    std::function<void(HMBatchEntry*)> walk = [&](HMBatchEntry* entry) {
+      for (HMBatchEntry* child : entry->children())
+        child->kind() == HMBatchEntry::kFile ? void(tree << child->fullName()) : walk(child);
+    };
+    if (root) walk(root);
+    EXPECT_EQ(tree, c.tree) << c.name;
+    EXPECT_EQ(count, c.tree.size()) << c.name;
+  }
+  QVRef<HMBatchSource> withDoc(new HMBatchSource());
+  withDoc->setSourceDoc(saved.get());
+  EXPECT_EQ(withDoc->sourceType(), 2);
+  HMBatchFileLoader loader;
+  EXPECT_EQ(loader.loadFileFromPlugin(nullptr), 1005);
+  EXPECT_EQ(loader.loadFileFromDoc(nullptr), -1);
+  EXPECT_EQ(loader.loadFile(QVExploreKey(), QVQtPath()), 1005);
+}
+
+TEST_F(BatchJob, AnOpenDocumentOrAModulesPhotoIsWrittenAsItStands) {
+  QDir().rmdir(fSource + "/day2");
+  // On the disk grey photos; the document and the module's picture are red and blue.
+  Photo("a.jpg", 300, 200, QColor(128, 128, 128));
+  Photo("b.jpg", 300, 200, QColor(128, 128, 128));
+  QVDocRef red = ColourDoc(fDir.path() + "/red.jpg", QColor(220, 30, 30), 300, 200);
+  QVDocRef blue = ColourDoc(fDir.path() + "/blue.jpg", QColor(30, 30, 220), 300, 200);
+  ASSERT_TRUE(red && blue);
+  QVRef<HMDoc> doc(new HMDoc());
+  ASSERT_EQ(doc->loadNativeDoc(red, kHMDocLoadNew, -1, kKTZPreviewerNone, false), 0);
+  doc->setOriginalPath(QVQtPath(fSource + "/a.jpg"));
+  ShowingModule module;
+  module.shown = fSource + "/b.jpg";
+  module.picture = blue;
+  QVRef<QVPhotoLocation> a(new QVPhotoLocation(QVExploreKey(), QVQtPath(fSource + "/a.jpg"), false));
+  QVRef<QVPhotoLocation> b(new QVPhotoLocation(QVExploreKey(), QVQtPath(fSource + "/b.jpg"), false));
+  const auto Colour = [](const QString& path) {
+    const QImage image(path);
+    return image.isNull() ? QColor() : QColor(image.pixel(image.width() / 2, image.height() / 2));
+  };
+  // The open document: its content, half the size, whatever the file says.
+  {
+    QVRef<HMBatchParams> params = Params();
+    params->setLongEdge(150);
+    QVRef<HMBatchSource> source(new HMBatchSource());
+    source->setSourceDoc(doc.get());
+    params->setSource(source.get());
+    QVRef<HMBatchResult> result = Run(params.get());
+    ASSERT_EQ(result->completed, 1) << (result->failures.isEmpty() ? 0 : result->failures.first().second);
+    EXPECT_EQ(QImage(fOut + "/a.jpg").size(), QSize(150, 100));
+    EXPECT_GT(Colour(fOut + "/a.jpg").red(), 180);
+    EXPECT_LT(Colour(fOut + "/a.jpg").blue(), 80);
+  }
+  // The module's photo among two files handed over: that one from its picture, the other from its file.
+  {
+    QDir(fOut).removeRecursively();
+    QDir().mkpath(fOut);
+    QVRef<HMBatchParams> params = Params();
+    QVRef<HMBatchSource> source(new HMBatchSource());
+    source->setPluginInterface(&module);
+    source->setFileList({a.get(), b.get()});
+    params->setSource(source.get());
+    QVRef<HMBatchResult> result = Run(params.get());
+    ASSERT_EQ(result->completed, 2) << (result->failures.isEmpty() ? 0 : result->failures.first().second);
+    EXPECT_GT(Colour(fOut + "/b.jpg").blue(), 180);
+    EXPECT_NEAR(Colour(fOut + "/a.jpg").red(), 128, 12);
+    EXPECT_NEAR(Colour(fOut + "/a.jpg").blue(), 128, 12);
+  }
+  // A module whose picture fails: its photo fails with that code, the other is written.
+  {
+    QDir(fOut).removeRecursively();
+    QDir().mkpath(fOut);
+    module.picture = nullptr;
+    module.compositeCode = 1026;
+    QVRef<HMBatchParams> params = Params();
+    QVRef<HMBatchSource> source(new HMBatchSource());
+    source->setPluginInterface(&module);
+    source->setFileList({a.get(), b.get()});
+    params->setSource(source.get());
+    QVRef<HMBatchResult> result = Run(params.get());
+    EXPECT_EQ(result->completed, 1);
+    ASSERT_EQ(result->failures.size(), 1);
+    EXPECT_EQ(result->failures.first().second, 1026);
+    EXPECT_TRUE(result->failures.first().first.endsWith("/b.jpg"));
+  }
+  QVDocRelease(red);
+  QVDocRelease(blue);
 }
 
 TEST_F(BatchJob, FormatsAndAFlatDestination) {

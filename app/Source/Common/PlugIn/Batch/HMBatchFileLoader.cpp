@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "HMDoc.h"
+#include "KTZPluginInterface.h"
+#include "QVExploreService.h"
 #include "QVLog.h"
 #include "SupportedImageTypes.h"
 
@@ -132,4 +135,62 @@ int HMBatchFileLoader::loadFilesFolders(const QList<QVPhotoLocation*>& locations
 int HMBatchFileLoader::loadFile(const QVQtPath& file) {
   QVRef<QVPhotoLocation> location(new QVPhotoLocation(QVExploreKey(), file, false));
   return loadFilesFolders({location.get()}, false);
+}
+
+int HMBatchFileLoader::loadFile(const QVExploreKey& key, const QVQtPath& path) {
+  if (!key.isValid() && path.isEmpty()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVQtPath file = path;
+  if (file.isEmpty()) {
+    QVExploreService* catalogue = QVExploreService::sharedInstance();
+    int32_t type = 0;
+    if (!catalogue) {
+      QV_LOG_EVENT(1063);
+      return 1063;
+    }
+    if (int err = catalogue->pathFromKey(key, &file, &type)) {
+      if (err != 1007) QV_LOG_EVENT(err);
+      return err;
+    }
+  }
+  QVRef<QVPhotoLocation> location(new QVPhotoLocation(key, file, false));
+  return loadFilesFolders({location.get()}, false);
+}
+
+int HMBatchFileLoader::loadFileFromPlugin(KTZPluginInterface* plugin) {
+  if (!plugin) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  QVExploreKey key;
+  QVQtPath path;
+  if (int err = plugin->inputFilePath(key, path)) {
+    if (err != 1007) QV_LOG_EVENT(err);
+    return err;
+  }
+  if (!key.isValid() && path.isEmpty()) return 0;
+  return loadFile(key, path);
+}
+
+int HMBatchFileLoader::loadFileFromDoc(HMDoc* doc) {
+  if (!doc) return -1;
+  QVQtPath path = doc->originalPath();
+  if (path.isEmpty()) path = QVQtPath(doc->displayName());
+  if (isImageExtension(QFileInfo(path.path()).suffix()) && QFileInfo(path.path()).isAbsolute())
+    return loadFile(doc->exploreKey(), path);
+  // A document without an image file of its own: one entry of its name, in no folder.
+  auto* root = new HMBatchEntry();
+  root->setKind(HMBatchEntry::kListRoot);
+  setRoot(root);
+  QVRef<HMBatchEntry> entry(new HMBatchEntry());
+  entry->setKind(HMBatchEntry::kFile);
+  entry->setName(QFileInfo(path.path()).completeBaseName().isEmpty() ? QFileInfo(path.path()).fileName()
+                                                                      : QFileInfo(path.path()).completeBaseName());
+  QVRef<QVPhotoLocation> location(new QVPhotoLocation(doc->exploreKey(), path, false));
+  entry->setInfo(location.get());
+  root->addChild(entry.get());
+  ++fFileCount;
+  return 0;
 }

@@ -8,8 +8,12 @@
 #include <QStringList>
 
 #include "HMBatchEntry.h"
+#include "QVExploreKey.h"
 #include "QVPhotoLocation.h"
 #include "QVQtPath.h"
+
+class HMDoc;
+class KTZPluginInterface;
 
 class HMBatchFileLoader {
  public:
@@ -32,6 +36,16 @@ class HMBatchFileLoader {
   int loadFilesFolders(const QList<QVPhotoLocation*>& locations, bool includeSubfolders);
   // The tree of one file (kind kListRoot, its folder's entry holding it).
   int loadFile(const QVQtPath& file);
+  // The tree of one photo by its catalogue key and path: its location carries the key (the
+  // path the catalogue knows when none is given). 0; 1005 with neither; the catalogue's code.
+  int loadFile(const QVExploreKey& key, const QVQtPath& path);
+  // The tree of the photo a module shows: 0 and no tree when it shows none; 1005 for a null
+  // module; the module's code.
+  int loadFileFromPlugin(KTZPluginInterface* plugin);
+  // The tree of an open document's photo: the file it was opened from, else its name as a path;
+  // a document of no image file still gives one entry (its name, no extension), which the batch
+  // renders from the document. -1 for a null document.
+  int loadFileFromDoc(HMDoc* doc);
 
   // The root (borrowed; null before a load) and the files entered.
   HMBatchEntry* root() const { return fRoot; }

@@ -62,10 +62,18 @@ int HMBatchFolderProcessor::prepare(HMBatchParams* params, HMBatchEntry*& outRoo
   if (!destination.isEmpty()) loader.setExcludedFolders({QFileInfo(destination.path()).absoluteFilePath()});
   int err = 0;
   HMBatchSource* source = params->source();
-  if (source && !source->fileList().isEmpty())
+  if (source && source->pluginInterface()) {
+    // The module's shown photo, unless several files were handed over with it.
+    if (source->fileList().size() < 2) err = loader.loadFileFromPlugin(source->pluginInterface());
+    if (err == 0 && loader.fileCount() == 0)
+      err = loader.loadFilesFolders(source->fileList(), params->includeSubfolders());
+  } else if (source && source->sourceDoc()) {
+    err = loader.loadFileFromDoc(source->sourceDoc());
+  } else if (source && !source->fileList().isEmpty()) {
     err = loader.loadFilesFolders(source->fileList(), params->includeSubfolders());
-  else
+  } else {
     err = loader.load(params->sourcePath(), params->includeSubfolders());
+  }
   if (err != 0) return err;
   fNotProcessed += loader.filesLeftOut();
   if (loader.root()) {

@@ -18,6 +18,7 @@
 
 class HMBatchParams;
 class HMBatchStep;
+class HMExportPhoto;
 class KTZPreset;
 
 class HMBatchFolderProcessor {
@@ -77,6 +78,10 @@ class HMBatchFolderProcessor {
   // rules' first number plus turn): renders and saves it (HMBatchFolderProcessorSave.cpp).
   FileOutcome processFile(HMBatchParams* params, HMBatchEntry* file, const QString& folder, int turn,
                           QVProgressRef progress);
+  // The photo (its file or its document) written into the folder at that turn under the
+  // batch's format, size, names and existing-files choice (HMBatchFolderProcessorSave.cpp).
+  FileOutcome writePhoto(HMBatchParams* params, HMBatchEntry* file, const QString& into, int turn, HMExportPhoto* photo,
+                         QVProgressRef progress, FileOutcome outcome);
   // The older watermark module's preset stamped on a flat document, which becomes the stamped
   // composite (its profile and metadata kept): 0 or the module's code (HMBatchFolderProcessorSave.cpp).
   static int stampWatermark(KTZPreset* preset, QVDocRef& flat);

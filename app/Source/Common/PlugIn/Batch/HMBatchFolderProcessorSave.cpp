@@ -8,6 +8,7 @@
 #include "HMBatchFolderProcessor.h"
 #include "HMBatchNameRule.h"
 #include "HMBatchParams.h"
+#include "HMBatchSource.h"
 #include "HMBatchStep.h"
 #include "HMConstants.h"
 #include "HMDoc.h"
@@ -19,6 +20,8 @@
 #include "KTZPreset.h"
 #include "PCScratchDoc.h"
 #include "QVCoreDocExporter.h"
+#include "QVCoreStackDocBuilder.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
 #include "QVLog.h"
@@ -84,6 +87,18 @@ int BatchSaveSettingsWithPreset(const QString& guid, QVNDPresetWrapper* given, c
   return err;
 }
 
+// Whether the batch file is the photo the source's module shows: the same catalogue key when
+// it named one, else the same path or file name (letter case ignored).
+bool BatchSaveIsHostsFile(HMBatchSource* source, HMBatchEntry* file, const QString& path) {
+  if (!source->pluginInterface()) return false;
+  if (source->hostKey().isValid())
+    return file->info() && file->info()->exploreKey().isValid() && file->info()->exploreKey() == source->hostKey();
+  const QString shown = source->hostPath().path();
+  if (shown.isEmpty()) return false;
+  return shown.compare(path, Qt::CaseInsensitive) == 0 ||
+         shown.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 int HMBatchFolderProcessor::stampWatermark(KTZPreset* preset, QVDocRef& flat) {
@@ -142,6 +157,52 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
     outcome.code = 1007;
     return outcome;
   }
+  // The pixels of an open document or of the photo a module shows take the file's place.
+  QVDocRef from = nullptr;
+  if (HMBatchSource* source = params->source()) {
+    from = source->nativeDoc();
+    if (!from && BatchSaveIsHostsFile(source, file, outcome.source)) {
+      if (source->hostCode() != 0) {
+        outcome.code = source->hostCode();
+        return outcome;
+      }
+      from = source->hostDoc();
+    }
+  }
+  if (from) {
+    // No file to read or check: the document renders as it is (its develop step is in it). A
+    // document of no file has no folder of its own to write beside.
+    if (folder.isEmpty() && !QFileInfo(outcome.source).isAbsolute()) {
+      QVLogUTF8("Batch: %s has no folder; the batch needs a destination folder for it.\n",
+                outcome.source.toUtf8().constData());
+      QV_LOG_EVENT(1002);
+      outcome.code = 1002;
+      return outcome;
+    }
+    QVExploreKey key = file->info() ? file->info()->exploreKey() : QVExploreKey();
+    QVDocRef copy = nullptr;
+    if (int err = QVDocCreateCopy(from, &copy); err != 0 || !copy) {
+      outcome.code = err != 0 ? err : 1026;
+      QV_LOG_EVENT(outcome.code);
+      return outcome;
+    }
+    const bool layered = QVDocGetLayers(copy) && CFArrayGetCount(QVDocGetLayers(copy)) > 1;
+    QVCoreStackDocCtrlr* made = nullptr;
+    const int err = QVCoreStackDocBuilder::makeDocCtrlr(copy, nullptr, key, 1, layered, false, true, nullptr, made);
+    QVDocRelease(copy);
+    QVRef<QVCoreStackDocCtrlr> controller(made);
+    if (err != 0 || !controller) {
+      outcome.code = err != 0 ? err : 1002;
+      QV_LOG_EVENT(outcome.code);
+      return outcome;
+    }
+    QVRef<HMExportPhoto> photo(new HMExportPhoto());
+    photo->setExploreKey(key);
+    photo->setStackDocCtrlr(controller.get());
+    photo->setFromOpenDocument(true);
+    photo->setUsesCallerSettings(true);
+    return writePhoto(params, file, into, turn, photo.get(), progress, outcome);
+  }
   // The bytes first: a file is handed to a decoder only as the format it says it is.
   if (!BatchSaveLooksLikeItsFormat(outcome.source)) {
     QVLogUTF8("Batch: The file %s is not the format its name says.\n", outcome.source.toUtf8().constData());
@@ -173,6 +234,31 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
     if (item) guid = item->guid();
   }
 
+  QVRef<HMExportPhoto> photo(new HMExportPhoto());
+  photo->setExploreKey(key);
+  // The develop step: the step's settings for this photo (when it holds some), then its preset.
+  HMBatchStep* develop = processPluginPresent(params);
+  QVNDPresetWrapper* own = develop ? develop->settingForPhoto(file->info()) : nullptr;
+  const QByteArray preset = develop && develop->preset() ? develop->preset()->info() : QByteArray();
+  if (own || !preset.isEmpty()) {
+    QByteArray settings;
+    if (int err = BatchSaveSettingsWithPreset(guid, own, preset, settings)) {
+      outcome.code = err;
+      if (err != 1007) QV_LOG_EVENT(err);
+      return outcome;
+    }
+    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(settings));
+    photo->setNDESettings(HMConstants::currentNDESettingsKey(), data.get());
+    photo->setUsesCallerSettings(true);
+  }
+
+  return writePhoto(params, file, into, turn, photo.get(), progress, outcome);
+}
+
+HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::writePhoto(HMBatchParams* params, HMBatchEntry* file,
+                                                                       const QString& into, int turn,
+                                                                       HMExportPhoto* photo, QVProgressRef progress,
+                                                                       FileOutcome outcome) {
   // The export record this file is written by: the format, quality, profile and size of the batch.
   QVRef<HMExportParams2> export_(new HMExportParams2());
   int type = params->fileType();
@@ -209,31 +295,13 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
   }
   export_->setDestFileName(base);
 
-  QVRef<HMExportPhoto> photo(new HMExportPhoto());
-  photo->setExploreKey(key);
-  // The develop step: the step's settings for this photo (when it holds some), then its preset.
-  HMBatchStep* develop = processPluginPresent(params);
-  QVNDPresetWrapper* own = develop ? develop->settingForPhoto(file->info()) : nullptr;
-  const QByteArray preset = develop && develop->preset() ? develop->preset()->info() : QByteArray();
-  if (own || !preset.isEmpty()) {
-    QByteArray settings;
-    if (int err = BatchSaveSettingsWithPreset(guid, own, preset, settings)) {
-      outcome.code = err;
-      if (err != 1007) QV_LOG_EVENT(err);
-      return outcome;
-    }
-    QVQtCF::Ref<CFDataRef> data(QVQtCF::createData(settings));
-    photo->setNDESettings(HMConstants::currentNDESettingsKey(), data.get());
-    photo->setUsesCallerSettings(true);
-  }
-
   // The name and what stands there: a name this run took is always numbered; another file of
   // that name is kept (Skip), put into the Trash (Replace; never the source itself) or kept
   // beside a numbered name (Keep Both).
   HMExportResult result;
   {
     std::lock_guard<std::mutex> hold(fLock);
-    const QString extension = HMExportRunner::createExtension(export_.get(), photo.get());
+    const QString extension = HMExportRunner::createExtension(export_.get(), photo);
     const QString target = QDir(into).filePath(extension.isEmpty() ? base : base + '.' + extension);
     const bool ours = fClaimed.contains(target);
     const QFileInfo there(target);
@@ -258,7 +326,7 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
       }
     }
     export_->setCollisionAction(HMExportParams2::kKeepBoth);
-    HMExportRunner::nameOutput(export_.get(), photo.get(), fRunner, result);
+    HMExportRunner::nameOutput(export_.get(), photo, fRunner, result);
     if (result.errorCode != 0) {
       outcome.code = result.errorCode;
       return outcome;
@@ -266,7 +334,7 @@ HMBatchFolderProcessor::FileOutcome HMBatchFolderProcessor::processFile(HMBatchP
     fClaimed.append(QDir(result.outputFolder).filePath(result.fileName));
     fClaimed.append(target);
   }
-  const int err = HMExportRunner::writeOutput(export_.get(), photo.get(), fRunner, nullptr, progress, result, false);
+  const int err = HMExportRunner::writeOutput(export_.get(), photo, fRunner, nullptr, progress, result, false);
   if (err != 0 || result.errorCode != 0) {
     outcome.code = err != 0 ? err : result.errorCode;
     return outcome;

@@ -5,12 +5,16 @@
 
 #include "HMBatchFolderProcessor.h"
 #include "HMBatchResult.h"
+#include "HMBatchSource.h"
 #include "HMBatchStep.h"
+#include "HMDoc.h"
 #include "HMDocMgr.h"
 #include "HMOpenInfo.h"
 #include "HMPluginMgr.h"
 #include "HMPluginSwitchInfo.h"
 #include "HMUtils.h"
+#include "KTZPluginInterface.h"
+#include "QVCoreDocExporter.h"
 #include "QVLog.h"
 
 HMBatchJob::~HMBatchJob() {
@@ -37,9 +41,49 @@ int HMBatchJob::prepare() {
   fRoot = root;
   fFileCount = count;
   fNotListed = processor.notProcessed();
+  if (err == 0) takeSourcePixels();
   if (HMUtils::startupTraceEnabled())
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("batch: found %1 files").arg(count));
   return err;
+}
+
+void HMBatchJob::takeSourcePixels() {
+  HMBatchSource* source = fParams->source();
+  if (!source) return;
+  // An open document: a copy of its content now, so that the batch's threads never touch it.
+  if (HMDoc* doc = source->sourceDoc(); doc && !source->nativeDoc()) {
+    if (QVDocRef copy = doc->deepCopy()) {
+      source->setNativeDoc(copy);
+      QVDocRelease(copy);
+    } else {
+      QVLogUTF8("Batch: the open document could not be copied.\n");
+      QV_LOG_EVENT(1026);
+    }
+  }
+  // The photo a module shows: its picture as it stands (unsaved edits too) for that file.
+  KTZPluginInterface* plugin = source->pluginInterface();
+  if (!plugin || source->nativeDoc()) return;
+  QVExploreKey key;
+  QVQtPath path;
+  if (plugin->inputFilePath(key, path) != 0 || (!key.isValid() && path.isEmpty())) return;
+  QVImageRef image = nullptr;
+  QVColorProfileRef profile = nullptr;
+  _QVSize size{0, 0};
+  int err = plugin->createCompositeImage(false, &image, &profile, size, nullptr);
+  QVDocRef flat = nullptr;
+  if (err == 0 && image) {
+    HMDoc* shown = HMDocMgr::sharedInstance()->current();
+    err = QVCoreDocExporter::createQVDoc(image, profile, shown && shown->nativeDoc() ? QVDocGetMetaData(shown->nativeDoc())
+                                                                                    : nullptr,
+                                         flat);
+  }
+  if (image) QVImageRelease(image);
+  if (profile) QVColorProfileRelease(profile);
+  // A module that gives no picture leaves its file to be read from the disk.
+  if (err == 1025) return;
+  if (err != 0 && err != 1007) QV_LOG_EVENT(err);
+  source->setHostDoc(flat, key, path, err);
+  if (flat) QVDocRelease(flat);
 }
 
 int HMBatchJob::editStep() const {

@@ -44,6 +44,9 @@ class HMBatchJob : public CBaseCore {
   ~HMBatchJob() override;
 
  private:
+  // The source's pixels taken on the preparing thread: the open document's copy, the module's
+  // shown photo.
+  void takeSourcePixels();
   HMBatchParams* fParams = nullptr;
   HMBatchEntry* fRoot = nullptr;
   int fFileCount = 0;

@@ -1,8 +1,34 @@
-// The batch source's list of locations, each held with a reference.
+// The batch source's list of locations, its document and its pixels, each held with a reference.
 #include "HMBatchSource.h"
+
+#include "HMDoc.h"
 
 HMBatchSource::~HMBatchSource() {
   for (QVPhotoLocation* location : fFiles) location->Release();
+  setSourceDoc(nullptr);
+  setNativeDoc(nullptr);
+  setHostDoc(nullptr, QVExploreKey(), QVQtPath());
+}
+
+void HMBatchSource::setSourceDoc(HMDoc* doc) {
+  if (doc) doc->AddRef();
+  if (fDoc) fDoc->Release();
+  fDoc = doc;
+}
+
+void HMBatchSource::setNativeDoc(QVDocRef doc) {
+  if (doc) QVDocRetain(doc);
+  if (fNativeDoc) QVDocRelease(fNativeDoc);
+  fNativeDoc = doc;
+}
+
+void HMBatchSource::setHostDoc(QVDocRef doc, const QVExploreKey& key, const QVQtPath& path, int code) {
+  if (doc) QVDocRetain(doc);
+  if (fHostDoc) QVDocRelease(fHostDoc);
+  fHostDoc = doc;
+  fHostKey = key;
+  fHostPath = path;
+  fHostCode = code;
 }
 
 void HMBatchSource::setFileList(const QList<QVPhotoLocation*>& files) {
@@ -22,5 +48,6 @@ void HMBatchSource::addFile(QVPhotoLocation* location) {
 
 int HMBatchSource::sourceType() const {
   if (fType != -1) return fType;
+  if (fDoc) return 2;
   return fFiles.isEmpty() ? -1 : 1;
 }

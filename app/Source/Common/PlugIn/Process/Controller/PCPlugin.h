@@ -106,7 +106,7 @@ class PCPlugin : public IQVPlugin, public IHMShareSource {
   int quickExportImpl(QVDocRef& out, bool exportDoc);
   // The active document's catalogue key and path (a path made from its display name when it has
   // none). 0 always.
-  int inputFilePath(QVExploreKey& key, QVQtPath& path);
+  int inputFilePath(QVExploreKey& key, QVQtPath& path) override;
   // ---- the module's photo-settings commands, forwarded to the controller ----
   void syncPhotoSettings() override;
   void syncAllPhotoSettings() override;
@@ -220,7 +220,7 @@ class PCPlugin : public IQVPlugin, public IHMShareSource {
   // The open photo for the share menu, as the edit module's exports take it.
   int createSharePhoto(HMExportPhoto*& outPhoto) override;
   int createCompositeImage(bool preview, QVImageRef* outImage, QVColorProfileRef* outProfile, _QVSize& outSize,
-                           QVProgressRef progress);
+                           QVProgressRef progress) override;
   // The active document's canvas at 100 % as its edit renders it (the crop's, a changed canvas's),
   // in whole pixels; 0 x 0 without a document.
   _QVSize canvasSize() const;
