@@ -1,7 +1,8 @@
 // The print window offscreen: one photo or several (filmstrip, Print One, the print button's
 // name), the page label and arrows, Print One's page, nothing ticked nothing printed, a cancelled
 // save question that writes nothing and keeps the window, the settle timer that hands the pages
-// on screen over once, and Print All writing the PDF.
+// on screen over once, Print All writing the PDF, and the filmstrip: its check boxes clicked,
+// one photo selected at a time, each cell's file name and picture.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewWidget>
@@ -22,21 +24,42 @@
 #include "CatalogueSuite.h"
 #include "QVColorProfile.h"
 #include "QVExploreService.h"
+#include "QVPreviewSvc.h"
 #include "QVPrintController.h"
 #include "QVPrintDialog.h"
+#include "BrowserItem.h"
 #include "QVPrintFilmstrip.h"
+#include "QVPrintFilmstripController.h"
+#include "QVPrintFilmstripLeader.h"
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
 #include "QVPrintViewItem.h"
 #include "QVProduct.h"
+#include "ZarvoGraphicsView.h"
 #include "ZarvoMessageBox.h"
 
 namespace {
 
 class PrintWindow : public apptest::CatalogueSuite {
  protected:
+  // The filmstrip's pictures come from the preview service.
+  static void SetUpTestSuite() {
+    apptest::CatalogueSuite::SetUpTestSuite();
+    sPreviews = QVPreviewSvc::initialize("Zelk Lumora", "sRGB") == 0;
+    if (!sPreviews) return;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    QVPreviewSvc::sharedInstance()->setFSMConfig(config);
+  }
+  static void TearDownTestSuite() {
+    QVPreviewSvc::shutdown();
+    apptest::CatalogueSuite::TearDownTestSuite();
+  }
+  static inline bool sPreviews = false;
+
   void SetUp() override {
     ASSERT_TRUE(sStarted);
+    ASSERT_TRUE(sPreviews);
     fOut = std::make_unique<QTemporaryDir>();
   }
   void TearDown() override {
@@ -72,6 +95,27 @@ class PrintWindow : public apptest::CatalogueSuite {
   }
 
   static QPushButton* Button(QWidget* window, const char* name) { return window->findChild<QPushButton*>(name); }
+
+  // A click of the mouse in the filmstrip's view, as the window system sends it.
+  static void Click(QVPrintFilmstrip* strip, const QPoint& at) {
+    QWidget* viewport = strip->view()->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &event);
+    }
+  }
+  // Waits until every cell of the strip is laid out.
+  static bool CellsLaidOut(QVPrintFilmstrip* strip, int count) {
+    return QTest::qWaitFor(
+        [&] {
+          if (int(strip->keys().size()) != count) return false;
+          for (const QVExploreKey& key : strip->keys())
+            if (!strip->controller()->itemForKey(key)) return false;
+          return true;
+        },
+        30000);
+  }
 
   std::unique_ptr<QTemporaryDir> fOut;
 };
@@ -144,16 +188,18 @@ TEST_F(PrintWindow, NothingTickedNothingPrinted) {
   QVPrintDialog window(controller.get(), {}, nullptr);
   window.show();
   QVPrintFilmstrip* strip = window.filmstrip();
-  ASSERT_EQ(strip->count(), 2);
-  strip->item(0)->setCheckState(Qt::Unchecked);
+  ASSERT_TRUE(CellsLaidOut(strip, 2));
+  Click(strip, strip->checkRect(keys[0]).center());
   EXPECT_FALSE(controller->isEnabled(keys[0]));
+  EXPECT_FALSE(strip->controller()->itemForKey(keys[0])->metadata().checked);
   EXPECT_TRUE(Button(&window, "printAllButton")->isEnabled());
   // The selected photo left the print: Print One has no page to print.
   EXPECT_FALSE(Button(&window, "printOneButton")->isEnabled());
-  strip->item(1)->setCheckState(Qt::Unchecked);
+  Click(strip, strip->checkRect(keys[1]).center());
   EXPECT_FALSE(Button(&window, "printAllButton")->isEnabled());
-  strip->item(0)->setCheckState(Qt::Checked);
+  Click(strip, strip->checkRect(keys[0]).center());
   EXPECT_TRUE(controller->isEnabled(keys[0]));
+  EXPECT_TRUE(strip->controller()->itemForKey(keys[0])->metadata().checked);
   EXPECT_TRUE(Button(&window, "printOneButton")->isEnabled());
 }
 
@@ -280,6 +326,49 @@ TEST_F(PrintWindow, SoftProofingFollowsThePrinterProfile) {
   }
   // Gone with the window.
   EXPECT_FALSE(controller->softProofEnabled());
+}
+
+TEST_F(PrintWindow, TheFilmstripSelectsOnePhotoAndShowsEach) {
+  const QList<QVExploreKey> keys = Photos(3, "strip");
+  auto controller = Controller(keys, keys[1], SingleArea(4, 5, false));
+  QVPrintDialog window(controller.get(), {}, nullptr);
+  window.show();
+  QVPrintFilmstrip* strip = window.filmstrip();
+  ASSERT_TRUE(CellsLaidOut(strip, 3));
+  EXPECT_EQ(strip->keys(), keys);
+  EXPECT_EQ(strip->controller()->selectionKeys(), QList<QVExploreKey>{keys[1]});
+  // Exactly one photo stays selected.
+  const struct {
+    int delta;
+    bool allowed;
+  } changes[] = {{0, true}, {1, false}, {-1, false}};
+  for (const auto& c : changes) EXPECT_EQ(strip->controller()->allowsSelectionChange(c.delta), c.allowed) << c.delta;
+  // A cell clicked is the print's selected photo (Print One's page follows it).
+  Click(strip, strip->cellRect(keys[2]).center());
+  EXPECT_EQ(strip->controller()->selectionKeys(), QList<QVExploreKey>{keys[2]});
+  EXPECT_EQ(controller->viewItems().mostSelectedKey(), keys[2]);
+  EXPECT_EQ(window.printOnePage(), 1);
+  // Each cell: its file name under it, and its picture once the preview service made it.
+  QVPrintFilmstripLeader* leader = window.filmstripLeader();
+  for (int i = 0; i < 3; ++i) {
+    BrowserItem* cell = strip->controller()->itemForKey(keys[i]);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->labelText(kZarvoLabelPlaceBottom).toStdString(), QString("strip%1.jpg").arg(i).toStdString());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          bool available = true;
+          int serial = 0;
+          return !leader->image(keys[i], QSize(160, 120), nullptr, false, available, serial).isNull();
+        },
+        60000))
+        << i;
+  }
+  // Asked again while its job is queued, a photo is not queued twice.
+  ASSERT_EQ(leader->queuePreview(keys[0], QVPrintFilmstripLeader::previewSize()), 0);
+  const int queued = leader->queuedJobCount();
+  ASSERT_EQ(leader->queuePreview(keys[0], QVPrintFilmstripLeader::previewSize()), 0);
+  EXPECT_LE(leader->queuedJobCount(), queued);
+  EXPECT_LE(queued, 1);
 }
 
 }  // namespace

@@ -26,16 +26,20 @@
 #include <algorithm>
 #include <mutex>
 
+#include "CBaseCore.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
+#include "QVExploreResultView.h"
 #include "QVLog.h"
 #include "QVPrintController.h"
 #include "QVPrintFilmstrip.h"
+#include "QVPrintFilmstripLeader.h"
 #include "QVPrintPanePrintArea.h"
 #include "QVPrintPanePrinter.h"
 #include "QVPrintPaneSharpening.h"
 #include "QVPrintPaneWatermark.h"
 #include "QVPrintViewItem.h"
+#include "ZarvoGraphicsView.h"
 #include "ZarvoMessageBox.h"
 #include "ZarvoModalBackground.h"
 #include "ZarvoPane.h"
@@ -247,11 +251,36 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   auto* bottomColumn = new QVBoxLayout(fBottom);
   bottomColumn->setSpacing(0);
   bottomColumn->setContentsMargins(0, 0, 0, 0);
-  fFilmstrip = new QVPrintFilmstrip(controller, fBottom);
-  bottomColumn->addWidget(fFilmstrip);
+  fFilmstripCallbacks.isItemEnabled = [this](const QVExploreKey& key) { return fController->isEnabled(key); };
+  fFilmstripCallbacks.setItemsEnabled = [this](const QList<QVExploreKey>& keys, bool enabled) {
+    for (const QVExploreKey& key : keys) {
+      fController->setEnabled(key, enabled);
+      fFilmstrip->updateCheck(key);
+    }
+    fFilmstrip->traceCells();
+    onChecksChanged();
+  };
+  auto* stripView = new ZarvoGraphicsView(fBottom);
+  stripView->setObjectName(QStringLiteral("filmstripView"));
+  // One row of cells with the file names under them, and the scroll bar.
+  stripView->setFixedHeight(184);
+  bottomColumn->addWidget(stripView);
   column->addWidget(fBottom);
-  fFilmstrip->fill();
+  fFilmstrip = new QVPrintFilmstrip(fFilmstripCallbacks, stripView, this);
   const bool several = controller->printItemCount() >= 2;
+  if (several) {
+    fFilmstripLeader = new QVPrintFilmstripLeader(fFilmstripCallbacks);
+    // The photo chosen in the strip is the one the window shows the settings of and Print One prints.
+    fFilmstripLeader->selectionCallback = [this](const QVExploreKey& key) {
+      if (!key.isValid() || key == fController->viewItems().mostSelectedKey()) return;
+      fController->setMostSelected(key);
+      updateButtons();
+    };
+    fFilmstrip->setLeader(fFilmstripLeader);
+    QVRef<QVExploreResultView> photos(fController->viewItems().createResultView());
+    fFilmstripLeader->setDatasetView(photos.get());
+    fFilmstrip->select(fController->viewItems().mostSelectedKey());
+  }
   fBottom->setVisible(several);
   fPrintOne->setVisible(several);
   fPrintAll->setText(several ? tr("Print All") : tr("Print"));
@@ -271,7 +300,6 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
     fPreview->updatePreview();
     scheduleTrace();
   });
-  connect(fFilmstrip, &QVPrintFilmstrip::checksChanged, this, &QVPrintDialog::onChecksChanged);
   connect(controller, &QVPrintController::previewsChanged, this, [this] {
     if (!fPrintingNow) fPreview->updatePreview();
   });
@@ -287,6 +315,11 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
 
 QVPrintDialog::~QVPrintDialog() {
   HMSettings::sharedInstance()->saveGeometry(this);
+  // The strip lets its leader go before the window's callbacks do; jobs still queued are cancelled.
+  if (fFilmstripLeader) fFilmstripLeader->clearCache();
+  delete fFilmstrip;
+  fFilmstrip = nullptr;
+  if (fFilmstripLeader) fFilmstripLeader->Release();
   // Proofing belongs to the window: it is off once the window is gone.
   fController->setSoftProofEnabled(false);
   delete fBackdrop.data();
@@ -336,7 +369,7 @@ int QVPrintDialog::printOnePage() const {
 }
 
 void QVPrintDialog::accept() {
-  if (fPrintingNow || fFilmstrip->checkedCount() == 0) return;
+  if (fPrintingNow || printedPhotoCount() == 0) return;
   const bool one = sender() == fPrintOne;
   if (fPrinterPane->printsToFile()) {
     // A cancelled question keeps the window open and writes nothing.
@@ -380,6 +413,13 @@ void QVPrintDialog::onPreviewChanged() {
   startVisiblePagesTimer();
 }
 
+int QVPrintDialog::printedPhotoCount() const {
+  std::lock_guard<std::recursive_mutex> hold(fController->lock());
+  QList<QVPrintViewItem*> items;
+  fController->viewItems().itemsForPrint(items);
+  return int(items.size());
+}
+
 void QVPrintDialog::onChecksChanged() {
   updateButtons();
   fPreview->updatePreview();
@@ -416,7 +456,7 @@ void QVPrintDialog::updateSoftProofButton() {
 
 void QVPrintDialog::updateButtons() {
   // Nothing to print, no print.
-  const bool any = fFilmstrip->checkedCount() > 0;
+  const bool any = printedPhotoCount() > 0;
   fPrintOne->setEnabled(any && fController->mostSelectedViewItem() && fController->mostSelectedViewItem()->inUse);
   fPrintAll->setEnabled(any);
   scheduleTrace();

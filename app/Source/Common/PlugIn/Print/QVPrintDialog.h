@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "IQVPrintFilmstripControllerCallbacks.h"
 #include "QVPrinterInfoMgr.h"
 
 class QLabel;
@@ -22,6 +23,7 @@ class QPushButton;
 class QToolButton;
 class QVPrintController;
 class QVPrintFilmstrip;
+class QVPrintFilmstripLeader;
 class QVPrintPanePrintArea;
 class QVPrintPanePrinter;
 class QVPrintPaneSharpening;
@@ -47,6 +49,9 @@ class QVPrintDialog : public QDialog {
   QVPrintPanePrinter* printerPane() const { return fPrinterPane; }
   QVPrintPanePrintArea* printAreaPane() const { return fAreaPane; }
   QVPrintFilmstrip* filmstrip() const { return fFilmstrip; }
+  QVPrintFilmstripLeader* filmstripLeader() const { return fFilmstripLeader; }
+  // The photos the print takes now (those ticked in the filmstrip).
+  int printedPhotoCount() const;
   QVPrintPaneWatermark* watermarkPane() const { return fWatermarkPane; }
   // The page Print One prints (from 1), 0 for every page.
   int printOnePage() const;
@@ -84,7 +89,10 @@ class QVPrintDialog : public QDialog {
   QVPrintPanePrintArea* fAreaPane = nullptr;
   QVPrintPaneWatermark* fWatermarkPane = nullptr;
   QVPrintPaneSharpening* fSharpeningPane = nullptr;
+  // What the filmstrip asks of the window; it outlives the strip.
+  IQVPrintFilmstripControllerCallbacks fFilmstripCallbacks;
   QVPrintFilmstrip* fFilmstrip = nullptr;
+  QVPrintFilmstripLeader* fFilmstripLeader = nullptr;  // one reference
   QWidget* fBottom = nullptr;
   QLabel* fPagesLabel = nullptr;
   QToolButton* fPageLeft = nullptr;
