@@ -7,6 +7,7 @@
 
 #include "BRUtils.h"
 #include "HMConstants.h"
+#include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMigrateUserData.h"
 #include "HMSettings.h"
@@ -152,6 +153,8 @@ int HMReadPreviousSettings::migrateUserData() {
   if (!old || !settings) return 1016;
   settings->setScrollingControlsOption(HMScrollingControlsOption(old->fScrollingControls));
   settings->setPreviewBackgroundColor(old->fPreviewBackground);
+  // The preview is already made by now: it takes the colour at once.
+  HMEmitter::getSharedInstance()->emitPreviewBackgroundColorChanged(old->fPreviewBackground);
   settings->setAccentColor(old->accentColor());
   settings->initializeThemeColors();
   settings->setCheckForUpdatesOnLaunch(old->checkForUpdatesOnLaunch());

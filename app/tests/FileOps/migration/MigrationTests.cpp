@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <sys/stat.h>
 
 #include "BRUtils.h"
 #include "HMCacheVolumes.h"
+#include "HMEmitter.h"
 #include "HMHostConfig.h"
 #include "HMMigrateUserData.h"
 #include "HMReadPreviousSettings.h"
@@ -150,13 +152,18 @@ TEST_F(Migration, ThePreviousPreferencesAreCarriedIntoTheSettings) {
                             {"SourcesToHide", QStringList{"Dropbox", "Network"}},
                             {"BrowseDiskCacheSize", 1234},
                             {"ShowFirstRun/ShowFirstRunEdit", false},
-                            {"Language", "German"}},
+                            {"Language", "German"},
+                            {"PreviewBackgroundColor", "#204060"}},
                            {{"BrowseDefaultPhotoLocation", picked}, {"MemoryCachePath", memory}});
   HMSettings* settings = HMSettings::sharedInstance();
   settings->setWriteNonDestructiveSidecars(true);
   settings->setProcessIn16Bit(false);
+  QSignalSpy background(HMEmitter::getSharedInstance(), &HMEmitter::previewBackgroundColorChanged);
   HMMigrateUserData migration(nullptr);
   ASSERT_EQ(migration.migrateData(), 0) << boxes.join("\n").toStdString();
+  ASSERT_EQ(background.count(), 1) << "the preview, made before the migration, is told";
+  EXPECT_EQ(background.first().first().value<QColor>().name(), QString("#204060"));
+  EXPECT_EQ(settings->previewBackgroundColor().name(), QString("#204060")) << "a colour kept as text reads as one";
   EXPECT_TRUE(migration.report().contains("Preference Settings carried")) << migration.report().join(", ").toStdString();
   EXPECT_EQ(int(settings->scrollingControlsOption()), 2);
   EXPECT_FALSE(settings->writeNonDestructiveSidecars());
