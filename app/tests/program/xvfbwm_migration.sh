@@ -5,8 +5,11 @@
 # version leaves them: its data folder "<name> 2022" beside this version's, and its own store; this
 # version has no catalogue and a bit depth of 16. The start traces each component ("migrate: …"),
 # the grid shows the carried ratings, the settings hold the previous bit depth and the finished
-# flag, the previous version's files are unchanged, and the next start carries nothing again.
-# Screenshot: <build>/screenshots/migration/1_carried.png.
+# flag, the previous version's files are unchanged, and the next start carries nothing again. Then
+# a component that cannot be carried (a folder lies where its copy is written): "Data Migration
+# Failed" names it, the start goes no further (its own box says so, and it ends with a failing
+# status), the flag stays unset. Screenshots:
+# <build>/screenshots/migration/1_carried.png, 2_failed.png.
 . "$(dirname "$0")/lib.sh"
 browse_fresh
 SHOTS=$SCREENSHOTS/migration
@@ -63,4 +66,31 @@ start
 wait_trace "browse: first screen complete" ${BROWSE_FOLDER_WAIT:-120}
 grep -q "migrate: " "$T/trace" && fail "the second start migrated again: $(grep 'migrate: ' "$T/trace")"
 stop TERM
+
+# A corrupt-files log of the previous version that cannot be copied in.
+printf '%s\r\n' "$P0/p3.jpg" >"$old/CorruptFiles.log" || fail "cannot write the old log"
+rm -f "$data/CorruptFiles.log"
+mkdir -p "$data/.CorruptFiles.log.migrating" || fail "cannot block the copy"
+"$QS" set DataMigrationFromPreviousVersionFinished 0 --as int >/dev/null || fail "qvsettings set flag"
+start_only
+box=$(wait_window 120 --onlyvisible --pid "$P" --name 'Data Migration Failed') || fail "no Data Migration Failed box"
+grep -q "migrate: Corrupt Files Log Migration 1003" "$T/trace" || fail "no trace of the failed component"
+sleep 0.5
+shot 2_failed >/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+# The start then ends, saying so in a box of its own.
+wait_more 0 "cannot start: appDidFinishLaunching failed with code 1003" 30
+# Its box: a second visible window of the program, beside the main window.
+deadline=$(($(now_ms) + 30000))
+until [ "$(xdotool search --onlyvisible --pid "$P" --name . 2>/dev/null | wc -l)" -ge 2 ]; do
+  [ "$(now_ms)" -lt "$deadline" ] || fail "no box of the ended start"
+  sleep 0.1
+done
+xdotool key Return
+wait_exit 60
+[ "$STATUS" != 0 ] || fail "the failed start ended with status 0"
+[ ! -e "$data/CorruptFiles.log" ] || fail "a part of the failed copy was left"
+"$QS" get DataMigrationFromPreviousVersionFinished | grep -q '0' ||
+  fail "the failed migration is marked finished: '$("$QS" get DataMigrationFromPreviousVersionFinished)'"
 exit 0
