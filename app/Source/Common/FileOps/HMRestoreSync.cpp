@@ -67,7 +67,7 @@ QJsonObject SyncObject(const QByteArray& bytes) {
   return document.isObject() ? document.object() : QJsonObject();
 }
 
-QString SyncDataFolder() {
+QString RestoreSyncDataFolder() {
   return QDir::cleanPath(QVQtPathUtils::getUserAppDataPathForProduct(HMHostConfig::sharedInstance()->mProduct).path());
 }
 
@@ -156,7 +156,7 @@ int HMRestore::updateSyncObjects(QVExploreService* service, __QVProgress* progre
     removed.swap(gSyncRemoved);
   }
   QVDevivIzuvaraJobs jobs;
-  int rc = QVDevivIzuvaraJobs::open(SyncDataFolder(), jobs);
+  int rc = QVDevivIzuvaraJobs::open(RestoreSyncDataFolder(), jobs);
   if (rc != 0) {
     if (rc != 1007) QVLogEvent(rc, __FILE__, __LINE__);
     // Still pending: a later call queues them.
