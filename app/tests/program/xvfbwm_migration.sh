@@ -1,10 +1,10 @@
 #!/bin/sh
 # Under an X server with a window manager, from a fresh home, the program run as an unprivileged
 # user: the first start carries the previous version's data over. A catalogued folder of three
-# photos rated 3, 5 and 0 and a preferences store (host bit depth 8) are laid out as the previous
-# version leaves them: its data folder "<name> 2022" beside this version's, and its own store; this
-# version has no catalogue and a bit depth of 16. The start traces each component ("migrate: …"),
-# the grid shows the carried ratings, the settings hold the previous bit depth and the finished
+# photos rated 3, 5 and 0 and a preferences store (host bit depth 8, an orange accent) are laid out
+# as the previous version leaves them: its data folder "<name> 2022" beside this version's, and its
+# own store; this version has no catalogue, a bit depth of 16 and a blue accent. The start traces each component ("migrate: …"),
+# the grid shows the carried ratings in the orange accent, the settings hold the previous ones and the finished
 # flag, the previous version's files are unchanged, and the next start carries nothing again. Then
 # a component that cannot be carried (a folder lies where its copy is written): "Data Migration
 # Failed" names it, the start goes no further (its own box says so, and it ends with a failing
@@ -20,7 +20,8 @@ coloured_photos "$P0" 3 160x120
 "$QC" add "$P0" >/dev/null || fail "qvcatalog add"
 "$QC" set --rating 3 "$P0/p1.jpg" >/dev/null || fail "qvcatalog set p1"
 "$QC" set --rating 5 "$P0/p2.jpg" >/dev/null || fail "qvcatalog set p2"
-"$QS" set BrowseSortType 4 --as int LightroomBitDepth 8 --as int >/dev/null || fail "qvsettings set"
+"$QS" set BrowseSortType 4 --as int LightroomBitDepth 8 --as int AccentColor '#e08a00' --as string >/dev/null ||
+  fail "qvsettings set"
 
 # What the previous version left: this version's catalogue and store, taken under its names.
 store=$("$QS" paths --store)
@@ -34,7 +35,7 @@ case "$data" in *" 2023") ;; *) fail "the data folder '$data' is not this versio
 old="${data% 2023} 2022"
 mkdir -p "$old" && mv "$catalogue" "$old/" || fail "cannot move the catalogue aside"
 [ ! -e "$data/ExploreService" ] || fail "this version still has a catalogue"
-"$QS" set LightroomBitDepth 16 --as int >/dev/null || fail "qvsettings set 16"
+"$QS" set LightroomBitDepth 16 --as int AccentColor '#2a82da' --as string >/dev/null || fail "qvsettings set 16"
 before=$(cd "$old" && find . -type f -exec md5sum {} + | sort)
 program_unprivileged
 
@@ -56,6 +57,7 @@ rating() { "$QC" get "$P0/$1" | sed -n 's/.*"rating":\([0-9]*\).*/\1/p'; }
 [ "$(stat -c %a "$data/ExploreService/Core/catalog.sqlite")" = 600 ] ||
   fail "the carried catalogue has mode $(stat -c %a "$data/ExploreService/Core/catalog.sqlite")"
 "$QS" get LightroomBitDepth | grep -q '8' || fail "the bit depth is '$("$QS" get LightroomBitDepth)'"
+"$QS" get AccentColor | grep -qi 'e08a00' || fail "the accent colour is '$("$QS" get AccentColor)'"
 "$QS" get DataMigrationFromPreviousVersionFinished | grep -q '1' ||
   fail "the migration is not marked finished: '$("$QS" get DataMigrationFromPreviousVersionFinished)'"
 after=$(cd "$old" && find . -type f -exec md5sum {} + | sort)
