@@ -1,6 +1,7 @@
 // The print window's previews: pages painted for the screen match the pages printed into a PDF
 // once their photos have loaded, only the pages on screen load, each photo's picture comes from
-// the cheapest source that serves it, and redraw requests are coalesced.
+// the cheapest source that serves it, and redraw requests are coalesced; a photo as shot shows
+// its embedded preview first (one job per photo; a raw photo's render waits for it).
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -20,6 +21,7 @@
 #include "CatalogueSuite.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 
@@ -303,6 +305,70 @@ TEST_F(PrintPreviews, ABurstOfRequestsGivesOneRedrawAfterItEnds) {
   controller->queueCommand(QVPrintController::ItemChanged, QVExploreKey(1, 987654));
   controller->dispatchCommands();
   EXPECT_FALSE(controller->updatePending());
+}
+
+// The preview service with workers of its own: the embedded previews it renders.
+class PrintEmbeddedPreviews : public PrintPreviews {
+ protected:
+  static void SetUpTestSuite() {
+    PrintPreviews::SetUpTestSuite();
+    if (!sPreviews) return;
+    QVPreviewSvcClientConfig config;
+    config.fThreads.insert(3, 2);
+    QVPreviewSvc::sharedInstance()->setFSMConfig(config);
+  }
+  void TearDown() override {
+    while (QVPreviewSvc::sharedInstance()->isPaused()) QVPreviewSvc::sharedInstance()->resume();
+  }
+};
+
+TEST_F(PrintEmbeddedPreviews, APhotoAsShotShowsItsEmbeddedPreviewFirst) {
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  ASSERT_GT(service->workerCount(), 0);
+  const QString raw = QDir(sDir->path()).filePath("asshot.dng");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_TESTDATA_DIR "/exiftool-images/DNG.dng"), raw));
+  QVExploreKey rawKey;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(raw), &rawKey), 0);
+  const QVExploreKey jpeg = Photo("asshot.jpg", kColours[4], {800, 600});
+  auto controller = Controller(ContactArea(2));
+  ASSERT_EQ(controller->loadKeys({jpeg, rawKey}, jpeg), 0);
+  controller->setVisiblePages({0});
+  // Held back, the jobs stay queued: one each, however often the page is painted.
+  service->pause();
+  const struct {
+    QVExploreKey key;
+    bool renderAtOnce;  // the print-sized render is asked for beside the job
+  } cases[] = {{jpeg, true}, {rawKey, false}};
+  for (const auto& c : cases) {
+    QVPrintViewItem* item = controller->viewItems().find(c.key);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(controller->loadItem(item), 0);
+    EXPECT_EQ(item->loadToken != 0, c.renderAtOnce) << item->path.filename().toStdString();
+  }
+  EXPECT_EQ(controller->embeddedJpegJobCount(), 2);
+  const int queued = service->queuedJobCount();
+  for (const auto& c : cases) {
+    QVPrintViewItem* item = controller->viewItems().find(c.key);
+    if (item->loadToken == 0) ASSERT_EQ(controller->loadItem(item), 0);
+  }
+  EXPECT_EQ(controller->embeddedJpegJobCount(), 2);
+  EXPECT_EQ(service->queuedJobCount(), queued);
+  // Let go: the jobs answer, and the raw photo's render is asked for after its answer.
+  service->resume();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controller->embeddedJpegJobCount() == 0; }, 120000));
+  QVPrintViewItem* rawItem = controller->viewItems().find(rawKey);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::lock_guard<std::recursive_mutex> hold(controller->lock());
+        return rawItem->loadToken != 0 || (rawItem->printPixels() && !rawItem->displayProfileBurned) ||
+               !rawItem->available;
+      },
+      120000));
+  // The JPEG ends with its render (pixels in the working space), whichever came first.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewRendersOutstanding() == 0; }, 120000));
+  const QVPrintViewItem* jpegItem = controller->viewItems().find(jpeg);
+  ASSERT_NE(jpegItem->printPixels(), nullptr);
+  EXPECT_FALSE(jpegItem->displayProfileBurned);
 }
 
 }  // namespace

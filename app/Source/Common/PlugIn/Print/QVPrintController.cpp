@@ -21,6 +21,7 @@
 #include "HMUtils.h"
 #include "QVLog.h"
 #include "QVPlatformPrintSettings.h"
+#include "QVPreviewSvc.h"
 #include "QVPrinterInfoMgr.h"
 #include "QVPrintViewItem.h"
 #include "QVQtPathUtils.h"
@@ -53,6 +54,15 @@ QVPrintController::QVPrintController(IBRController* browse, QObject* parent)
 
 QVPrintController::~QVPrintController() {
   fStopping = true;
+  {
+    // No preview-service answer reaches the controller from now on; its jobs are not wanted.
+    std::lock_guard<std::mutex> gone(fCompletionGuard->lock);
+    fCompletionGuard->alive = false;
+  }
+  if (QVPreviewSvc* service = QVPreviewSvc::sharedInstance()) {
+    std::lock_guard<std::mutex> hold(fEmbeddedJpegJobsLock);
+    for (const auto& [key, job] : fEmbeddedJpegJobs) service->cancelJob(job);
+  }
   fWorkers->clear();
   fWorkers->waitForDone();
   fRendersOutstanding = 0;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -196,6 +197,15 @@ class QVPrintController : public QObject {
   int loadThumbnailItem(QVPrintViewItem* item);
   // Queues the print-sized render of the item (a new token in item->loadToken).
   int loadPrintPixels(QVPrintViewItem* item);
+  // A first picture of a photo without edits: the preview service's job for its embedded
+  // preview at half its size, which the cell shows until the render comes (a raw photo's render
+  // is asked for once it came, or failed). One job per photo: a photo whose job the controller
+  // has queued asks nothing more; another client's job of the photo is cancelled first. 0, or
+  // 1005 without an item; 1026 for a photo the service keeps no entry of; the service's code.
+  // Nothing is queued without a service that renders (queued says whether a job went).
+  int loadEmbeddedJpegItem(QVPrintViewItem* item, bool* queued = nullptr);
+  // The embedded-preview jobs not yet answered (tests).
+  int embeddedJpegJobCount() const;
   // Forgets the item's outstanding render: its result is dropped when it comes.
   int cancelItemLoad(QVPrintViewItem* item);
   // Pages are counted from 0. Items off those pages give up their render and their pixels.
@@ -315,6 +325,16 @@ class QVPrintController : public QObject {
   std::atomic<int32_t> fTokenCounter{0};
   std::atomic<int> fRendersOutstanding{0};
   std::atomic<bool> fStopping{false};
+  void embeddedJpegLoaded(const QVExploreKey& key, int32_t result, const QImage& picture);
+  // The embedded-preview jobs by photo, until each has answered.
+  mutable std::mutex fEmbeddedJpegJobsLock;
+  std::map<QVExploreKey, int64_t> fEmbeddedJpegJobs;
+  // The jobs' answers reach the controller only while it lives (the flag under its mutex).
+  struct CompletionGuard {
+    std::mutex lock;
+    bool alive = true;
+  };
+  std::shared_ptr<CompletionGuard> fCompletionGuard = std::make_shared<CompletionGuard>();
   std::unique_ptr<QThreadPool> fWorkers;
   QSet<int> fVisiblePages;
 };

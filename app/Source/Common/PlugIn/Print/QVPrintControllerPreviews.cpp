@@ -13,7 +13,11 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVNDService.h"
+#include "CBaseCore.h"
 #include "QVPreviewSvc.h"
+#include "QVPreviewSvcEntry.h"
+#include "QVPreviewSvcInfo.h"
+#include "QVPreviewSvcParams.h"
 #include "QVPrintController.h"
 #include "QVPrintViewItem.h"
 #include "ZarvoImageUnavailable.h"
@@ -107,8 +111,113 @@ int QVPrintController::loadItem(QVPrintViewItem* item) {
   if (!fSoftProof) {
     if (int err = loadThumbnailItem(item)) return err;
     if (item->proxyQuality > 1) return 0;
+    // A photo as shot shows its embedded preview first; a raw photo's render follows it.
+    if (!PreviewPhotoHasSettings(item->globalID)) {
+      bool queued = false;
+      if (int err = loadEmbeddedJpegItem(item, &queued); err != 0 && err != 1007) QV_LOG_EVENT(err);
+      if (queued && item->path.isRawPhoto()) return 0;
+    }
   }
   return loadPrintPixels(item);
+}
+
+int QVPrintController::embeddedJpegJobCount() const {
+  std::lock_guard<std::mutex> hold(fEmbeddedJpegJobsLock);
+  return int(fEmbeddedJpegJobs.size());
+}
+
+int QVPrintController::loadEmbeddedJpegItem(QVPrintViewItem* item, bool* queued) {
+  if (queued) *queued = false;
+  if (!item || !item->key.isValid()) {
+    QV_LOG_EVENT(1005);
+    return 1005;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  if (fStopping.load()) return 1007;
+  QVPreviewSvc* service = QVPreviewSvc::sharedInstance();
+  // A service without workers renders nothing: the controller's own render serves alone.
+  if (!service || service->workerCount() <= 0) return 0;
+  QVRef<QVPreviewSvcEntry> entry(service->makeCacheCopy(item->path, item->key));
+  if (!entry) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  if (entry->hasThumbnailHQ()) return 0;
+  {
+    std::lock_guard<std::mutex> jobs(fEmbeddedJpegJobsLock);
+    if (fEmbeddedJpegJobs.count(item->key)) {
+      if (queued) *queued = true;  // the controller's own job is there
+      return 0;
+    }
+  }
+  // Another client's render of the photo gives way to the quick one.
+  if (entry->state() == 3)
+    if (int err = service->cancelJobByKey(item->key, false, true)) {
+      QV_LOG_EVENT(err);
+      return err;
+    }
+  QVRef<QVPreviewSvcParams> params(new QVPreviewSvcParams(item->path));
+  params->fKey = item->key;
+  params->fGuid = item->globalID;
+  // Half the photo's size is plenty for a first look and what an embedded preview holds.
+  params->fSize = QSize(std::max(1, int(item->docWidth / 2)), std::max(1, int(item->docHeight / 2)));
+  params->fKinds = QVPreviewSvcParams::kKindMedium;
+  params->setPriority(110);
+  params->fRenderThreads = 1;
+  params->fClientName = QStringLiteral("PRINT");
+  params->fJobLabel = params->fClientName;
+  params->fDisplayProfile = fDisplayProfileName;
+  const QVExploreKey key = item->key;
+  std::shared_ptr<CompletionGuard> guard = fCompletionGuard;
+  params->fCompletion = [this, guard, key](const QVPreviewSvcInfo& info) {
+    if (info.state != 3 && info.state != 4) return;
+    std::lock_guard<std::mutex> alive(guard->lock);
+    if (guard->alive) embeddedJpegLoaded(key, info.state == 3 ? info.result : (info.result ? info.result : 1002),
+                                         info.picture);
+  };
+  if (int err = service->queueJob(params.get())) {
+    QV_LOG_EVENT(err);
+    return err;
+  }
+  QVLogUTF8("QVPrintController::loadEmbeddedJpeg(%s) job: %lld", qPrintable(item->path.path()),
+            static_cast<long long>(params->fJobNumber));
+  if (params->fJobNumber != 0) {
+    std::lock_guard<std::mutex> jobs(fEmbeddedJpegJobsLock);
+    fEmbeddedJpegJobs[key] = params->fJobNumber;
+  }
+  if (queued) *queued = params->fJobNumber != 0;
+  return 0;
+}
+
+void QVPrintController::embeddedJpegLoaded(const QVExploreKey& key, int32_t result, const QImage& picture) {
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  {
+    // Answered: a later look at the photo (its page back on screen) may ask again.
+    std::lock_guard<std::mutex> jobs(fEmbeddedJpegJobsLock);
+    fEmbeddedJpegJobs.erase(key);
+  }
+  if (fStopping.load()) return;
+  QVPrintViewItem* item = fViewItems.find(key);
+  if (!item || !item->inView) return;
+  // The picture stands in while nothing better came: a render (its pixels in the working space,
+  // not made for the screen) or a proxy that serves wins.
+  const bool rendered = item->printPixels() && !item->displayProfileBurned;
+  const bool better = rendered || (item->printPixels() && item->proxyQuality > 1);
+  if (result == 0 && !picture.isNull() && !better) {
+    if (QVImageRef pixels = HMImageDataProvider::createImageFromPicture(picture)) {
+      item->setPrintPixels(pixels);
+      QVImageRelease(pixels);
+      item->sourceKind = 1;
+      item->displayProfileBurned = true;
+      item->proxyQuality = picture.width() <= kSmallProxyWidth && picture.height() <= kSmallProxyHeight
+                               ? 1
+                               : (item->path.isRawPhoto() ? 2 : 4);
+      queueCommand(ItemChanged, key);
+    }
+  }
+  // A raw photo's render waited for this answer; it is asked for whatever the answer was.
+  if (item->path.isRawPhoto() && item->loadToken == 0 && !rendered)
+    if (int err = loadPrintPixels(item); err != 0 && err != 1007) QV_LOG_EVENT(err);
 }
 
 int QVPrintController::loadThumbnailItem(QVPrintViewItem* item) {
