@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "BRUtils.h"
@@ -79,7 +81,6 @@ int MigrateCopyFile(const QString& from, const QString& to) {
   ::unlink(hiddenName.constData());
   return ok ? 0 : kMigrateFailed;
 }
-
 
 // The file of a component copied with its write-ahead log (a database's last commits lie there):
 // the log first, the file after; neither left behind when one fails.
@@ -176,16 +177,18 @@ bool HMMigrateUserData::checkDiskCache(QString& outFrom, QString& outTo) const {
 }
 
 int HMMigrateUserData::moveDiskCache() {
+  // Previews are made again from the photos: a cache that cannot move is left where it is (the
+  // preferences name it) rather than hold the start back.
   const QString parent = QFileInfo(fDiskCacheTo).absolutePath();
   if (!QDir().mkpath(parent)) {
     QVLogUTF8("Migrating Browse cache failed with unable to create folder %s.\n", qUtf8Printable(parent));
-    return kMigrateFailed;
+    return 0;
   }
-  // A rename: the cache stays on its volume (the check made sure the new place is beside it).
+  // A rename: the cache stays on its volume.
   if (::rename(QFile::encodeName(fDiskCacheFrom).constData(), QFile::encodeName(fDiskCacheTo).constData()) != 0) {
-    QVLogUTF8("Migrating Browse cache failed with unable to move cache from %s to %s.\n", qUtf8Printable(fDiskCacheFrom),
-              qUtf8Printable(fDiskCacheTo));
-    return kMigrateFailed;
+    QVLogUTF8("Migrating Browse cache failed with unable to move cache from %s to %s: %s.\n",
+              qUtf8Printable(fDiskCacheFrom), qUtf8Printable(fDiskCacheTo), std::strerror(errno));
+    return 0;
   }
   // The previous version finds its folder where it left it, empty.
   if (!QFileInfo::exists(fDiskCacheFrom) && !QDir().mkpath(fDiskCacheFrom))
@@ -247,7 +250,8 @@ int HMMigrateUserData::migrateComponents() {
     if (!(fNeeded & c.id)) continue;
     const int rc = migrateComponent(c);
     fResults.insert(c.id, rc != 0                      ? QString::number(rc)
-                          : c.id == kDiskCache          ? QStringLiteral("moved")
+                          : c.id == kDiskCache          ? (fSettingsDiskCache.isEmpty() ? QStringLiteral("kept")
+                                                                                        : QStringLiteral("moved"))
                           : c.id == kPreferenceSettings ? QStringLiteral("carried")
                                                         : QStringLiteral("copied"));
     if (rc != 0) {

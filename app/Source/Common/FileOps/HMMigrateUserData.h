@@ -35,7 +35,8 @@ class HMMigrateUserData {
   // Migration", "Cloud Settings") copied where this version has none of its own (whole or not at
   // all, 0600; the previous version's files are left as they are), the preferences taken into
   // this version's settings, the browse disk cache moved into this version's folder (or, from a
-  // folder of the user's own, into "BMCacheFolder" beside it) when its volume can take it. The
+  // folder of the user's own, into "BMCacheFolder" beside it) when its volume can take it (one
+  // that cannot be moved stays where it is: previews are made again, the start goes on). The
   // flag is set once every component is done. A component that fails says so ("Data Migration
   // Failed", naming it), the later ones are not carried, the flag stays unset and its code is
   // returned: the next start tries again.

@@ -275,6 +275,36 @@ TEST_F(Migration, TheBrowseDiskCacheMovesWhereItsVolumeCanTakeIt) {
   }
 }
 
+TEST_F(Migration, ACacheThatCannotBeMovedStaysWhereItIsAndTheStartGoesOn) {
+  const QString old = fOld + "/" + BRUtils::getBrowseDiskCacheFolderName();
+  ASSERT_TRUE(WriteBytes(old + "/previews/p1.jpg", "preview"));
+  ASSERT_TRUE(WriteBytes(fOld + "/NDService/Settings.db", "old settings"));
+  QDir(HMSettings::DefaultBrowseCachePath().path()).removeRecursively();
+  HMSettings::sharedInstance()->setBrowseDiskCacheLocation(HMSettings::DefaultBrowseCachePath());
+  HMSettings::sharedInstance()->setDiskCacheSize(10);
+  HMPreviewCaches::setDefaultFreeBytesForTesting([](const QString&, uint64_t* out) {
+    *out = uint64_t(1) << 40;
+    return 0;
+  });
+  WritePreviousPreferences({}, {{"BrowseDiskCacheLocation", old}});
+  // The previous version's folder cannot be written: its cache cannot be renamed out of it.
+  ASSERT_TRUE(apptest::MakeReadOnlyFolder(fOld));
+  if (!apptest::ReadOnlyFolderRefuses(fOld)) {
+    apptest::MakeWritable(fOld);
+    GTEST_SKIP() << apptest::kWritesEverywhere;
+  }
+  HMMigrateUserData migration(nullptr);
+  const int rc = migration.migrateData();
+  apptest::MakeWritable(fOld);
+  ASSERT_EQ(rc, 0) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(migration.report().contains("Disk Cache kept")) << migration.report().join(", ").toStdString();
+  EXPECT_EQ(ReadBytes(old + "/previews/p1.jpg"), QByteArray("preview"));
+  EXPECT_EQ(HMSettings::sharedInstance()->browseDiskCacheLocation().path(), old);
+  EXPECT_EQ(ReadBytes(fOurs + "/NDService/Settings.db"), QByteArray("old settings")) << "the later components carried";
+  EXPECT_EQ(HMSettings::sharedInstance()->dataMigrationFromPreviousVersionFinished(), 1);
+}
+
 TEST_F(Migration, EveryComponentIsAStageOfTheProgressWindowAndTheWorkIsOffTheWindowsThread) {
   ASSERT_TRUE(WriteBytes(fOld + "/NDService/Settings.db", "old settings"));
   WritePreviousPreferences({{"LightroomBitDepth", 8}});
