@@ -1,7 +1,9 @@
 #!/bin/sh
 # The commands on the user's data as a whole, on a fresh home of generated photos:
 # - backup, then a rating and a photo's settings record changed, then restore: both are as they
-#   were at the backup (the archive is 0600, nothing unpacked is left beside the library);
+#   were at the backup (the archive is 0600, nothing unpacked is left beside the library); the
+#   backup was made on another computer (its sync settings name another client), so this computer
+#   gets a sync identity of its own and the take-over of the other one waits in the job list;
 # - archives that are no whole backup (text, cut in half, empty, absent, a zip whose catalogue is
 #   damaged) are refused, with and without --dry-run, and the library's files stay byte for byte;
 # - --dry-run of a good archive checks it and changes nothing; a restore while the program holds
@@ -42,6 +44,7 @@ library() { (cd "$data" && find . -type f ! -name '*.lock' | LC_ALL=C sort | xar
 leftovers() { find "$data" -maxdepth 1 -name '.restore-*' | head -n 1; }
 
 # Backup, change, restore: the change is undone.
+printf '{"clientName": "studio-mac", "clientGUID": "THERE-1", "imageSize": "2X"}\n' >"$data/ZelkSync.settings"
 out=$("$Q" backup "$d/b.qvbackup") || fail "backup: $out"
 echo "$out" | grep -q '"result":0' || fail "backup answered $out"
 [ "$(stat -c %a "$d/b.qvbackup")" = 600 ] || fail "the archive has mode $(stat -c %a "$d/b.qvbackup")"
@@ -51,6 +54,8 @@ unzip -l "$d/b.qvbackup" | grep -q ' NDService/Settings.db$' || fail "no setting
 sqlite3 "$settings" "UPDATE photo_settings SET data = CAST('exposure -2' AS BLOB) WHERE photo_guid = '$guid';" ||
   fail "sqlite3 update"
 [ "$(rating)" = 5 ] && [ "$(record)" = "exposure -2" ] || fail "the changes did not take: $(rating) $(record)"
+host=$(hostname)
+printf '{"clientName": "%s", "clientGUID": "HERE-1"}\n' "$host" >"$data/ZelkSync.settings"
 changed=$(library)
 
 # Archives that are no whole backup: refused, the library as it was.
@@ -90,6 +95,13 @@ echo "$out" | grep -q '"result":0' || fail "restore answered $out"
 [ "$(record)" = "exposure +1" ] || fail "the settings record after the restore is '$(record)'"
 [ -z "$(leftovers)" ] || fail "the restore left $(leftovers)"
 [ -z "$(find "$data" -name '*.save-*')" ] || fail "the restore left $(find "$data" -name '*.save-*')"
+sync=$(cat "$data/ZelkSync.settings")
+new=$(echo "$sync" | sed -n 's/.*"clientGUID": *"\([^"]*\)".*/\1/p')
+[ -n "$new" ] && [ "$new" != THERE-1 ] && [ "$new" != HERE-1 ] || fail "the restored sync settings keep the identity: $sync"
+echo "$sync" | grep -q "\"clientName\": *\"$host\"" || fail "the restored sync settings name another computer: $sync"
+echo "$sync" | grep -q '"imageSize": *"2X"' || fail "the restored sync settings lost the backup's fields: $sync"
+[ "$(cat "$data/DevivIzuvaraJobs.txt")" = "restore THERE-1 $new $host" ] ||
+  fail "the take-over is not queued: '$(cat "$data/DevivIzuvaraJobs.txt" 2>/dev/null)'"
 
 # Sidecars written by the program's writer, read back.
 out=$("$Q" sidecar --keyword Harbour "$photo") || fail "sidecar --keyword: $out"
