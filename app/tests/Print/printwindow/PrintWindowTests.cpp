@@ -363,12 +363,17 @@ TEST_F(PrintWindow, TheFilmstripSelectsOnePhotoAndShowsEach) {
         60000))
         << i;
   }
-  // Asked again while its job is queued, a photo is not queued twice.
+  // Asked again while its job is queued (the service held back), a photo is not queued twice.
+  QVPreviewSvc::sharedInstance()->pause();
+  leader->clearCache();
   ASSERT_EQ(leader->queuePreview(keys[0], QVPrintFilmstripLeader::previewSize()), 0);
   const int queued = leader->queuedJobCount();
+  const int serviceQueued = QVPreviewSvc::sharedInstance()->queuedJobCount();
   ASSERT_EQ(leader->queuePreview(keys[0], QVPrintFilmstripLeader::previewSize()), 0);
-  EXPECT_LE(leader->queuedJobCount(), queued);
-  EXPECT_LE(queued, 1);
+  EXPECT_GE(queued, 1);
+  EXPECT_EQ(leader->queuedJobCount(), queued);
+  EXPECT_EQ(QVPreviewSvc::sharedInstance()->queuedJobCount(), serviceQueued);
+  QVPreviewSvc::sharedInstance()->resume();
 }
 
 }  // namespace
