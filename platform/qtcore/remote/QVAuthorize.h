@@ -23,6 +23,8 @@ class QVAuthorize {
   }
   QString consumerKey() const { return fConsumerKey; }
   QString token() const { return fToken; }
+  // The token's secret, for the caller that keeps the sign-in in the credential store.
+  QString tokenSecret() const { return fTokenSecret; }
   bool hasToken() const { return !fToken.isEmpty(); }
 
   // The "Authorization" header's value of a request: the url's query and the form parameters

@@ -52,7 +52,6 @@ bool QVQtNetwork::isReachable() {
 
 void QVQtNetwork::setReachableForTesting(int answer) { gReachableForTesting = answer; }
 
-int QVHttp::startup() { return QVStandInJournal::started("QVHttp", "QVHttp::startup"); }
 
 QVCoreStackConfig2* QVCoreStackConfig2::sharedInstance() {
   static QVCoreStackConfig2 runner;

@@ -14,12 +14,6 @@
 
 class QVBackgroundTaskMgr;
 
-// The HTTP client.
-class QVHttp {
- public:
-  static int startup();
-};
-
 // The AI quick-mask models.
 class QVAIQuickMaskMgr {
  public:

@@ -61,6 +61,7 @@
 #include "QVProcess.h"
 #include "QVProduct.h"
 #include "QVQtCF.h"
+#include "QVHttp.h"
 #include "QVServiceStandIns.h"
 #include "QVShortcutManager.h"
 #include "QVStandInResults.h"
