@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -309,8 +312,31 @@ TEST_F(Migration, EveryComponentIsAStageOfTheProgressWindowAndTheWorkIsOffTheWin
   ASSERT_TRUE(WriteBytes(fOld + "/NDService/Settings.db", "old settings"));
   WritePreviousPreferences({{"LightroomBitDepth", 8}});
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
+  const int delay = progress->delay();
+  progress->setDelay(0);
+  // The preferences are carried on the window's thread while the window runs: the window as the
+  // user sees it then.
+  QString title, shown;
+  bool cancel = true;
+  const QMetaObject::Connection looked =
+      QObject::connect(HMEmitter::getSharedInstance(), &HMEmitter::previewBackgroundColorChanged, [&] {
+        (void)QTest::qWaitFor([&] { return progress->progressWindow() && progress->progressWindow()->isVisible(); }, 30000);
+        QWidget* window = progress->progressWindow();
+        if (!window) return;
+        title = window->windowTitle();
+        for (QLabel* label : window->findChildren<QLabel*>())
+          if (label->isVisible()) shown += label->text() + "|";
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+          if (button->text().contains("Cancel")) cancel = button->isVisible() && button->isEnabled();
+      });
   HMMigrateUserData migration(progress);
-  ASSERT_EQ(migration.migrateData(), 0) << boxes.join("\n").toStdString();
+  const int rc = migration.migrateData();
+  QObject::disconnect(looked);
+  progress->setDelay(delay);
+  ASSERT_EQ(rc, 0) << boxes.join("\n").toStdString();
+  EXPECT_TRUE(title.startsWith("Migrating user data")) << title.toStdString();
+  EXPECT_TRUE(shown.contains("|Migrating Preference Settings...|")) << shown.toStdString();
+  EXPECT_FALSE(cancel) << "the carry-over cannot be cancelled half-way";
   EXPECT_FALSE(progress->progressRunning());
   EXPECT_EQ(migration.stages(),
             (QStringList{"Migrating Photo Settings...", "Migrating Preference Settings...", "Migrating Disk Cache...",
