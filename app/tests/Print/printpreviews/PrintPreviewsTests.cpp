@@ -1,7 +1,8 @@
 // The print window's previews: pages painted for the screen match the pages printed into a PDF
 // once their photos have loaded, only the pages on screen load, each photo's picture comes from
 // the cheapest source that serves it, and redraw requests are coalesced; a photo as shot shows
-// its embedded preview first (one job per photo; a raw photo's render waits for it).
+// its embedded preview first (one job per photo; a raw photo's render waits for it); a document
+// the detail view keeps of the photo is rendered instead of the file.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -18,7 +19,11 @@
 
 #include <memory>
 
+#include "BRDetailViewCache.h"
 #include "CatalogueSuite.h"
+#include "HMStackDocBuilder.h"
+#include "PCStackDocCtrlr.h"
+#include "QVDoc.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
@@ -305,6 +310,61 @@ TEST_F(PrintPreviews, ABurstOfRequestsGivesOneRedrawAfterItEnds) {
   controller->queueCommand(QVPrintController::ItemChanged, QVExploreKey(1, 987654));
   controller->dispatchCommands();
   EXPECT_FALSE(controller->updatePending());
+}
+
+TEST_F(PrintPreviews, TheDetailViewsDocumentIsRenderedInsteadOfTheFile) {
+  const QVExploreKey kept = Photo("kept.jpg", kColours[0]);
+  const QVExploreKey thumb = Photo("thumb.jpg", kColours[1]);
+  // The detail view's documents: one of the photo itself at full size, one of a thumbnail.
+  const struct {
+    QVExploreKey key;
+    BRDetailViewCache::ImageType type;
+  } cached[] = {{kept, BRDetailViewCache::kFullSize}, {thumb, BRDetailViewCache::kEmbeddedJpeg}};
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  const uint64_t limit = cache->limit();
+  cache->setLimit(int64_t(4096) * 1048576);  // room for both
+  QList<QVRef<PCStackDocCtrlr>> docs;
+  for (const auto& c : cached) {
+    HMStackDocBuilder builder;
+    builder.loadAllLayers = true;
+    ASSERT_EQ(builder.loadDocLrMigration(c.key, nullptr, true), 0);
+    PCStackDocCtrlr* made = nullptr;
+    ASSERT_EQ(builder.createDocCtrlr(made), 0);
+    ASSERT_NE(made, nullptr);
+    docs.append(QVRef<PCStackDocCtrlr>(made));
+    QVDocRef doc = nullptr;
+    ASSERT_EQ(made->createNativeDoc(doc), 0);
+    cache->store(c.key, doc, true, c.type, 1, made, c.type == BRDetailViewCache::kFullSize, false);
+    QVDocRelease(doc);
+  }
+  // The file changes after the document was made: only a render of the file would show it.
+  QImage blue(300, 200, QImage::Format_RGB32);
+  blue.fill(QColor(20, 20, 230));
+  ASSERT_TRUE(blue.save(QDir(sDir->path()).filePath("kept.jpg"), "JPEG", 95));
+
+  auto controller = Controller(ContactArea(2));
+  ASSERT_EQ(controller->loadKeys({kept, thumb}, kept), 0);
+  controller->setVisiblePages({0});
+  QVPrintViewItem* item = controller->viewItems().find(kept);
+  ASSERT_EQ(controller->loadItem(item), 0);
+  EXPECT_EQ(item->docCtrlr(), docs[0].get());
+  EXPECT_EQ(item->sourceKind, 3);
+  EXPECT_NE(item->loadToken, 0);
+  // A document over a thumbnail prints no better than a proxy: the photo is rendered from its file.
+  QVPrintViewItem* other = controller->viewItems().find(thumb);
+  ASSERT_EQ(controller->loadItem(other), 0);
+  EXPECT_EQ(other->docCtrlr(), nullptr);
+  EXPECT_NE(other->sourceKind, 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewRendersOutstanding() == 0; }, 120000));
+  QImage shown;
+  ASSERT_EQ(controller->printItemPreview(item, nullptr, shown), 0);
+  ASSERT_FALSE(shown.isNull());
+  ExpectNear(shown.pixelColor(shown.width() / 2, shown.height() / 2), kColours[0], 24, "the kept document's colour");
+  // Off screen, the item lets the document go (the cache keeps it).
+  controller->setVisiblePages({});
+  EXPECT_EQ(item->docCtrlr(), nullptr);
+  for (const auto& c : cached) cache->remove(c.key);
+  cache->setLimit(int64_t(limit));
 }
 
 // The preview service with workers of its own: the embedded previews it renders.

@@ -195,7 +195,13 @@ class QVPrintController : public QObject {
   int loadItem(QVPrintViewItem* item);
   // A proxy from the preview service's cache, when it holds one for the photo as it is now.
   int loadThumbnailItem(QVPrintViewItem* item);
-  // Queues the print-sized render of the item (a new token in item->loadToken).
+  // The edit document the detail view keeps of the photo (its cache), when it keeps one made from
+  // the photo itself (not from a thumbnail or the embedded preview): the item's renders start
+  // from it instead of the file; one at full size also serves the printer (source kind 3, else
+  // 2). 0, or 1026 without an item.
+  int loadCachedItem(QVPrintViewItem* item);
+  // Queues the print-sized render of the item (a new token in item->loadToken), from its cached
+  // document when it has one.
   int loadPrintPixels(QVPrintViewItem* item);
   // A first picture of a photo without edits: the preview service's job for its embedded
   // preview at half its size, which the cell shows until the render comes (a raw photo's render

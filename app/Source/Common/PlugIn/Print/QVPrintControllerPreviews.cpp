@@ -13,7 +13,10 @@
 #include "QVExploreService.h"
 #include "QVLog.h"
 #include "QVNDService.h"
+#include "BRDetailViewCache.h"
 #include "CBaseCore.h"
+#include "PCStackDocCtrlr.h"
+#include "QVCoreStackDocCtrlr.h"
 #include "QVPreviewSvc.h"
 #include "QVPreviewSvcEntry.h"
 #include "QVPreviewSvcInfo.h"
@@ -61,10 +64,11 @@ void QVPrintController::setVisiblePages(const QSet<int>& pages) {
     QVPrintViewItem* item = fViewItems.find(key);
     if (!item) continue;
     if (!item->inUse || !pages.contains(item->pageNumber)) {
-      // Off screen: its render is not wanted any more, nor its pixels.
+      // Off screen: its render is not wanted any more, nor its pixels, nor its document.
       cancelItemLoad(item);
       item->inView = false;
       item->setPrintPixels(nullptr);
+      item->setDocCtrlr(nullptr);
       item->proxyQuality = 0;
       item->sourceKind = 0;
       item->displayProfileBurned = false;
@@ -107,6 +111,13 @@ int QVPrintController::loadItem(QVPrintViewItem* item) {
     queueCommand(ItemChanged, item->key);
     return 0;
   }
+  // The detail view's document of the photo spares decoding it again.
+  if (!item->docCtrlr())
+    if (int err = loadCachedItem(item)) return err;
+  if (item->docCtrlr()) {
+    queueCommand(DocumentReady, item->key);
+    return loadPrintPixels(item);
+  }
   // A proof needs the photo's own pixels: the service's pictures are made for the screen.
   if (!fSoftProof) {
     if (int err = loadThumbnailItem(item)) return err;
@@ -119,6 +130,26 @@ int QVPrintController::loadItem(QVPrintViewItem* item) {
     }
   }
   return loadPrintPixels(item);
+}
+
+int QVPrintController::loadCachedItem(QVPrintViewItem* item) {
+  if (!item) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  std::lock_guard<std::recursive_mutex> hold(fLock);
+  BRDetailViewCache* cache = BRDetailViewCache::sharedInstance();
+  if (!cache || !item->key.isValid()) return 0;
+  BRDetailViewCache::EntryCopy entry;
+  cache->get(item->key, entry);
+  // A document over a thumbnail or the embedded preview prints no better than the proxies do.
+  if (!entry.docCtrlr || entry.type < BRDetailViewCache::kRawProxy) return 0;
+  QVLogUTF8("QVPrintController::load() cached doc present");
+  item->setDocCtrlr(entry.docCtrlr.get());
+  item->cachedFullSize = entry.type == BRDetailViewCache::kFullSize;
+  item->sourceKind = item->cachedFullSize ? 3 : 2;
+  item->proxyQuality = 0;
+  return 0;
 }
 
 int QVPrintController::embeddedJpegJobCount() const {
@@ -271,8 +302,9 @@ int QVPrintController::loadPrintPixels(QVPrintViewItem* item) {
   item->loadToken = token;
   const QVExploreKey key = item->key;
   const QString globalID = item->globalID;
+  QVRef<QVCoreStackDocCtrlr> cached = QVRef<QVCoreStackDocCtrlr>::Retain(item->docCtrlr());
   ++fRendersOutstanding;
-  fWorkers->start([this, key, globalID, token, scale] {
+  fWorkers->start([this, key, globalID, token, scale, cached] {
     QVImageRef pixels = nullptr;
     int err = fStopping.load() ? 1007 : 0;
     if (err == 0) {
@@ -282,7 +314,7 @@ int QVPrintController::loadPrintPixels(QVPrintViewItem* item) {
         const QVPrintViewItem* now = fViewItems.find(key);
         if (!now || now->loadToken != token) err = 1007;
       }
-      if (err == 0) err = renderWorkingPixels(key, globalID, scale, nullptr, pixels);
+      if (err == 0) err = renderWorkingPixels(key, globalID, scale, nullptr, pixels, cached.get());
     }
     if (err == 0) {
       printPixelsLoaded(key, token, pixels);
