@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "BRMainThreadGapWindow.h"
 #include "CBaseCore.h"
 #include "HMSettings.h"
 #include "HMUtils.h"
@@ -426,6 +427,14 @@ void QVPrintDialog::onChecksChanged() {
 }
 
 void QVPrintDialog::stepPage(int by) {
+  if (HMUtils::startupTraceEnabled()) {
+    // Each step's window ends at the next one (or a second on) with the longest gap in it.
+    if (!fStepGapTrace)
+      fStepGapTrace = new BRMainThreadGapWindow(this, 1000, [](qint64 ms, const QString& cause) {
+        PrintWindowTrace(QStringLiteral("print: step longest main-thread gap %1 ms: %2").arg(ms).arg(cause));
+      });
+    fStepGapTrace->begin();
+  }
   fPreview->setCurrentPage(fPreview->currentPage() + by);
   updatePageUI();
   startVisiblePagesTimer();

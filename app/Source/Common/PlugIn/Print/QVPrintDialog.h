@@ -16,6 +16,7 @@
 #include "IQVPrintFilmstripControllerCallbacks.h"
 #include "QVPrinterInfoMgr.h"
 
+class BRMainThreadGapWindow;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -103,6 +104,8 @@ class QVPrintDialog : public QDialog {
   QPushButton* fPrintAll = nullptr;
   QTimer fVisiblePagesTimer;
   QTimer fTraceTimer;
+  // With the start-up trace: the main thread's longest gap after each page step.
+  BRMainThreadGapWindow* fStepGapTrace = nullptr;
   qint64 fLastPageChange = 0;
   std::function<qint64()> fClock;
   bool fPrintingNow = false;
