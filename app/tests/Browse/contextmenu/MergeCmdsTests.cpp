@@ -13,6 +13,8 @@
 #include "BRPlugin.h"
 #include "BrowseFixtures.h"
 #include "BrowseModuleTest.h"
+#include "HMSendToExternalAppDlg.h"
+#include "HMSettings.h"
 #include "HMTimelapseDlg.h"
 #include "QVExploreService.h"
 #include "ZarvoMessageBox.h"
@@ -31,6 +33,8 @@ class MergeCmds : public browsetest::ModuleTest {
     setUpModule(fShown);
     BRPlugin::sTestInstance = fModule.get();
     activate();
+    // The merge has its default look: no chooser.
+    HMSettings::sharedInstance()->setHDRDefaultLook(0);
     ASSERT_EQ(grid()->count(), 4);
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       fBoxes << record;
@@ -38,6 +42,7 @@ class MergeCmds : public browsetest::ModuleTest {
     });
   }
   void TearDown() override {
+    HMSendToExternalAppDlg::setResponder({});
     ZarvoMessageBox::setResponder({});
     BRController::sContextMenuRunner = {};
     ModuleTest::TearDown();
@@ -100,7 +105,14 @@ TEST_F(MergeCmds, HDRWithFoldersSelectedMergesEachFolderAfterOneQuestion) {
 TEST_F(MergeCmds, HDRWithPhotosOnlyMakesOneMergedPhotoWithoutTheBatchQuestion) {
   select({"p1.jpg", "p2.jpg"});
   fAnswer = "OK";
+  // The result then opens in Develop: its edit question is declined, the merge stays.
+  int asked = 0;
+  HMSendToExternalAppDlg::setResponder([&asked](HMSendToExternalAppDlg&) {
+    ++asked;
+    return int(QDialog::Rejected);
+  });
   ASSERT_TRUE(choose(33));
+  EXPECT_EQ(asked, 1);
   for (const ZarvoMessageBoxRecord& box : fBoxes) EXPECT_NE(box.title, "Batch HDR");
   EXPECT_EQ(merged("").size(), 1);
   EXPECT_TRUE(merged("/a").isEmpty());

@@ -274,7 +274,7 @@ TEST_F(LightBrowserCtrlr, OpenSeveral) {
   } else if (controller->isHDR()) {
     // The HDR merge's result opens and is the one recorded photo.
     EXPECT_EQ(manager->curPluginID(), kEdit);
-    const QString merged = QString::fromStdString(widgettest::HomePath()) + "/many-1_HDR.qvphoto";
+    const QString merged = QString::fromStdString(widgettest::HomePath()) + "/many-2_HDR.qvphoto";
     EXPECT_EQ(Stored(), QList<QVExploreKey>{Key(merged)});
     return;
   } else {

@@ -77,13 +77,14 @@ class LightBrowserHDR : public ModulesTest {
   BLCtrlr* controller = nullptr;
 };
 
-// Two brackets opened together in the HDR edition merge into "<first>_HDR.qvphoto" beside them;
+// Two brackets opened together in the HDR edition merge into "<key frame>_HDR.qvphoto" beside them
+// (of two brackets of one exposure the later is the darker one, the key frame);
 // only that result is recorded, and it opens for a single-photo edit in the effects module.
 // Elsewhere several photos never merge.
 TEST_F(LightBrowserHDR, OpeningBracketsTogetherMergesAndRecordsTheResult) {
   const QString first = Bracket("bracket-1.jpg");
   const QString second = Bracket("bracket-2.jpg");
-  const QString merged = Home("bracket-1_HDR.qvphoto");
+  const QString merged = Home("bracket-2_HDR.qvphoto");
   controller->open(QList<QString>{first, second});
   EXPECT_FALSE(controller->hasHDRModelAdaptor());
   if (!controller->isHDR()) {
@@ -100,7 +101,7 @@ TEST_F(LightBrowserHDR, OpeningBracketsTogetherMergesAndRecordsTheResult) {
   // Another merge of the same photos never replaces the first result.
   const QByteArray before = Read(merged);
   OpenHDR({first, second});
-  EXPECT_EQ(QDir(QString::fromStdString(widgettest::HomePath())).entryList({"bracket-1_HDR*.qvphoto"}).size(), 2);
+  EXPECT_EQ(QDir(QString::fromStdString(widgettest::HomePath())).entryList({"bracket-2_HDR*.qvphoto"}).size(), 2);
   EXPECT_EQ(Read(merged), before);
 }
 
@@ -172,7 +173,7 @@ TEST_F(LightBrowserHDR, HostDrivenMerge) {
   EXPECT_EQ(controller->makeStandaloneBrowserPhotoSerial(a), 0) << "no merge runs";
   EXPECT_EQ(controller->runHDRConduit({QVQtPath(a), QVQtPath(b)}, completion), 0);
   EXPECT_EQ(modules, QStringList{HMConstants::kQVKTZPluginIDDevelop});
-  EXPECT_EQ(keys, QList<QVExploreKey>{Key(Home("host-a_HDR.qvphoto"))});
+  EXPECT_EQ(keys, QList<QVExploreKey>{Key(Home("host-b_HDR.qvphoto"))});
   EXPECT_TRUE(Stored().isEmpty());
   EXPECT_FALSE(controller->hasHDRModelAdaptor());
   EXPECT_NE(serialDuringMerge, 0) << "the merge's adaptor answers while it runs";
@@ -202,8 +203,8 @@ TEST_F(LightBrowserHDR, TemporaryLightroomFileCleanUpTakesOnlyTheMergesOwnFile) 
     HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostLightroom;
     const QString first = Bracket(QStringLiteral("t%1-a.jpg").arg(n));
     OpenHDR({first, Bracket(QStringLiteral("t%1-b.jpg").arg(n))});
-    const QString merged = Home(QStringLiteral("t%1-a_HDR.qvphoto").arg(n));
-    const QString sidecar = Home(QStringLiteral("t%1-a_HDR.zelk").arg(n));
+    const QString merged = Home(QStringLiteral("t%1-b_HDR.qvphoto").arg(n));
+    const QString sidecar = Home(QStringLiteral("t%1-b_HDR.zelk").arg(n));
     ++n;
     ASSERT_TRUE(QFileInfo(merged).isFile());
     ASSERT_EQ(controller->temporaryHostFileKey(), Key(merged));
@@ -239,7 +240,7 @@ TEST_F(LightBrowserHDR, TemporaryLightroomFileCleanUpTakesOnlyTheMergesOwnFile) 
   OpenHDR({Bracket("none-a.jpg"), Bracket("none-b.jpg")});
   EXPECT_FALSE(controller->temporaryHostFileKey().isValid());
   controller->deleteTemporaryLightroomFile();
-  EXPECT_TRUE(QFileInfo(Home("none-a_HDR.qvphoto")).isFile());
+  EXPECT_TRUE(QFileInfo(Home("none-b_HDR.qvphoto")).isFile());
 }
 
 }  // namespace

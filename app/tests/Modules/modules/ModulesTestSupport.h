@@ -56,6 +56,8 @@ class ModulesTest : public ::testing::Test {
     journal().watch(manager);
     QVExploreService::sRunning = true;
     QVExploreService::sAboutToShutdown = false;
+    // An HDR merge has its default look: its chooser shows only in a test that clears it.
+    HMSettings::sharedInstance()->setHDRDefaultLook(0);
     ZarvoMessageBox::setResponder([this](const ZarvoMessageBoxRecord& record) {
       boxes.append(record);
       return boxAnswer;

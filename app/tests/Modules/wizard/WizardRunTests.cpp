@@ -244,12 +244,12 @@ TEST_F(RunTest, TheRawFileStaysAsItWasAndTheResultLandsBesideIt) {
   EXPECT_FALSE(OpenedSize(written).isEmpty());
 }
 
-// The host's two brackets are merged for real (the merge keeps the key frame's pixels) into
-// "a_HDR.qvphoto" beside them, edited and saved to the output; the run then removes the merged
-// photo and its sidecar and nothing else.
+// The host's two brackets are merged into "<key frame>_HDR.qvphoto" beside them (of two of one
+// exposure the later, b), edited and saved to the output; the run then removes the merged photo
+// and its sidecar and nothing else.
 TEST_F(RunTest, AnHDRRunSavesToItsOutputAndRemovesOnlyItsTemporaryFiles) {
-  const QString merged = HomePath("a_HDR.qvphoto");
-  const QString sidecar = HomePath("a_HDR.zelk");
+  const QString merged = HomePath("b_HDR.qvphoto");
+  const QString sidecar = HomePath("b_HDR.zelk");
   QFile file(sidecar);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("settings");
@@ -303,6 +303,7 @@ TEST_F(RunTest, AnHDRRunThatDoesNotMergeStops) {
     ASSERT_EQ(boxes.size(), *row.box ? 1 : 0);
     if (*row.box) { EXPECT_EQ(boxes.first().title, QString::fromLatin1(row.box)); }
     EXPECT_FALSE(QFileInfo::exists(HomePath("s0_HDR.qvphoto")));
+    EXPECT_FALSE(QFileInfo::exists(HomePath("s1_HDR.qvphoto")));
     EXPECT_FALSE(QFileInfo::exists(HomePath("out.tif")));
   }
 }

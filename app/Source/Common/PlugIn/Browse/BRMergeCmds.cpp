@@ -61,6 +61,11 @@ int BRMergeCmds::createSingleHDR(BRController& controller) {
   BRHDRMgr manager{config};
   manager.setBrowseModel(controller.browseModel());
   if (BRPlugin* plugin = BRPlugin::sharedInstance()) manager.setHost(plugin->host());
+  // The result is shown selected in the grid before it opens.
+  manager.setSelector([&controller](const QVExploreKey& key) {
+    const int refreshed = controller.refreshGridSync();
+    return refreshed != 0 ? refreshed : controller.selectKey(key);
+  });
   manager.setKeysFromPaths(mergePaths(controller));
   return manager.run(controller.hostWindow(), {});
 }

@@ -28,6 +28,8 @@ int BRHDRBatchMgr::runHdrBatch(QWidget* parent) {
     BRHDRDlgConfig config;
     config.showAlignment = true;
     config.showGhostReduction = true;
+    // A batch asks nothing: each folder's merge takes the default look as it stands.
+    config.askDefaultLook = false;
     BRHDRMgr manager(config);
     manager.setHost(fHost);
     if (const int err = manager.setKeysFromPaths(photos)) {

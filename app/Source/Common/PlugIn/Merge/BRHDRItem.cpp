@@ -65,8 +65,17 @@ int BRHDRItem::load(QVExploreService* service, const QVExploreKey& key) {
     return result;
   }
   if (!read) {
-    QV_LOG_EVENT(1016);
-    return 1016;
+    // A photo the catalogue has found but not read yet: its file, without exposure facts.
+    QVQtPath path;
+    if (service->pathFromKey(key, &path) != 0 || path.isEmpty()) {
+      QV_LOG_EVENT(1016);
+      return 1016;
+    }
+    fPath = path;
+    fSuffix = fPath.suffix().toLower();
+    fOrientation = 1;
+    fillSizeFromFile();
+    return 0;
   }
   QVRef<QVExploreBaseItem> item(read);
   auto* photo = dynamic_cast<QVExplorePhoto*>(read);
@@ -110,7 +119,17 @@ int BRHDRItem::load(QVExploreService* service, const QVExploreKey& key) {
     fOrientation = 1;
   }
   fIsRaw = rawTier == 1;
+  fillSizeFromFile();
   return 0;
+}
+
+void BRHDRItem::fillSizeFromFile() {
+  if (fMetadataWidth > 0 && fMetadataHeight > 0) return;
+  // The catalogue has no size yet: the file's header says it.
+  const QSize size = QImageReader(fPath.path()).size();
+  if (!size.isValid()) return;
+  fMetadataWidth = size.width();
+  fMetadataHeight = size.height();
 }
 
 bool BRHDRItem::valid() const { return !fSuffix.isEmpty() && !fPath.isQVPhoto(); }

@@ -10,6 +10,7 @@
 #include "BRExposureValueCalculator.h"
 #include "CBaseCore.h"
 #include "QVExploreKey.h"
+#include "QVDocumentTypes.h"
 #include "QVQtPath.h"
 
 class QVExploreMetadataProperties;
@@ -22,7 +23,9 @@ class BRHDRItem : public CBaseCore {
 
   // Fills the bracket from the catalogue: path, suffix, the metadata's camera, size, orientation
   // (0 read as 1) and exposure facts, the exposure value (unusable facts leave it 0), whether the
-  // photo is a fully supported raw file. 0; the catalogue's code (logged); 1016 no item; 1005 not a photo.
+  // photo is a fully supported raw file; a size the catalogue does not know is read from the
+  // file, and a photo it has not read yet is taken with its path alone (exposure value 0). 0; the
+  // catalogue's code (logged); 1016 no item and no path; 1005 not a photo.
   int load(QVExploreService* service, const QVExploreKey& key);
   // A file with an extension that is not a layered photo document.
   bool valid() const;
@@ -77,6 +80,19 @@ class BRHDRItem : public CBaseCore {
   int32_t proxyHeight() const { return fProxyHeight; }
   bool hasRawImage() const { return !fLinear.empty(); }
 
+  // ---- the merged result (BRHDRItemResult.cpp) ----
+  // The merged samples (16-bit linear R, G, B: the radiance at the base exposure times 2^-m, m
+  // the merge exposure) as the 16-bit sRGB-encoded pixels of the result: the base exposure's
+  // brightness kept up to a knee, the range the brackets recovered above the base's white rolled
+  // smoothly into the top of the scale (hues kept), then the sRGB curve. False for a size that
+  // does not match the samples.
+  static bool createPostProcessedMergedPixels(const std::vector<uint16_t>& merged, int32_t width, int32_t height,
+                                              float mergeExposure, std::vector<uint16_t>& outPixels);
+  // The full-size result document of this key-frame bracket: one 16-bit layer "Background" of
+  // the post-processed merged pixels in sRGB, as large as the merge. 0 and one reference in
+  // outDoc; 1026 no merged pixels (or a size that does not match them); 1002 no document or layer.
+  int createFullSizeDoc(const std::vector<uint16_t>& merged, int32_t width, int32_t height, QVDocRef& outDoc) const;
+
   // Each takes a reference on the new record, then releases the old one (null allowed).
   void setPhoto(QVExplorePhoto* photo);
   void setMetaProperties(QVExploreMetadataProperties* metadata);
@@ -87,6 +103,8 @@ class BRHDRItem : public CBaseCore {
   ~BRHDRItem() override;
 
  private:
+  // The size from the file's header when the catalogue gave none.
+  void fillSizeFromFile();
   // The shutter text read as seconds: a number, or a fraction of the first two parts' numbers.
   void parseShutterSpeedValue();
 

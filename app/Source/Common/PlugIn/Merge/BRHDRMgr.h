@@ -1,7 +1,7 @@
-// Stand-in for the browse module's HDR merge manager until merges land: its dialog configuration,
-// the photos to merge, a run with the real manager's checks, messages and codes (the merge itself
-// keeps the key frame's pixels and the dialog answers by itself), and the two success steps a
-// light browser's manager replaces.
+// The browse module's HDR merge manager: its dialog configuration, the photos to merge, the looks
+// and the default look's choice, a run that merges the brackets and saves "<key frame>_HDR.qvphoto"
+// beside them with the look in its settings, and the two success steps a light browser's manager
+// replaces. The merge's dialog is not built yet: the run accepts the default settings by itself.
 #pragma once
 
 #include <QList>
@@ -10,25 +10,39 @@
 
 #include <functional>
 
+#include "BRHDRItems.h"
+#include "CBaseCore.h"
 #include "QVExploreKey.h"
 #include "QVQtPath.h"
 
 class BRModelAdaptor;
 class KTZHost;
+class PCStackCtrlr;
 class QWidget;
 
-// The HDR dialog's configuration; every field zero or false by default.
+// The HDR dialog's configuration; every field zero or false by default, except that a run asks
+// for the default look the first time (a batch, which asks nothing, turns it off).
 struct BRHDRDlgConfig {
   bool showAlignment = false;
   bool showGhostReduction = false;
   int defaultPreset = 0;
+  bool askDefaultLook = true;
+};
+
+// The looks a merged photo starts from, as stored in "HDRDefaultLook" (-1: none chosen yet).
+enum BRHDRLook : int {
+  kBRHDRLookNone = -1,
+  kBRHDRLookNatural = 0,
+  kBRHDRLookNaturalAuto = 1,
+  kBRHDRLookSurreal = 2,
+  kBRHDRLookSurrealAuto = 3
 };
 
 class BRHDRMgr : public QObject {
   Q_OBJECT
 
  public:
-  explicit BRHDRMgr(const BRHDRDlgConfig& config, QObject* parent = nullptr) : QObject(parent), fConfig(config) {}
+  explicit BRHDRMgr(const BRHDRDlgConfig& config, QObject* parent = nullptr);
 
   BRModelAdaptor* browseModel() const { return fBrowseModel; }
   void setBrowseModel(BRModelAdaptor* model) { fBrowseModel = model; }
@@ -59,9 +73,9 @@ class BRHDRMgr : public QObject {
   // without one). When the run did not succeed for a Lightroom or Capture One host, the host
   // leaves its module with cancel and the conduit's cancel is announced.
   int run(QWidget* parent, Completion completion);
-  // The photos that make a bracket set: each resolves to a readable regular file, and those
-  // whose size is known match the first one's. Photos that do not are left out.
-  QList<QVQtPath> preflightPaths() const;
+  // Loads the bracket set from the photos that resolve to a readable regular file (the others,
+  // and those that do not match the first bracket, are left out): whether 2 or more loaded.
+  bool preflight();
 
   // Stand-in test names: the dialog answers 1007 (cancel) when "BRHDRDlg::run" is forced so;
   // "BRHDRMgr::createMergeDoc" and "BRHDRMgr::save" forced to a code fail there with it.
@@ -69,13 +83,38 @@ class BRHDRMgr : public QObject {
   static constexpr const char* kMergeRun = "BRHDRMgr::createMergeDoc";
   static constexpr const char* kSaveRun = "BRHDRMgr::save";
 
+  // ---- the looks (BRHDRMgr.cpp) ----
+  // The look of a chooser button's text (the translated names of the four looks), none for
+  // another text.
+  static BRHDRLook lookFromText(const QString& text);
+  // Writes a look into an edit stack: its tone-and-colour bundle and the merge's own HDR look
+  // bundle of the effects group (added, marked as the merge's, when there is none) are reset,
+  // defringing set to 0.5, then the look's haze, vibrance, compression and detail (none for
+  // kBRHDRLookNone) and automatic tone (on for the two Auto looks). 0; 1026 without a stack;
+  // 1006 without a tone-and-colour bundle or an effects group.
+  static int updateStackWithLook(PCStackCtrlr* stack, BRHDRLook look);
+  // The chooser, modal over parent; a pressed look is stored as "HDRDefaultLook" (closed
+  // without a choice: nothing stored). The look now stored.
+  BRHDRLook chooseDefaultLook(QWidget* parent);
+  // The brackets of the run (loaded by the run's preflight).
+  BRHDRItems* items() const { return fItems.get(); }
+  // Merges the brackets at full size under the "Merging" progress and saves the result at target
+  // with the look, under the "Saving" progress; on success the result key is set. 0; 1026 no
+  // key frame; the merge's, the document's or the save's code (1007 cancelled).
+  int save(QWidget* parent, const QVQtPath& target, BRHDRLook look);
+
   // Releases what the merge dialog shares (its preview view), at the end of the ordered
   // shutdown; nothing is shared yet (journalled).
   static void shutdown();
 
-  // The steps after a successful merge: select the merged photo; hand it on to a module.
+  // The steps after a successful merge: select the merged photo (through the selector when one
+  // is set, else nothing); then, unless the module id is empty ("Return to Browse"), switch to
+  // that module with the result. A failure of either step is logged and answered.
   virtual int handleDlgSuccessSelectKey(const QVExploreKey& key);
   virtual int handleDlgSuccess(const QString& moduleID);
+  // How the browse shows the result: refreshes its grid and selects the key; 0 or the failure.
+  using Selector = std::function<int(const QVExploreKey& key)>;
+  void setSelector(Selector selector) { fSelector = std::move(selector); }
 
  private:
   BRHDRDlgConfig fConfig;
@@ -83,10 +122,10 @@ class BRHDRMgr : public QObject {
   QVExploreKey fResultKey;
   KTZHost* fHost = nullptr;
   QList<QVExploreKey> fKeys;
-
-  // The run's save: the key frame's pixels as "<key frame>_HDR.qvphoto" beside it under a free
-  // name, catalogued; the result key is set. 0 or the failure.
-  int save(const QVQtPath& keyFrame);
+  QVRef<BRHDRItems> fItems;
+  Selector fSelector;
+  // Finds or adds the saved result in the catalogue; its key becomes the result key. 0 or the failure.
+  int catalogueResult(const QVQtPath& path);
   // The message of a failed run (nothing for 0 and 1007).
   void showGeneralError(QWidget* parent, int result);
 };

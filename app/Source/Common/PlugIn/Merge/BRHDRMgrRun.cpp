@@ -1,32 +1,27 @@
-// The stand-in HDR merge manager's photos and run: the real manager's counts, preflight, messages,
-// codes and host hand-back; the merge keeps the key frame's pixels and the dialog accepts by
-// itself (or cancels when a test says so), opening the result in Develop.
+// The HDR merge manager's photos and run: the counts, the preflight of the brackets, the default
+// look, the merge and save of the result beside the key frame, the messages, codes and the host's
+// hand-back. The merge's dialog is not built yet: the run takes its first-use settings (or a
+// test's forced answer) and opens the result in Develop.
 #include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 
+#include <algorithm>
+
+#include "BRHDRItem.h"
 #include "BRHDRMgr.h"
 #include "HMConduitMgr.h"
 #include "HMConstants.h"
 #include "HMEmitter.h"
+#include "HMSettings.h"
+#include "HMUtils.h"
 #include "KTZHost.h"
-#include "QVCoreStackDocBuilder.h"
-#include "QVCoreStackDocCtrlr.h"
-#include "QVCoreStackDocSave.h"
-#include "QVDoc.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
-#include "QVFileMgr.h"
-#include "QVImageFormat.h"
-#include "QVImageFormatDesc.h"
-#include "QVImageFormatOptions.h"
 #include "QVLog.h"
 #include "QVPhotoLocation.h"
 #include "QVPhotoLocationFactory.h"
-#include "QVQtCF.h"
-#include "QVQtPathUtils.h"
 #include "CBaseCore.h"
 #include "QVStandInJournal.h"
 #include "ZarvoMessageBox.h"
@@ -62,16 +57,6 @@ bool IsReadableFile(const QString& path) {
   return stat(path.toLocal8Bit().constData(), &info) == 0 && S_ISREG(info.st_mode) && QFileInfo(path).isReadable();
 }
 
-// The result's place: "<key frame>_HDR.qvphoto" beside the key frame, under a free name so that
-// no file already there is replaced.
-QVQtPath ResultPath(const QVQtPath& keyFrame) {
-  const QFileInfo info(keyFrame.path());
-  QVQtCF::Ref<CFURLRef> folder(QVQtPathUtils::createURL(QVQtPath(info.absolutePath(), true)));
-  QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(info.completeBaseName() + QStringLiteral("_HDR.qvphoto")));
-  QVQtCF::Ref<CFURLRef> unique(QVFileMgrCreateUniquePathName(folder.get(), name.get(), true, nullptr, nullptr));
-  return unique.get() ? QVQtPath(QVQtPathUtils::pathFromURL(unique.get())) : QVQtPath();
-}
-
 }  // namespace
 
 int BRHDRMgr::setKeysFromPaths(const QList<QVQtPath>& paths) {
@@ -98,9 +83,11 @@ int BRHDRMgr::setKeysFromPaths(const QList<QVQtPath>& paths) {
   return result;
 }
 
-QList<QVQtPath> BRHDRMgr::preflightPaths() const {
-  QList<QVQtPath> paths;
-  QSize first;
+bool BRHDRMgr::preflight() {
+  fItems = QVRef<BRHDRItems>(new BRHDRItems);
+  // A photo that is no readable regular file of its own (a folder, a device, a link to one) is
+  // never a bracket.
+  QList<QVExploreKey> usable;
   for (const QVExploreKey& key : fKeys) {
     QVPhotoLocation* location = nullptr;
     const int made = QVPhotoLocationFactory::initialize(key, &location);
@@ -109,52 +96,14 @@ QList<QVQtPath> BRHDRMgr::preflightPaths() const {
       continue;
     }
     QVRef<QVPhotoLocation> held(location);
-    const QVQtPath path = location->path();
-    if (!IsReadableFile(path.path())) continue;
-    // A bracket of another size is left out, as photos that do not match the first are.
-    const QSize size = QImageReader(path.path()).size();
-    if (paths.isEmpty())
-      first = size;
-    else if (size.isValid() && first.isValid() && size != first)
-      continue;
-    paths.append(path);
+    if (IsReadableFile(location->path().path())) usable.append(key);
   }
-  return paths;
-}
-
-int BRHDRMgr::save(const QVQtPath& keyFrame) {
-  int result = QVStandInJournal::started(QStringLiteral("BRHDRMgr"), QString::fromLatin1(kSaveRun));
-  if (result != 0) return result;
-  const QVQtPath target = ResultPath(keyFrame);
-  if (target.isEmpty()) return 1005;
-  QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(keyFrame));
-  QVImageFormatOptionsRef options = QVImageFormatOptionsCreate();
-  QVDocRef doc = nullptr;
-  result = QVImageFormatCreateDocFromFile(url.get(), nullptr, options, &doc);
-  QVImageFormatOptionsRelease(options);
-  if (result == 0 && !doc) result = 1002;
-  QVCoreStackDocCtrlr* controller = nullptr;
-  if (result == 0)
-    result = QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr,
-                                                 controller);
-  if (doc) QVDocRelease(doc);
-  if (result == 0) {
-    QVCoreStackDocSave saver;
-    saver.setFileFormat(kQVImageFormatQVPhoto);
-    result = saver.saveFile(fHost, target, controller, nullptr);
+  const int loaded = fItems->loadFromKeys(usable, QVExploreService::sharedInstance());
+  if (loaded != 0) {
+    if (loaded != 1007) QV_LOG_EVENT(loaded);
+    return false;
   }
-  if (controller) controller->Release();
-  if (result != 0) return result;
-  QVExploreService* service = QVExploreService::sharedInstanceAddRef();
-  if (!service) return 1016;
-  QVExploreBaseItem* item = nullptr;
-  bool added = false;
-  result = service->discoverPhoto(target, &item, &added);
-  if (result == 0 && !item) result = 1002;
-  if (result == 0) fResultKey = item->key();
-  if (item) item->Release();
-  service->Release();
-  return result;
+  return fItems->count() >= kMinPhotos;
 }
 
 void BRHDRMgr::showGeneralError(QWidget* parent, int result) {
@@ -165,7 +114,13 @@ void BRHDRMgr::showGeneralError(QWidget* parent, int result) {
 }
 
 int BRHDRMgr::run(QWidget* parent, Completion completion) {
-  QVStandInJournal::started(QStringLiteral("BRHDRMgr"), QStringLiteral("BRHDRMgr::run"));
+  HMSettings* settings = HMSettings::sharedInstance();
+  fItems->setAlign(settings->hdrAlign());
+  if (settings->hdrDeghosting() != -1) fItems->setDeghostingLevel(std::clamp(settings->hdrDeghosting(), 0, 4));
+  int stored = settings->hdrDefaultLook();
+  BRHDRLook look = stored >= kBRHDRLookNatural && stored <= kBRHDRLookSurrealAuto ? static_cast<BRHDRLook>(stored)
+                                                                                   : kBRHDRLookNone;
+  if (look == kBRHDRLookNone && fConfig.askDefaultLook) look = chooseDefaultLook(parent);
   int result = 0;
   if (fKeys.size() < kMinPhotos) {
     ShowTooFewPhotosError(parent);
@@ -174,28 +129,25 @@ int BRHDRMgr::run(QWidget* parent, Completion completion) {
     ShowMaxPhotosError(parent);
     result = 1007;
   }
-  QList<QVQtPath> brackets;
-  if (result == 0) {
-    brackets = preflightPaths();
-    if (brackets.size() < kMinPhotos) {
-      ShowTooFewPhotosError(parent);
-      result = 1007;
-    }
+  if (result == 0 && !preflight()) {
+    ShowTooFewPhotosError(parent);
+    result = 1007;
   }
   if (result == 0) result = QVStandInJournal::started(QStringLiteral("BRHDRMgr"), QString::fromLatin1(kMergeRun));
   if (result == 0) {
-    // The dialog: accepted unless a test cancels it; the save runs on acceptance.
+    // The merge's dialog is not built: its first-use settings are accepted as they stand.
     result = QVStandInJournal::started(QStringLiteral("BRHDRDlg"), QString::fromLatin1(kDialogRun));
     if (result == 0) {
-      result = save(brackets.first());
-      // A save that fails closes the dialog as rejected; the failure is logged here.
-      if (result != 0) {
-        QV_LOG_EVENT(result);
-        result = 1007;
-      }
+      BRHDRItem* keyFrame = fItems->keyFrameItem();
+      const QVQtPath target = keyFrame ? keyFrame->savePath(true) : QVQtPath();
+      result = QVStandInJournal::started(QStringLiteral("BRHDRMgr"), QString::fromLatin1(kSaveRun));
+      if (result == 0) result = target.isEmpty() ? 1026 : save(parent, target, look);
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(
+            QStringLiteral("hdr: saved %1 %2").arg(result).arg(result == 0 ? target.path() : QString()));
     }
     if (result == 0) {
-      // The stand-alone dialog has no "Open in" list: the result opens in Develop.
+      // The first use opens the result in Develop.
       const QString moduleID = HMConstants::kQVKTZPluginIDDevelop;
       if (completion)
         completion(moduleID, fResultKey);
