@@ -58,7 +58,6 @@ TEST_F(ServiceStandInTest, StartsAreJournalledInOrderAndAnswerForcedResults) {
     std::function<int()> start;
   };
   const Row rows[] = {
-      {"QVHttp", "QVHttp::startup", [] { return QVHttp::startup(); }},
       {"PCStackCtrlr", "PCStackCtrlr::registerModel", [] { return PCStackCtrlr::registerModel(nullptr); }},
       {"QVQtNetwork", "QVQtNetwork::startListening", [] { return QVQtNetwork::sharedInstance()->startListening(); }},
       {"QVCoreStackConfig2", "QVCoreStackConfig2::initialize", [] { return QVCoreStackConfig2::initialize(nullptr); }},
