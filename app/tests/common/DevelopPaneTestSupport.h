@@ -35,8 +35,8 @@ QVRef<P> BindPane(QVCoreStackBundle* bundle, PCStackCtrlr* stack, KTZUndoStack* 
 // A 96 x 64 raw of one flat camera colour under the as-shot neutral 0.5, 1, 0.8 (made once per
 // name), with the script's further arguments (its embedded preview, say).
 inline QString FlatRaw(const QString& name, const QString& fill, const QStringList& more = {}) {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QLatin1Char('/') + name + QStringLiteral(".dng");
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QLatin1Char('/') + name + QStringLiteral(".dng");
   if (QFile::exists(path)) return path;
   EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
                               QStringList{QStringLiteral(DNG_FIXTURE_SCRIPT), QStringLiteral("cfa"), path,

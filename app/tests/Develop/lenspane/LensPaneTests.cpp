@@ -37,8 +37,8 @@ constexpr const char* kMatched = "Nikkor AF-S 18-70mm f/3.5-4.5G DX IF-ED";
 
 // A small raw whose file names its camera and lens (none: no lens tags).
 QString RawWithLens(const QString& name, const QString& lens) {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QLatin1Char('/') + name + QStringLiteral(".dng");
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QLatin1Char('/') + name + QStringLiteral(".dng");
   if (QFile::exists(path)) return path;
   QStringList args{QStringLiteral(DNG_FIXTURE_SCRIPT),
                    QStringLiteral("cfa"),
@@ -258,8 +258,8 @@ class LensStylesTest : public LensPaneTest {
   }
   static QString Home() { return QString::fromStdString(widgettest::HomePath()); }
   static QString OverridesFile() {
-    static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-    return dir->path() + QStringLiteral("/LensOverrides.json");
+    static QTemporaryDir dir;  // removed when the binary ends
+    return dir.path() + QStringLiteral("/LensOverrides.json");
   }
   // Chooses the maker and the lens at the index by hand (two steps).
   void choose(const QString& maker, int lens) {

@@ -41,8 +41,8 @@ sqlite3* CatalogSalvageTarget() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir* dir = new QTemporaryDir();
-  const QString path = dir->path() + QStringLiteral("/damaged.sqlite");
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QStringLiteral("/damaged.sqlite");
   {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();

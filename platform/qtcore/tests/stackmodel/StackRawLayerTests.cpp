@@ -42,8 +42,8 @@ namespace {
 // The chart raw of the fixture script, 600 x 400 on the sensor, turned by the orientation; made
 // once per binary.
 QString ChartRaw(int orientation = 1) {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/chart%1.dng").arg(orientation);
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QStringLiteral("/chart%1.dng").arg(orientation);
   if (QFile::exists(path)) return path;
   EXPECT_TRUE(zelktest::SpawnProgram(
       "/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size", "600x400", "--fill", "chart",

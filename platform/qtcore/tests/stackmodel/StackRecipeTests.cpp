@@ -43,8 +43,8 @@ namespace {
 // A 96 x 64 raw of one flat colour under an as-shot neutral, turned by the orientation; the
 // script runs through posix_spawn, which the thread checker follows.
 QString FlatRaw(int orientation) {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/flat%1.dng").arg(orientation);
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QStringLiteral("/flat%1.dng").arg(orientation);
   if (QFile::exists(path)) return path;
   EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {STACK_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(), "--size",
                                                           "96x64", "--fill", "flat:0.2,0.3,0.25", "--neutral",

@@ -38,8 +38,8 @@ struct Fixture {
 };
 
 inline QTemporaryDir& FixtureFolder() {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  return *dir;
+  static QTemporaryDir dir;  // removed when the binary ends
+  return dir;
 }
 
 // A DNG made by the fixture script with these arguments (once per binary and argument list;

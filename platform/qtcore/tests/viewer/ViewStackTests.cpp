@@ -28,8 +28,8 @@ namespace {
 
 // A 600 x 400 raw of the chart, made once for the binary by the DNG fixture script.
 QString ChartRaw() {
-  static QTemporaryDir* dir = new QTemporaryDir();  // lives for the binary
-  const QString path = dir->path() + QStringLiteral("/chart.dng");
+  static QTemporaryDir dir;  // removed when the binary ends
+  const QString path = dir.path() + QStringLiteral("/chart.dng");
   if (!QFile::exists(path))
     EXPECT_TRUE(zelktest::SpawnProgram("/usr/bin/python3", {VIEWER_DNG_FIXTURE_SCRIPT, "cfa", path.toStdString(),
                                                             "--size", "600x400", "--fill", "chart"}));
