@@ -18,7 +18,7 @@
 #include "HMUtils.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
 #include "QVCoreTypes.h"
 #include "QVPhotoLocation.h"
 #include "ZarvoMenu.h"
@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int kShareCleanupMs = 2000;
-const QString kShareSmugMug = QStringLiteral("SmugMug");
+// The share menu's entry of the gallery service, told apart from the system's services by its data.
+const QString kSharePublishEntry = QStringLiteral("vintrel-publish-gallery");
 
 }  // namespace
 
@@ -89,15 +90,16 @@ void HMMainWindow::onShareMenuAboutToShow() {
     for (KTZShareService* service : services) {
       if (!dynamic_cast<KTZMacShareService*>(service) || !service->canShare(count)) continue;
       const QString name = service->name();
-      if (name == kShareSmugMug) continue;
+      if (name == BRPublishController::serviceName()) continue;
       QAction* action = menu->addAction(QIcon(QPixmap::fromImage(service->image())), name);
       action->setData(name);
     }
   }
   // 4.
   if (HMHostConfig::sharedInstance()->supportsSmugMug()) {
-    QAction* action = menu->addAction(QIcon(QStringLiteral(":/DovraLayers/SmugMugFace")), kShareSmugMug);
-    action->setData(kShareSmugMug);
+    QAction* action =
+        menu->addAction(QIcon(QStringLiteral(":/DovraLayers/SmugMugFace")), BRPublishController::serviceName());
+    action->setData(kSharePublishEntry);
     HMPlugin* plugin = HMPluginMgr::sharedInstance()->curPlugin();
     if (plugin && !plugin->isBrowse()) action->setEnabled(false);
   }
@@ -126,13 +128,10 @@ void HMMainWindow::onShareMenuTriggered(QAction* action) {
   // 2.
   if (!action) return;
   // 3.
-  if (action->text() == kShareSmugMug) {
+  if (action->data().toString() == kSharePublishEntry) {
     BRPlugin* browse = BRPlugin::sharedInstance();
     BRController* controller = browse ? browse->browseController() : nullptr;
-    // This build publishes nowhere: the choice says so rather than doing nothing.
-    if (BRPublishController::publish(controller ? controller->getSelectedKeys(false) : QList<QVExploreKey>(), this) ==
-        kQVResultUnsupported)
-      BRUtils::notAvailable(this, tr("Publishing"));
+    BRPublishController::publish(controller ? controller->getSelectedKeys(false) : QList<QVExploreKey>(), this);
     return;
   }
   // 4.

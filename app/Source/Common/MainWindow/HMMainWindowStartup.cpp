@@ -40,7 +40,7 @@
 #include "BRPlugin.h"
 #include "HMLrMigrationCacheMgr.h"
 #include "HMMigrationStackFactory.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
 #include "PCStackTester.h"
 #include "HMExploreSvcListener.h"
 #include "HMNDSvcListener.h"
@@ -380,7 +380,7 @@ int HMMainWindow::initializeServices() {
   debugConfig->registerCallback(QString::fromLatin1(HMExportMgr::kConfigExportMgr), HMExportMgr::loadConfig);
   StartupBreadcrumb(QStringLiteral("HMBatchMgr::initialize"));  // D27
   if ((code = HMBatchMgr::sharedInstance()->initialize()) != 0) return code;
-  BRPublishController::initialize();                                               // D28
+  BRPublishController::initialize(mTaskMgr);                                               // D28
   if (!mVolumeListener) mVolumeListener = new HMMainWindowVolumeChangeListener();  // D29
   StartupBreadcrumb(QStringLiteral("QVExportCacheMgr::initialize"));               // D30
   if ((code = QVExportCacheMgr::initialize(productKey, settings->exportDiskCacheSize())) != 0) return code;

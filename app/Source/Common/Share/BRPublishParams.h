@@ -9,19 +9,13 @@
 #include "CBaseCore.h"
 #include "QVAuthorize.h"
 #include "QVExploreKey.h"
+#include "QVRemoteAlbum.h"
 
 class BRPublishParams : public CBaseCore {
  public:
   // The size codes of the dialog's menu: 0 not chosen, 1 full size, 2 medium (2000 pixels on the
   // long side), 3 large (4000 pixels on the long side).
   enum PhotoSize { kNotChosen = 0, kFullSize = 1, kMedium = 2, kLarge = 3 };
-
-  // The gallery the photos go to: its node on the service and its name as the service gives them.
-  struct Gallery {
-    QString node;
-    QString name;
-    QString webUrl;
-  };
 
   BRPublishParams() = default;
 
@@ -34,9 +28,10 @@ class BRPublishParams : public CBaseCore {
 
   void setAuth(const QVAuthorize& auth) { fAuth = auth; }
   const QVAuthorize& auth() const { return fAuth; }
-  void setAlbum(const Gallery& album) { fAlbum = album; }
-  const Gallery& album() const { return fAlbum; }
-  bool hasAlbum() const { return !fAlbum.node.isEmpty(); }
+  // The gallery the photos go to, as the service gave it.
+  void setAlbum(const QVRemoteAlbum& album) { fAlbum = album; }
+  const QVRemoteAlbum& album() const { return fAlbum; }
+  bool hasAlbum() const { return fAlbum.isValid(); }
 
   // The long side in pixels a size code asks for: 0 for full size (and for no choice).
   static int longSide(int photoSize);
@@ -50,5 +45,5 @@ class BRPublishParams : public CBaseCore {
 
  private:
   QVAuthorize fAuth;
-  Gallery fAlbum;
+  QVRemoteAlbum fAlbum;
 };

@@ -3,6 +3,9 @@
 // with nothing to share, the failure box, publishing, and the scratch folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <CoreFoundation/CFURL.h>
 
 #include <QAction>
@@ -27,7 +30,9 @@
 #include "HostWindowHarness.h"
 #include "KTZShareManager.h"
 #include "KTZShareService.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
+#include "BRPublishDlg.h"
+#include "ZarvoButton.h"
 #include "QVExploreService.h"
 #include "QVPhotoLocation.h"
 #include "QVQtPathUtils.h"
@@ -138,20 +143,20 @@ class Share : public ::testing::Test {
   QList<ZarvoMessageBoxRecord> boxes;
 };
 
-// Listed: system services that take the count, never a second "SmugMug", never another kind;
-// "SmugMug" last, disabled outside browse.
+// Listed: system services that take the count, never a second entry of the gallery service's
+// name, never another kind; the gallery service last, disabled outside browse.
 TEST_F(Share, MenuByServicesAndModule) {
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDBrowse));
-  EXPECT_EQ(MenuEntries(), QStringList{"SmugMug"});
+  EXPECT_EQ(MenuEntries(), QStringList{"Photo Gallery"});
   TestService* mail = AddService(QStringLiteral("Mail"), 0);
-  EXPECT_EQ(MenuEntries(), (QStringList{"Mail", "SmugMug"}));
+  EXPECT_EQ(MenuEntries(), (QStringList{"Mail", "Photo Gallery"}));
   EXPECT_EQ(mail->asked.last(), 0);  // nothing selected
-  AddService(QStringLiteral("SmugMug"), 10);
+  AddService(QStringLiteral("Photo Gallery"), 10);
   KTZShareManager::sharedInstance()->addServiceForTesting(new OtherService, false);
-  EXPECT_EQ(MenuEntries(), (QStringList{"Mail", "SmugMug"}));
-  // The document module shares its one image: "Mail" takes none, "SmugMug" is off.
+  EXPECT_EQ(MenuEntries(), (QStringList{"Mail", "Photo Gallery"}));
+  // The document module shares its one image: "Mail" takes none, the gallery is off.
   ASSERT_TRUE(harness.activate(HMConstants::kQVKTZPluginIDProcess));
-  EXPECT_EQ(MenuEntries(), QStringList{"SmugMug (off)"});
+  EXPECT_EQ(MenuEntries(), QStringList{"Photo Gallery (off)"});
   EXPECT_EQ(mail->asked.last(), 1);
 }
 
@@ -226,13 +231,21 @@ TEST_F(Share, FailureBoxAndPublishing) {
   EXPECT_TRUE(window().shareButton()->isEnabled());
   KTZShareManager::sharedInstance()->reportFailure(QString());
   EXPECT_EQ(boxes.size(), 1);
-  // "SmugMug" reaches publishing and starts no job; publishing this build lacks says so.
-  const int published = BRPublishController::sPublishCount;
-  window().onShareMenuTriggered(Entry(QStringLiteral("SmugMug")));
-  EXPECT_EQ(BRPublishController::sPublishCount, published + 1);
+  // The gallery entry opens the publish dialog, which says publishing is not set up; no job.
+  bool notSetUp = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+    auto* dialog = qobject_cast<BRPublishDlg*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    closer.stop();
+    notSetUp = dialog->mSetUpBtn->isVisible();
+    dialog->reject();
+  });
+  closer.start(10);
+  window().onShareMenuTriggered(Entry(QStringLiteral("Photo Gallery")));
+  EXPECT_TRUE(notSetUp);
   EXPECT_EQ(window().shareJob(), nullptr);
-  ASSERT_EQ(boxes.size(), 2);
-  EXPECT_EQ(boxes[1].text, QStringLiteral("Publishing is not available in this version."));
+  EXPECT_EQ(boxes.size(), 1);
   window().onShareMenuTriggered(nullptr);
 }
 

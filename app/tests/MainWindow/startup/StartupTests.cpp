@@ -12,7 +12,7 @@
 #include "HMSettings.h"
 #include "BRDetailViewCache.h"
 #include "HMFileOpService.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
 #include "QVExploreService.h"
 #include "QVPreviewSvc.h"
 #include "QVQtCF.h"

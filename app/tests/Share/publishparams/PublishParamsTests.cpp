@@ -13,7 +13,10 @@ TEST(PublishParams, Defaults) {
   EXPECT_EQ(params->mPhotoSize, BRPublishParams::kNotChosen);
   EXPECT_FALSE(params->hasAlbum());
   EXPECT_FALSE(params->auth().hasToken());
-  params->setAlbum({"/api/v2/node/Xk3", "Trip", "https://gallery.example/trip"});
+  QVRemoteAlbum trip;
+  trip.name = QStringLiteral("Trip");
+  trip.nodeID = QStringLiteral("Xk3");
+  params->setAlbum(trip);
   EXPECT_TRUE(params->hasAlbum());
 }
 

@@ -25,7 +25,7 @@
 #include "PCUndoCmdResetPhotoSettings.h"
 #include "PendingPresetCloudStubs.h"
 #include "HMFileOpService.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreFolder.h"
@@ -394,9 +394,8 @@ QList<BRContextMenuEntry> BRController::contextMenuEntries(const QPoint& point) 
   rows << Row(35, MenuText("Create Time-Lapse..."), !resizeOnly, merge, [this] { BRMergeCmds::onTimelapse(*this); });
   rows << Separator();
   // No outside editor is listed here (the send-to entries have no editors to offer).
-  rows << Row(37, MenuText("Publish to SmugMug..."), true, t.photosOrVideos(), [keys, window] {
-    if (BRPublishController::publish(keys, window) == 1025) NotAvailable(window, MenuText("Publishing"));
-  });
+  rows << Row(37, MenuText("Publish to %1...").arg(BRPublishController::serviceName()), true, t.photosOrVideos(),
+              [keys, window] { BRPublishController::publish(keys, window); });
   rows << Separator();
   rows << Row(31, MenuText("Quick Export..."), can(&IBRViewStrategy::canSaveAs),
               fileOps && t.photos > 0 && t.selection == 1 && !t.singleContainer, [this] { onQuickExport(); });

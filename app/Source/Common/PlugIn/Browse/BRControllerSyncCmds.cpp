@@ -14,7 +14,7 @@
 #include "BRUtils.h"
 #include "HMThreadedProgressCmd.h"
 #include "KTZHost.h"
-#include "PendingPublishController.h"
+#include "BRPublishController.h"
 #include "QVDevivIzuvara.h"
 #include "QVExploreBaseItem.h"
 #include "QVExploreService.h"
@@ -94,8 +94,7 @@ int BRController::onSyncWithDevivIzuvara() {
 void BRController::onPublish() {
   const QList<QVExploreKey> keys = getSelectedKeysForView(false, false);
   if (keys.isEmpty()) return;
-  if (BRPublishController::publish(keys, ZarvoMainWindow::activeWindow()) == 1025)
-    BRUtils::notAvailable(hostWindow(), SyncText("Publishing"));
+  BRPublishController::publish(keys, ZarvoMainWindow::activeWindow());
 }
 
 QString BRController::downloadOriginalsText(int result, int downloaded, int failed) {
