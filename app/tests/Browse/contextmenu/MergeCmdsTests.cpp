@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 
 #include "BRController.h"
+#include "BRHDRDlg.h"
 #include "BRGridController.h"
 #include "BRMergeCmds.h"
 #include "BRPlugin.h"
@@ -105,13 +107,21 @@ TEST_F(MergeCmds, HDRWithFoldersSelectedMergesEachFolderAfterOneQuestion) {
 TEST_F(MergeCmds, HDRWithPhotosOnlyMakesOneMergedPhotoWithoutTheBatchQuestion) {
   select({"p1.jpg", "p2.jpg"});
   fAnswer = "OK";
-  // The result then opens in Develop: its edit question is declined, the merge stays.
+  // The "Create HDR" dialog is saved as it opens; the result then opens in Develop, whose edit
+  // question is declined (the merge stays).
+  int shown = 0;
+  BRHDRDlg::setDriverForTesting([&shown](BRHDRDlg* dialog) {
+    ++shown;
+    dialog->saveButton()->click();
+  });
   int asked = 0;
   HMSendToExternalAppDlg::setResponder([&asked](HMSendToExternalAppDlg&) {
     ++asked;
     return int(QDialog::Rejected);
   });
   ASSERT_TRUE(choose(33));
+  BRHDRDlg::setDriverForTesting({});
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(asked, 1);
   for (const ZarvoMessageBoxRecord& box : fBoxes) EXPECT_NE(box.title, "Batch HDR");
   EXPECT_EQ(merged("").size(), 1);

@@ -7,13 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <cmath>
 
 #include "BRHDRChooseDlg.h"
+#include "BRHDRDlg.h"
 #include "BRHDRItem.h"
 #include "BRHDRMgr.h"
 #include "ModulesTestSupport.h"
@@ -31,6 +37,7 @@
 #include "QVQtCF.h"
 #include "QVQtPathUtils.h"
 #include "StackModelTestSupport.h"
+#include "BRHDRItems.h"
 #include "ZarvoToolButton.h"
 
 namespace moduletest {
@@ -238,6 +245,64 @@ TEST_F(HDRManager, TheRunSavesTheMergedPhotoBesideTheKeyFrame) {
   QFile first(result);
   ASSERT_TRUE(first.open(QIODevice::ReadOnly));
   EXPECT_EQ(first.readAll(), before);
+}
+
+// The browse's run shows the "Create HDR" dialog: the film strip in exposure order labelled
+// relative to the base (marked), "3 of 3 Photos - 4.0 EV Range"; leaving the bright bracket out
+// merges again ("2 of 3 ... 2.0"), the last two cannot both go; deghosting re-merges and is kept
+// for the next run; Save writes the result and "Return to Browse" hands on no module. Cancel
+// writes nothing.
+TEST_F(HDRManager, TheDialogMergesAgainOnEachChangeAndSaves) {
+  Start();
+  HMSettings::sharedInstance()->setHDRDefaultLook(0);
+  HMSettings::sharedInstance()->setHDRDeghosting(-1);
+  const QList<QVExploreKey> keys = {Bracket("d0.png", 0), Bracket("dm2.png", -2), Bracket("dp2.png", 2)};
+  BRHDRDlgConfig config;
+  config.showPanes = true;
+  QString moduleID = QStringLiteral("none");
+  const auto completion = [&](const QString& id, const QVExploreKey&) { moduleID = id; };
+  QStringList seen;
+  BRHDRDlg::setDriverForTesting([&seen](BRHDRDlg* dialog) {
+    const auto strip = [dialog] {
+      QStringList cells;
+      for (QToolButton* button : dialog->stripButtons())
+        cells << button->toolTip() + " " + button->parentWidget()->findChild<QLabel*>()->text();
+      return cells.join(", ");
+    };
+    seen << strip() << dialog->evLabel()->text();
+    dialog->stripUseBoxes().at(2)->click();
+    seen << dialog->evLabel()->text();
+    dialog->stripUseBoxes().at(0)->click();  // two must stay
+    seen << dialog->evLabel()->text() + (dialog->stripUseBoxes().at(0)->isChecked() ? " kept" : " dropped");
+    dialog->stripUseBoxes().at(2)->click();
+    dialog->deghostingBox()->setCurrentIndex(BRHDRItems::kDeghostHigh);
+    seen << QString::number(dialog->lastMergeResult()) << dialog->evLabel()->text();
+    dialog->openInBox()->setCurrentIndex(BRHDRDlg::kOpenInBrowse);
+    dialog->saveButton()->click();
+  });
+  BRHDRMgr manager{config};
+  manager.setKeys(keys);
+  EXPECT_EQ(manager.run(nullptr, completion), 0);
+  BRHDRDlg::setDriverForTesting({});
+  EXPECT_EQ(seen, QStringList({"dm2.png -2.0, d0.png 0.0 (Base), dp2.png 2.0", "3 of 3 Photos - 4.0 EV Range",
+                               "2 of 3 Photos - 2.0 EV Range", "2 of 3 Photos - 2.0 EV Range kept", "0",
+                               "3 of 3 Photos - 4.0 EV Range"}));
+  EXPECT_TRUE(QFileInfo(Home("d0_HDR.qvphoto")).isFile());
+  EXPECT_EQ(moduleID, QString());
+  EXPECT_EQ(HMSettings::sharedInstance()->hdrDeghosting(), int(BRHDRItems::kDeghostHigh));
+  EXPECT_EQ(HMSettings::sharedInstance()->hdrOpenIn(), int(BRHDRDlg::kOpenInBrowse));
+
+  BRHDRDlg::setDriverForTesting([](BRHDRDlg* dialog) {
+    EXPECT_EQ(dialog->deghostingBox()->currentIndex(), int(BRHDRItems::kDeghostHigh));
+    dialog->reject();
+  });
+  BRHDRMgr again{config};
+  again.setKeys(keys);
+  EXPECT_EQ(again.run(nullptr, completion), 1007);
+  BRHDRDlg::setDriverForTesting({});
+  EXPECT_FALSE(QFileInfo::exists(Home("d0_HDR 1.qvphoto")));
+  HMSettings::sharedInstance()->setHDRDeghosting(-1);
+  HMSettings::sharedInstance()->setHDROpenIn(-1);
 }
 
 // A bracket that is no picture ends the run with the error box; nothing is written.

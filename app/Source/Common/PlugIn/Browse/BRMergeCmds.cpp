@@ -58,6 +58,7 @@ int BRMergeCmds::createSingleHDR(BRController& controller) {
   BRHDRDlgConfig config;
   config.showAlignment = true;
   config.showGhostReduction = true;
+  config.showPanes = true;
   BRHDRMgr manager{config};
   manager.setBrowseModel(controller.browseModel());
   if (BRPlugin* plugin = BRPlugin::sharedInstance()) manager.setHost(plugin->host());

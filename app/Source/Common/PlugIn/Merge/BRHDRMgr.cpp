@@ -169,33 +169,45 @@ BRHDRLook BRHDRMgr::chooseDefaultLook(QWidget* parent) {
                                                                          : kBRHDRLookNone;
 }
 
-int BRHDRMgr::save(QWidget* parent, const QVQtPath& target, BRHDRLook look) {
-  BRHDRItem* keyFrame = fItems->keyFrameItem();
-  if (!keyFrame) {
-    QV_LOG_EVENT(1026);
-    return 1026;
-  }
-  // The full-size merge and the result's document on a worker, under the "Merging" window.
+int BRHDRMgr::mergeUnderProgress(QWidget* parent, bool fullSize, const std::function<int()>& after) {
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
   progress->setTitle(QCoreApplication::translate("BRHDRMgr", "Merging"));
   const int handle = progress->beginProgress(parent, 0);
   QVProgressRef run = progress->copyCurrentProgress();
   int result = 0;
-  QVDocRef doc = nullptr;
-  fItems->clearRawImages();
   std::thread worker([&] {
-    result = fItems->merge(run, true);
-    if (result == 0) result = keyFrame->createFullSizeDoc(fItems->mergedRawPixels(), fItems->mergedWidth(),
-                                                          fItems->mergedHeight(), doc);
+    result = fItems->merge(run, fullSize);
+    if (result == 0 && after) result = after();
     progress->endProgress(handle);
   });
   progress->runProgress(handle);
   worker.join();
   progress->endProgress(handle);
   if (run) QVProgressRelease(run);
-  fItems->clearRawImages();
   LogUnlessCancelled(result);
-  if (result != 0) return result;
+  return result;
+}
+
+int BRHDRMgr::createMergeDoc(QWidget* parent) { return mergeUnderProgress(parent, false, {}); }
+
+int BRHDRMgr::save(QWidget* parent, const QVQtPath& target, BRHDRLook look) {
+  BRHDRItem* keyFrame = fItems->keyFrameItem();
+  if (!keyFrame) keyFrame = fItems->baseExposureItem();
+  if (!keyFrame) {
+    QV_LOG_EVENT(1026);
+    return 1026;
+  }
+  // The full-size merge and the result's document on a worker, under the "Merging" window.
+  QVDocRef doc = nullptr;
+  fItems->clearRawImages();
+  int result = mergeUnderProgress(parent, true, [&] {
+    return keyFrame->createFullSizeDoc(fItems->mergedRawPixels(), fItems->mergedWidth(), fItems->mergedHeight(), doc);
+  });
+  fItems->clearRawImages();
+  if (result != 0) {
+    if (doc) QVDocRelease(doc);
+    return result;
+  }
 
   QVCoreStackDocCtrlr* controller = nullptr;
   result = QVCoreStackDocBuilder::makeDocCtrlr(doc, nullptr, QVExploreKey(), 1, false, false, true, nullptr, controller);

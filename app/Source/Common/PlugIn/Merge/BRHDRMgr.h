@@ -1,7 +1,8 @@
 // The browse module's HDR merge manager: its dialog configuration, the photos to merge, the looks
 // and the default look's choice, a run that merges the brackets and saves "<key frame>_HDR.qvphoto"
 // beside them with the look in its settings, and the two success steps a light browser's manager
-// replaces. The merge's dialog is not built yet: the run accepts the default settings by itself.
+// replaces. The browse's run shows the "Create HDR" dialog; the other runs save with the first-use
+// settings.
 #pragma once
 
 #include <QList>
@@ -27,6 +28,9 @@ struct BRHDRDlgConfig {
   bool showGhostReduction = false;
   int defaultPreset = 0;
   bool askDefaultLook = true;
+  // The "Create HDR" dialog is shown (the browse's merge); otherwise the run saves with the
+  // first-use settings and opens the result in Develop.
+  bool showPanes = false;
 };
 
 // The looks a merged photo starts from, as stored in "HDRDefaultLook" (-1: none chosen yet).
@@ -98,6 +102,13 @@ class BRHDRMgr : public QObject {
   BRHDRLook chooseDefaultLook(QWidget* parent);
   // The brackets of the run (loaded by the run's preflight).
   BRHDRItems* items() const { return fItems.get(); }
+  // The look of the run (the stored default, or the chooser's).
+  BRHDRLook look() const { return fLook; }
+  // Merges the brackets in use at preview size under the "Merging" progress (Cancel enabled).
+  // 0 or the merge's code (1007 cancelled).
+  int createMergeDoc(QWidget* parent);
+  // The "HDR Error" box of a failed merge or save (nothing for 0 and 1007).
+  void showMergeError(QWidget* parent, int result) { showGeneralError(parent, result); }
   // Merges the brackets at full size under the "Merging" progress and saves the result at target
   // with the look, under the "Saving" progress; on success the result key is set. 0; 1026 no
   // key frame; the merge's, the document's or the save's code (1007 cancelled).
@@ -124,6 +135,10 @@ class BRHDRMgr : public QObject {
   QList<QVExploreKey> fKeys;
   QVRef<BRHDRItems> fItems;
   Selector fSelector;
+  BRHDRLook fLook = kBRHDRLookNone;
+  // Runs the set's merge at full or preview size on a worker under the "Merging" progress, then
+  // after (on the worker, when the merge succeeded). 0 or the first failure.
+  int mergeUnderProgress(QWidget* parent, bool fullSize, const std::function<int()>& after);
   // Finds or adds the saved result in the catalogue; its key becomes the result key. 0 or the failure.
   int catalogueResult(const QVQtPath& path);
   // The message of a failed run (nothing for 0 and 1007).

@@ -1,7 +1,7 @@
 // The HDR merge manager's photos and run: the counts, the preflight of the brackets, the default
-// look, the merge and save of the result beside the key frame, the messages, codes and the host's
-// hand-back. The merge's dialog is not built yet: the run takes its first-use settings (or a
-// test's forced answer) and opens the result in Develop.
+// look, the "Create HDR" dialog (or, without it, the first-use settings or a test's forced
+// answer), the save of the result beside the key frame, the messages, codes and the host's
+// hand-back.
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "BRHDRDlg.h"
 #include "BRHDRItem.h"
 #include "BRHDRMgr.h"
 #include "HMConduitMgr.h"
@@ -115,8 +116,6 @@ void BRHDRMgr::showGeneralError(QWidget* parent, int result) {
 
 int BRHDRMgr::run(QWidget* parent, Completion completion) {
   HMSettings* settings = HMSettings::sharedInstance();
-  fItems->setAlign(settings->hdrAlign());
-  if (settings->hdrDeghosting() != -1) fItems->setDeghostingLevel(std::clamp(settings->hdrDeghosting(), 0, 4));
   int stored = settings->hdrDefaultLook();
   BRHDRLook look = stored >= kBRHDRLookNatural && stored <= kBRHDRLookSurrealAuto ? static_cast<BRHDRLook>(stored)
                                                                                    : kBRHDRLookNone;
@@ -133,9 +132,25 @@ int BRHDRMgr::run(QWidget* parent, Completion completion) {
     ShowTooFewPhotosError(parent);
     result = 1007;
   }
+  fLook = look;
+  // The brackets' merge settings as the dialog last left them.
+  fItems->setAlign(settings->hdrAlign());
+  if (settings->hdrDeghosting() != -1) fItems->setDeghostingLevel(std::clamp(settings->hdrDeghosting(), 0, 4));
   if (result == 0) result = QVStandInJournal::started(QStringLiteral("BRHDRMgr"), QString::fromLatin1(kMergeRun));
-  if (result == 0) {
-    // The merge's dialog is not built: its first-use settings are accepted as they stand.
+  if (result == 0 && fConfig.showPanes) {
+    // The dialog merges the preview and saves on Save; a failed save is said there.
+    BRHDRDlg dialog(this, parent);
+    if (dialog.run() != QDialog::Accepted) {
+      result = 1007;
+    } else {
+      const QString moduleID = dialog.openInPluginID();
+      if (completion)
+        completion(moduleID, fResultKey);
+      else
+        handleDlgSuccess(moduleID);
+    }
+  } else if (result == 0) {
+    // Without the dialog the run saves with the first-use settings.
     result = QVStandInJournal::started(QStringLiteral("BRHDRDlg"), QString::fromLatin1(kDialogRun));
     if (result == 0) {
       BRHDRItem* keyFrame = fItems->keyFrameItem();
