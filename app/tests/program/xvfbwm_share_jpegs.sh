@@ -3,8 +3,8 @@
 # (a click on p1.jpg, then Ctrl+A), the share button clicked and "Copy to Folder..." chosen from
 # its menu; the folder dialog takes a folder that already holds a "p1.jpg": both photos are
 # rendered as full-size JPEGs in sRGB and copied there, the old file kept and the new p1 under
-# a name of its own; the scratch folder is empty again once the share is over. "SmugMug" says
-# that this build does not publish. Screens in
+# a name of its own; the scratch folder is empty again once the share is over. The gallery entry
+# opens the Publish dialog, which says that no gallery service is set up. Screens in
 # <build>/screenshots/share_jpegs/*.png.
 . "$(dirname "$0")/lib.sh"
 menus_fresh share_jpegs 2
@@ -35,19 +35,21 @@ for file in "$OUT/p1 1.jpg" "$OUT/p2.jpg"; do
 done
 share_scratch_emptied
 
-# "SmugMug": this build publishes nowhere, and says so in a box.
+# The gallery entry: the Publish dialog says publishing is not set up; Escape closes it.
 set -- $(last_line "share: button " | sed 's/.*share: button //')
 trace_mark
 xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the share button"
-wait_trace_after "$MARK" "share: menu item SmugMug|" 30
+wait_trace_after "$MARK" "share: menu item Photo Gallery|" 30
 sleep 0.3
-set -- $(last_line "share: menu item SmugMug|" | sed 's/.*SmugMug|//')
-[ "$5" = enabled ] || fail "SmugMug is disabled in the browse"
-xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on SmugMug"
-box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Publishing$') || fail "no box for SmugMug"
+set -- $(last_line "share: menu item Photo Gallery|" | sed 's/.*Photo Gallery|//')
+[ "$5" = enabled ] || fail "the gallery entry is disabled in the browse"
+trace_mark
+xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1 || fail "xdotool on the gallery entry"
+wait_trace_after "$MARK" "publish: not set up" 30
+box=$(wait_window 30 --onlyvisible --pid "$P" --name '^Publish$') || fail "no Publish dialog"
 sleep 0.5
 screenshot share_jpegs/publishing >/dev/null
 xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key Return || fail "xdotool key"
+xdotool key Escape || fail "xdotool key"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

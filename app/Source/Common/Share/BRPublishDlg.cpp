@@ -64,8 +64,9 @@ BRPublishDlg::BRPublishDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BRPublishDlg"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(tr("Publish"));
-  setMinimumSize(400, 328);
-  setMaximumWidth(400);
+  // Wide enough for the metadata switch's sentence with a service name of usual length.
+  setMinimumSize(460, 328);
+  setMaximumWidth(560);
   const QString service = BRPublishController::serviceName();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
