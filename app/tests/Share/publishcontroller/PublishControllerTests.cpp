@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "BRCreateAlbumDlg.h"
 #include "BRPublishController.h"
 #include "BRPublishDlg.h"
 #include "BRPublishParams.h"
@@ -23,6 +24,8 @@
 #include "WidgetTestSupport.h"
 #include "ZarvoAuthorizeDlg.h"
 #include "ZarvoButton.h"
+#include "ZarvoCheckBox.h"
+#include "ZarvoLineEdit.h"
 #include "ZarvoComboBox.h"
 #include "ZarvoLabel.h"
 #include "ZarvoMessageBox.h"
@@ -192,6 +195,60 @@ TEST_F(PublishController, DialogSignsInLoadsGalleriesAndHandsBackTheRequest) {
   for (const QJsonObject& request : server.requests())
     if (request.value("path").toString() != QLatin1String("/oauth/authorize"))
       EXPECT_EQ(request.value("signature").toString(), QStringLiteral("ok")) << request.value("path").toString().toStdString();
+}
+
+// "Create Gallery...": the folders loaded once, the name sent as typed, private, in its folder;
+// the new gallery selected in the menu under that folder. A name taken there: one warning, no
+// gallery selected.
+TEST_F(PublishController, CreateGalleryMakesItInItsFolderAndSelectsIt) {
+  galleryserver::Process server(QStringLiteral(GALLERYSERVER_SCRIPT), QStringLiteral("key42:secret42"), kDialogSeed);
+  ASSERT_TRUE(server.ok());
+  ASSERT_EQ(BRPublishController::setService(Service(server.base())), 0);
+  QVRemotePublish publisher(server.base());
+  publisher.setAuth(BRPublishController::createNewAuthorization());
+  ASSERT_EQ(publisher.requestToken(), 0);
+  ASSERT_EQ(publisher.accessToken(QStringLiteral("246810")), 0);
+  BRPublishController::saveAuth(&publisher.auth());
+  BRPublishDlg dialog;
+  QVRemoteAlbum chosen;
+  int afterTaken = 0;
+  WhenShown<BRPublishDlg>([&](BRPublishDlg* shown) {
+    struct Closer {
+      BRPublishDlg* dialog;
+      ~Closer() {
+        if (dialog->isVisible()) dialog->reject();
+      }
+    } closer{shown};
+    ASSERT_TRUE(shown->isSignedIn());
+    const auto create = [&](const QString& name, bool makePrivate) {
+      WhenShown<BRCreateAlbumDlg>([name, makePrivate](BRCreateAlbumDlg* box) {
+        EXPECT_EQ(box->mContainerComboBox->itemText(box->mContainerComboBox->count() - 1), QStringLiteral("Top Level"));
+        EXPECT_EQ(box->mContainerComboBox->currentData().toString(), QStringLiteral("f1"));
+        box->mNameEdit->setText(name);
+        box->mPrivate->setChecked(makePrivate);
+        box->mCreateBtn->click();
+      });
+      shown->mAlbumComboBox->setCurrentIndex(shown->mAlbumComboBox->count() - 1);
+    };
+    create(QStringLiteral(" Night Trams "), true);
+    chosen = shown->currentAlbum();
+    // The same name in the same folder is refused by the service.
+    create(QStringLiteral(" Night Trams "), false);
+    afterTaken = shown->mAlbumComboBox->currentIndex();
+  });
+  BRPublishParams* made = nullptr;
+  EXPECT_FALSE(dialog.run({}, made));
+  EXPECT_EQ(chosen.name, QStringLiteral(" Night Trams "));
+  EXPECT_EQ(chosen.privacy, QStringLiteral("Private"));
+  EXPECT_FALSE(chosen.nodeID.isEmpty());
+  ASSERT_NE(dialog.tree()->childByID("f1"), nullptr);
+  EXPECT_NE(dialog.tree()->childByID("f1")->childByID(chosen.nodeID), nullptr);
+  EXPECT_EQ(afterTaken, -1);
+  EXPECT_EQ(boxes, QStringList{"The gallery name is already in use."});
+  int folderLoads = 0;
+  for (const QJsonObject& request : server.requests())
+    if (request.value("path").toString() == QLatin1String("/folders")) ++folderLoads;
+  EXPECT_EQ(folderLoads, 1);
 }
 
 }  // namespace
