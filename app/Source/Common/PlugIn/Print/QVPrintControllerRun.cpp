@@ -176,7 +176,9 @@ int QVPrintController::onPaintRequestedImpl(QPrinter* printer, const QList<QVPri
     if (fRunProgress) QVProgressDoProgressUpdateStage(fRunProgress, result.pages - 1);
     const int cells = perPage ? int(info.photoPositions.size())
                               : std::min(int(info.photoPositions.size()), count - index);
-    PrintTrace(QStringLiteral("print: page %1 of %2 cells %3").arg(page).arg(info.pageCount).arg(cells));
+    // On screen, the pages shown only: a window of 500 pages would write 500 lines a repaint.
+    if (fPrinting || fVisiblePages.contains(page - 1))
+      PrintTrace(QStringLiteral("print: page %1 of %2 cells %3").arg(page).arg(info.pageCount).arg(cells));
     QImage image;  // one photo's pixels at a time; photo per page draws the same pixels in every cell
     const QVPrintViewItem* imageOf = nullptr;
     for (int cell = 0; cell < int(info.photoPositions.size()) && index < count; ++cell) {
