@@ -360,6 +360,14 @@ TEST_F(PrintPreviews, TheDetailViewsDocumentIsRenderedInsteadOfTheFile) {
   ASSERT_EQ(controller->printItemPreview(item, nullptr, shown), 0);
   ASSERT_FALSE(shown.isNull());
   ExpectNear(shown.pixelColor(shown.width() / 2, shown.height() / 2), kColours[0], 24, "the kept document's colour");
+  // Made once for the screen: a repaint gets the very picture; another screen profile a new one.
+  QImage again;
+  ASSERT_EQ(controller->printItemPreview(item, nullptr, again), 0);
+  EXPECT_EQ(again.cacheKey(), shown.cacheKey());
+  controller->setDisplayProfile(QStringLiteral("Another Screen"));
+  ASSERT_EQ(controller->printItemPreview(item, nullptr, again), 0);
+  EXPECT_NE(again.cacheKey(), shown.cacheKey());
+  ExpectNear(again.pixelColor(again.width() / 2, again.height() / 2), kColours[0], 24, "the colour for another screen");
   // Off screen, the item lets the document go (the cache keeps it).
   controller->setVisiblePages({});
   EXPECT_EQ(item->docCtrlr(), nullptr);

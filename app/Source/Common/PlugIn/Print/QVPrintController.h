@@ -318,8 +318,16 @@ class QVPrintController : public QObject {
     QVExploreKey key;
   };
   void assignPageNumbers();
-  void printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels);
+  // A render's pixels, and the picture made of them for the screen on the worker (with what it
+  // was made for; a null picture when none was made there).
+  void printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels, const QImage& shown = QImage(),
+                         const QString& shownTag = QString());
   int displayPicture(QVImageRef pixels, QImage& out) const;
+  // Working-space pixels for a screen's profile (sRGB without one) with an intent; any thread.
+  static int displayPictureFor(QVImageRef pixels, const QString& displayProfile, QVPrintIntent intent, QImage& out);
+  // What a shown picture depends on now (under lock()): for a display picture already (burned),
+  // nothing; for working-space pixels, the screen's profile, proofing and the intent.
+  QString shownPictureTag(bool burned) const;
   // Working-space pixels through the printer profile and back to the screen.
   int proofPicture(QVImageRef pixels, QImage& out) const;
   mutable std::mutex fCommandsLock;

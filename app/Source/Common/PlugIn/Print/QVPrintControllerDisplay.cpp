@@ -27,7 +27,8 @@ struct PreviewProfileRef {
 
 }  // namespace
 
-void QVPrintController::printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels) {
+void QVPrintController::printPixelsLoaded(const QVExploreKey& key, int32_t token, QVImageRef pixels,
+                                          const QImage& shown, const QString& shownTag) {
   std::lock_guard<std::recursive_mutex> hold(fLock);
   QVPrintViewItem* item = fViewItems.find(key);
   // Dropped when the item went or asked again since (its newer render brings the pixels).
@@ -35,6 +36,11 @@ void QVPrintController::printPixelsLoaded(const QVExploreKey& key, int32_t token
   item->setPrintPixels(pixels);
   item->setColorProfile(nullptr);  // the working space
   item->displayProfileBurned = false;
+  // The screen's picture made on the worker serves while the screen is still the one it was for.
+  if (!shown.isNull() && shownTag == shownPictureTag(false)) {
+    item->shownPicture = shown;
+    item->shownTag = shownTag;
+  }
   item->loadToken = 0;
   item->reloadNeeded = false;
   item->sourceKind = 1;
@@ -57,9 +63,14 @@ void QVPrintController::onUpdateTimeout() {
 }
 
 int QVPrintController::displayPicture(QVImageRef pixels, QImage& out) const {
+  return displayPictureFor(pixels, fDisplayProfileName, fPrintIntent, out);
+}
+
+int QVPrintController::displayPictureFor(QVImageRef pixels, const QString& displayProfile, QVPrintIntent intent,
+                                         QImage& out) {
   PreviewProfileRef target;
-  if (!fDisplayProfileName.isEmpty()) {
-    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(fDisplayProfileName));
+  if (!displayProfile.isEmpty()) {
+    QVQtCF::Ref<CFStringRef> name(QVQtCF::createString(displayProfile));
     if (QVColorProfileCreateWithName(name.get(), &target.profile) != 0) target.profile = nullptr;
   }
   const bool srgb = !target.profile;
@@ -75,7 +86,7 @@ int QVPrintController::displayPicture(QVImageRef pixels, QImage& out) const {
   QVImageRef made = nullptr;
   if (int err = QVImageCreateWithParams3(&create, &made)) return err;
   int err = QVColorProfileConvertProfile2(source.profile, target.profile, pixels, made, create.bounds,
-                                          QVProcessGetNumProcessors(), printIntentProfile(fPrintIntent));
+                                          QVProcessGetNumProcessors(), printIntentProfile(intent));
   if (err == 0) err = QVPreviewSvc::pictureOfImage(made, &out);
   QVImageRelease(made);
   if (err != 0) {
@@ -138,6 +149,12 @@ int QVPrintController::printItemPreview(QVPrintViewItem* item, QVProgressRef pro
   std::lock_guard<std::recursive_mutex> hold(fLock);
   QVImageRef pixels = item->printPixels();
   if (!pixels) return 0;
+  // Made once for what the screen shows now: a repaint of the pages converts nothing again.
+  const QString tag = shownPictureTag(item->displayProfileBurned);
+  if (!item->shownPicture.isNull() && item->shownTag == tag) {
+    out = item->shownPicture;
+    return 0;
+  }
   QImage picture;
   // Proxies and the unavailable picture are display pictures already; renders are in the
   // working space.
@@ -148,6 +165,17 @@ int QVPrintController::printItemPreview(QVPrintViewItem* item, QVProgressRef pro
     if (err != 1007) QV_LOG_EVENT(err);
     return err;
   }
+  item->shownPicture = picture;
+  item->shownTag = tag;
   out = picture;
   return 0;
+}
+
+QString QVPrintController::shownPictureTag(bool burned) const {
+  if (burned) return QStringLiteral("burned");
+  const bool proof = fSoftProof && !printerManagedColor();
+  return QStringLiteral("%1|%2|%3")
+      .arg(proof ? QStringLiteral("proof ") + fPrintColorProfileName : QStringLiteral("screen"))
+      .arg(int(fPrintIntent))
+      .arg(fDisplayProfileName);
 }

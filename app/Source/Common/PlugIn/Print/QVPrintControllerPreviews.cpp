@@ -317,7 +317,22 @@ int QVPrintController::loadPrintPixels(QVPrintViewItem* item) {
       if (err == 0) err = renderWorkingPixels(key, globalID, scale, nullptr, pixels, cached.get());
     }
     if (err == 0) {
-      printPixelsLoaded(key, token, pixels);
+      // The screen's picture is made here, off the thread that paints the pages (not for a proof,
+      // which the paint makes).
+      QString profile, tag;
+      QVPrintIntent intent = kQVPrintIntentPerceptual;
+      bool proof = false;
+      {
+        std::lock_guard<std::recursive_mutex> now(fLock);
+        const QVPrintViewItem* item = fViewItems.find(key);
+        proof = fSoftProof && !printerManagedColor();
+        profile = fDisplayProfileName;
+        intent = fPrintIntent;
+        if (item && item->loadToken == token) tag = shownPictureTag(false);
+      }
+      QImage shown;
+      if (!proof && !tag.isEmpty() && displayPictureFor(pixels, profile, intent, shown) != 0) shown = QImage();
+      printPixelsLoaded(key, token, pixels, shown, tag);
     } else if (err != 1007) {
       std::lock_guard<std::recursive_mutex> failed(fLock);
       QVPrintViewItem* item = fViewItems.find(key);

@@ -37,6 +37,8 @@ void QVPrintViewItem::setPrintPixels(QVImageRef pixels) {
   if (pixels) QVImageRetain(pixels);
   if (fPrintPixels) QVImageRelease(fPrintPixels);
   fPrintPixels = pixels;
+  shownPicture = QImage();
+  shownTag.clear();
 }
 
 void QVPrintViewItem::setColorProfile(QVColorProfileRef profile) {

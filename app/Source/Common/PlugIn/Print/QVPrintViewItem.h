@@ -2,6 +2,7 @@
 // (document, pixels and their profile), its place in the selection and on the pages.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -70,6 +71,10 @@ class QVPrintViewItem : public CBaseCore {
   QString presetUUID;
   QVQtPath path;
   bool displayProfileBurned = true;
+  // The picture the screen shows of the print pixels and what it was made for (the screen's
+  // profile, proofing, intent): made once, not at every paint; cleared with the pixels.
+  QImage shownPicture;
+  QString shownTag;
   int32_t pageNumber = -1;
   bool inView = false;
 
