@@ -95,8 +95,15 @@ TEST_F(TimelapseBuilder, OneFramePerPhotoInOrderBesideTheFirst) {
 }
 
 TEST_F(TimelapseBuilder, SpeedThinsOrCrossFades) {
-  ZELK_SKIP_WITHOUT_CHILDREN();
   const QList<QVExploreKey> keys = Sequence(10);
+  // Three photos at speed 2: six frames; the odd ones an even mix, the last two photo 2 alone.
+  // Built first: its fades run on the threads also where no child may read the movie.
+  const QList<QVExploreKey> three = keys.mid(0, 3);
+  QVRef<HMTimelapseParams> faded = Params(three.first(), 2.0);
+  HMTimelapse fading;
+  ASSERT_EQ(Build(three, faded.get(), nullptr, &fading), 0);
+  EXPECT_EQ(fading.framesEncoded(), 6);
+  ZELK_SKIP_WITHOUT_CHILDREN();
   struct {
     double speed;
     int frames;
@@ -111,11 +118,7 @@ TEST_F(TimelapseBuilder, SpeedThinsOrCrossFades) {
     for (size_t f = 0; f < rows.size(); ++f)
       EXPECT_NEAR(BarCentre(rows[f]), ExpectedCentre(c.photoOfFrame[f]), 4) << c.speed << " " << f;
   }
-  // Three photos at speed 2: six frames; the odd ones an even mix, the last two photo 2 alone.
-  const QList<QVExploreKey> three = keys.mid(0, 3);
-  QVRef<HMTimelapseParams> params = Params(three.first(), 2.0);
-  ASSERT_EQ(Build(three, params.get()), 0);
-  const auto rows = FrameRows(params->outputFile.path(), 1280, 720, 360);
+  const auto rows = FrameRows(faded->outputFile.path(), 1280, 720, 360);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_NEAR(BarCentre(rows[0]), ExpectedCentre(0), 4);
   EXPECT_NEAR(BarCentre(rows[2]), ExpectedCentre(1), 4);
@@ -157,7 +160,6 @@ TEST_F(TimelapseBuilder, ShakenAndUndecodablePhotosAreLeftOut) {
 }
 
 TEST_F(TimelapseBuilder, FlickerIsBroughtBackToTheSteadyLevel) {
-  ZELK_SKIP_WITHOUT_CHILDREN();
   // Six photos of one scene; photo 3 came out a third darker.
   QList<QVExploreKey> keys;
   for (int k = 0; k < 6; ++k) {
@@ -171,12 +173,16 @@ TEST_F(TimelapseBuilder, FlickerIsBroughtBackToTheSteadyLevel) {
     for (size_t x = 540; x < 740; ++x) sum += row[x];
     return sum / 200;
   };
+  // Both movies built first: the gains are applied on the threads also where no child may read them.
   for (bool reduce : {false, true}) {
     QVRef<HMTimelapseParams> params = Params(keys.first());
     params->reduceFlicker = reduce;
     params->outputFile = QVQtPath(photos + (reduce ? "/even.mp4" : "/flicker.mp4"));
     ASSERT_EQ(Build(keys, params.get()), 0) << reduce;
-    const auto rows = FrameRows(params->outputFile.path(), 1280, 720, 360);
+  }
+  ZELK_SKIP_WITHOUT_CHILDREN();
+  for (bool reduce : {false, true}) {
+    const auto rows = FrameRows(photos + (reduce ? "/even.mp4" : "/flicker.mp4"), 1280, 720, 360);
     ASSERT_EQ(rows.size(), 6u) << reduce;
     if (reduce)
       EXPECT_NEAR(middle(rows[3]), middle(rows[2]), 4) << "the dark frame brought up";
@@ -259,7 +265,6 @@ TEST_F(TimelapseBuilder, FramesHeldStayWithinTheWindow) {
 }
 
 TEST_F(TimelapseBuilder, InTheBackgroundAsATask) {
-  ZELK_SKIP_WITHOUT_CHILDREN();
   const QList<QVExploreKey> keys = Sequence(3);
   QVRef<HMTimelapseParams> params = Params(keys.first());
   params->background = true;
@@ -271,6 +276,8 @@ TEST_F(TimelapseBuilder, InTheBackgroundAsATask) {
   while (tasks->runningJobs() > 0 && clock.elapsed() < 120000) QThread::msleep(20);
   EXPECT_EQ(tasks->runningJobs(), 0);
   tasks->shutdown();
+  EXPECT_TRUE(QFile::exists(photos + "/IMG_0001.mp4"));
+  ZELK_SKIP_WITHOUT_CHILDREN();
   EXPECT_EQ(Probe(photos + "/IMG_0001.mp4").value("nb_read_frames").toInt(), 3);
 }
 
