@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "BLPlugin.h"
+#include "BRHDRPlugin.h"
+#include "HMPluginWizard.h"
 #include "GDPlugin.h"
 #include "BRPlugin.h"
 #include "HMShareServices.h"
@@ -177,6 +179,7 @@ int HMMain(int argc, char** argv) {
   // The share menu's services of this system.
   HMShareServices::install();
   BLPlugin::registerBuiltInModule();
+  BRHDRPlugin::registerBuiltInModule();
 
   int code = editionCode;
   if (editionCode != 0) HMLaunchFailure::report(QStringLiteral("HMHostConfig"), editionCode, true, argc, argv);
@@ -192,6 +195,9 @@ int HMMain(int argc, char** argv) {
       PCPlugin::registerBuiltInModule();
       GDPlugin::registerBuiltInModule();
       HMWatermarkPlugin::registerBuiltInModule();
+      // The HDR module tidies up after the module wizard's host-driven batches.
+      QObject::connect(HMPluginWizard::sharedInstance(), &HMPluginWizard::pluginWizardComplete,
+                       BRHDRPlugin::sharedInstance(), &BRHDRPlugin::pluginWizardCompleteSlot);
       code = application.run();
     }
     HMUtils::extraLoggingForStartupCrash(QStringLiteral("quit: application ended"));

@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 
 #include "BLCtrlr.h"
 #include "BRHDRMgr.h"
+#include "BRHDRPlugin.h"
+#include "KTZRunInfo.h"
 #include "HMEmitter.h"
 #include "HMSettings.h"
 #include "ModulesTestSupport.h"
@@ -241,6 +245,62 @@ TEST_F(LightBrowserHDR, TemporaryLightroomFileCleanUpTakesOnlyTheMergesOwnFile) 
   EXPECT_FALSE(controller->temporaryHostFileKey().isValid());
   controller->deleteTemporaryLightroomFile();
   EXPECT_TRUE(QFileInfo(Home("none-b_HDR.qvphoto")).isFile());
+}
+
+// The HDR module hands the paths of its run's photos to the light browser in their order, once the
+// activation has returned; a run without photos hands an empty list. In the HDR edition the light
+// browser then merges them.
+TEST_F(LightBrowserHDR, TheHDRModuleHandsItsPhotosToTheLightBrowserAfterActivating) {
+  BRHDRPlugin* module = BRHDRPlugin::sharedInstance();
+  KTZPluginInfo info;
+  ASSERT_EQ(module->info(info), 0);
+  EXPECT_EQ(info.pluginID, HMConstants::kQVKTZPluginIDHDR);
+  EXPECT_EQ(info.environment, kKTZPluginEnvironmentBrowseLight);
+  for (const QStringList& paths : {QStringList{Bracket("m-1.jpg"), Bracket("m-2.jpg"), Bracket("m-3.jpg")}, QStringList{}}) {
+    SCOPED_TRACE(paths.size());
+    QSignalSpy handed(module, &BRHDRPlugin::activateHdrPluginSignal);
+    KTZRunInfo run;
+    for (QVPhotoLocation* location : Locations(paths)) {
+      _KTZRunInfoPhoto photo;
+      photo.location = location;
+      run.addPhoto(photo);
+      location->Release();
+    }
+    // A photo without a location is skipped.
+    _KTZRunInfoPhoto none;
+    run.addPhoto(none);
+    ASSERT_EQ(module->activate(run), 0);
+    ASSERT_EQ(handed.count(), 1);
+    EXPECT_EQ(handed.at(0).at(0).value<QList<QString>>(), QList<QString>(paths.begin(), paths.end()));
+    // Of three brackets of one exposure the middle one is the key frame.
+    const QString merged = Home("m-2_HDR.qvphoto");
+    if (paths.isEmpty()) continue;
+    EXPECT_FALSE(QFileInfo::exists(merged)) << "the light browser opens them after the activation";
+    if (!controller->isHDR()) {
+      QCoreApplication::processEvents();
+      continue;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(merged) && clock.elapsed() < 60000) QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(merged).isFile());
+    module->deactivate(run, kKTZExitModeApply);
+  }
+}
+
+// After a module-wizard batch the light browser's hand-over file goes only for the Lightroom host.
+TEST_F(LightBrowserHDR, TheHDRModuleCleansUpOnlyAfterALightroomBatch) {
+  HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostLightroom;
+  OpenHDR({Bracket("w-a.jpg"), Bracket("w-b.jpg")});
+  const QString merged = Home("w-b_HDR.qvphoto");
+  if (!QFileInfo::exists(merged)) GTEST_SKIP() << "this edition does not merge";
+  BRHDRPlugin* module = BRHDRPlugin::sharedInstance();
+  HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostNone;
+  module->pluginWizardCompleteSlot();
+  EXPECT_TRUE(QFileInfo::exists(merged));
+  HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostLightroom;
+  module->pluginWizardCompleteSlot();
+  EXPECT_FALSE(QFileInfo::exists(merged));
 }
 
 }  // namespace
