@@ -2,10 +2,13 @@
 #include "GDDocLoadJob.h"
 
 #include <QColorSpace>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QMutex>
 
 #include "CBaseCore.h"
+#include "HMConstants.h"
+#include "HMUtils.h"
 #include "PCStackDocCtrlr.h"
 #include "QVColorProfile.h"
 #include "QVCoreDocExporter.h"
@@ -15,6 +18,8 @@
 #include "QVImageFormatOptions.h"
 #include "QVLayer.h"
 #include "QVLog.h"
+#include "QVNDPresetWrapper.h"
+#include "QVNDService.h"
 #include "QVPreviewSvc.h"
 #include "QVProcess.h"
 #include "QVProgress.h"
@@ -59,19 +64,58 @@ int GDDocLoadPicture(QVDocRef doc, QImage* out) {
 
 // The photo with its edit at full size (a raw developed, turned upright) as an sRGB document.
 // 1052 for a file whose own pixels are not RGB (grey, CMYK), before anything is developed.
-int GDDocLoadDevelop(const QString& path, QVProgressRef cancel, QVDocRef* outDoc) {
+// Each step's time in ms (test tooling: the trace says where a read's time goes).
+int GDDocLoadDevelop(const QString& path, const QByteArray& edit, QVProgressRef cancel, QVDocRef* outDoc,
+                     qint64 steps[3]) {
+  QElapsedTimer clock;
+  clock.start();
   QVCoreStackDocBuilder builder;
   builder.setCancelProgress(cancel);
+  if (!edit.isEmpty()) {
+    QVQtCF::Ref<CFDataRef> settings(QVQtCF::createData(edit));
+    builder.setPhotoSettings(settings.get());
+  }
   builder.setRenderThreads(QVProcessGetNumProcessors());
   if (int err = builder.loadDoc(path)) return err;
   if (!builder.doc()) return 1016;
   if (!QVDocIsRaw(builder.doc()) && QVDocGetColorSpaceType(builder.doc()) != kQVColorSpaceRGB) return 1052;
+  steps[0] = clock.restart();
   PCStackDocCtrlr* made = nullptr;
   if (int err = builder.createDocCtrlr(made)) return err;
-  QVRef<PCStackDocCtrlr> edit(made);
+  QVRef<PCStackDocCtrlr> stack(made);
+  steps[1] = clock.restart();
   QVCoreDocExportParams params;  // sRGB pixels
   params.threads = QVProcessGetNumProcessors();
-  return QVCoreDocExporter::createQVDoc(edit.get(), params, false, cancel, *outDoc);
+  const int err = QVCoreDocExporter::createQVDoc(stack.get(), params, false, cancel, *outDoc);
+  steps[2] = clock.elapsed();
+  return err;
+}
+
+// The photo's current settings (its edit) stored for its catalogue id; empty without any.
+QByteArray GDDocLoadEdit(const QString& guid) {
+  if (guid.isEmpty()) return QByteArray();
+  QVRef<QVNDService> service(QVNDService::sharedInstanceAddRef());
+  QVNDPresetWrapper* record = nullptr;
+  if (!service || service->getSettingForPhotoCopy(guid, HMConstants::currentNDESettingsKey(), true, record) != 0 ||
+      !record)
+    return QByteArray();
+  const QByteArray data = record->data();
+  record->Release();
+  return data;
+}
+
+// A JPEG read straight into an upright 8-bit sRGB picture (the edit stack would give the same
+// pixels for a photo without an edit). 0; 1016 when it does not read.
+int GDDocLoadDecoded(const QString& path, QImage* out) {
+  QImageReader reader(path);
+  if (reader.format() != "jpeg") return 1016;
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) return 1016;
+  if (picture.colorSpace().isValid() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb))
+    picture.convertToColorSpace(QColorSpace::SRgb);
+  *out = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+  return 0;
 }
 
 }  // namespace
@@ -130,9 +174,9 @@ int GDDocLoadJob::readPreview(const QString& path, int side, QImage* outPicture,
       err = 1052;
     } else if (QVPreviewSvc::pictureOfImage(preview, &picture) == 0) {
       *outPhotoSize = QSize(bounds.width, bounds.height);
-      *outPicture = picture.scaled(QSize(side, side).boundedTo(picture.size()), Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
+      *outPicture =
+          picture.scaled(QSize(side, side).boundedTo(picture.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(QImage::Format_RGB32);
     } else {
       err = 1016;
     }
@@ -151,7 +195,7 @@ QSize GDDocLoadJob::headerSize(const QString& path) {
   return size;
 }
 
-int GDDocLoadJob::run(const QString& path, QVProgressRef cancel, QImage* outPicture) {
+int GDDocLoadJob::run(const QString& path, QVProgressRef cancel, QImage* outPicture, const QString& guid) {
   if (!outPicture) return 1005;
   *outPicture = QImage();
   {
@@ -163,13 +207,41 @@ int GDDocLoadJob::run(const QString& path, QVProgressRef cancel, QImage* outPict
     }
   }
   if (cancel && QVProgressGetCancel(cancel)) return 1007;
+  const QByteArray edit = GDDocLoadEdit(guid);
+  // A JPEG without an edit: its decode is the photo.
+  if (edit.isEmpty() && !QVQtPath(path).isRawPhoto()) {
+    QElapsedTimer clock;
+    clock.start();
+    if (GDDocLoadDecoded(path, outPicture) == 0) {
+      if (cancel && QVProgressGetCancel(cancel)) {
+        *outPicture = QImage();
+        return 1007;
+      }
+      if (HMUtils::startupTraceEnabled())
+        HMUtils::extraLoggingForStartupCrash(
+            QStringLiteral("resize: whole read %1 ms, edit 0 ms, render 0 ms, picture 0 ms").arg(clock.elapsed()));
+      QMutexLocker locker(&gGDDocLoadHookLock);
+      if (gGDDocLoadPictureHook) gGDDocLoadPictureHook(*outPicture);
+      return 0;
+    }
+  }
   QVDocRef doc = nullptr;
-  int err = GDDocLoadDevelop(path, cancel, &doc);
+  qint64 steps[3] = {0, 0, 0};
+  int err = GDDocLoadDevelop(path, edit, cancel, &doc, steps);
   if (err == 0 && !doc) err = 1016;
   if (err == 0 && cancel && QVProgressGetCancel(cancel)) err = 1007;
   if (err == 0 && QVDocGetColorSpaceType(doc) != kQVColorSpaceRGB) err = 1052;
+  QElapsedTimer clock;
+  clock.start();
   if (err == 0) err = GDDocLoadPicture(doc, outPicture);
   if (doc) QVDocRelease(doc);
+  if (err == 0 && HMUtils::startupTraceEnabled())
+    HMUtils::extraLoggingForStartupCrash(
+        QStringLiteral("resize: whole read %1 ms, edit %2 ms, render %3 ms, picture %4 ms")
+            .arg(steps[0])
+            .arg(steps[1])
+            .arg(steps[2])
+            .arg(clock.elapsed()));
   if (err == 0) {
     QMutexLocker locker(&gGDDocLoadHookLock);
     if (gGDDocLoadPictureHook) gGDDocLoadPictureHook(*outPicture);

@@ -20,11 +20,13 @@ class GDDocLoadJob {
   // raw and for a file the header does not tell.
   static QSize headerSize(const QString& path);
 
-  // The whole photo as 8-bit sRGB pixels in *outPicture (its size in pixels the picture's). Any
-  // thread; cancel (may be null) is polled by the reads. 0; 1007 when cancelled; 1052 for a photo
-  // whose pixels are not RGB (grey, CMYK), logged; 1016 for a file that does not read; the
-  // reader's or the develop's code.
-  static int run(const QString& path, QVProgressRef cancel, QImage* outPicture);
+  // The whole photo as 8-bit sRGB pixels in *outPicture (its size in pixels the picture's),
+  // upright and with its edit: the photo's current settings stored for guid (its catalogue id;
+  // empty: none), developed through the edit stack; a JPEG without an edit is decoded straight
+  // into the picture. Any thread; cancel (may be null) is polled by the reads. 0; 1007 when
+  // cancelled; 1052 for a photo whose pixels are not RGB (grey, CMYK), logged; 1016 for a file
+  // that does not read; the reader's or the develop's code.
+  static int run(const QString& path, QVProgressRef cancel, QImage* outPicture, const QString& guid = QString());
 
   // Tests: called on the worker before every read with its cancel progress (a slow source).
   using Hook = std::function<void(QVProgressRef cancel)>;

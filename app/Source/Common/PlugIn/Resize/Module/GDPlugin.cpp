@@ -53,6 +53,7 @@ namespace {
 struct GDPluginLoad {
   GDPlugin* plugin = nullptr;
   QString path;
+  QString guid;  // the photo's catalogue id, whose edit the read applies
   int generation = 0;
   QVProgressRef cancel = nullptr;
 };
@@ -306,13 +307,17 @@ int GDPlugin::openPhoto(const QString& path, const QString& guid, const QImage& 
   if (fEscape) fEscape->setEnabled(true);
   // The job goes to the pool through a queue of ours, its task capturing nothing: the pool's own
   // queue is Qt's, which the thread checker does not see.
-  GDPluginQueueLoad({this, path, generation, cancel});
+  GDPluginQueueLoad({this, path, guid, generation, cancel});
   QThreadPool::globalInstance()->start([] {
     const GDPluginLoad load = GDPluginTakeLoad();
     QImage full;
-    const int code = GDDocLoadJob::run(load.path, load.cancel, &full);
+    const int code = GDDocLoadJob::run(load.path, load.cancel, &full, load.guid);
     // The enlargement's pixels made here too, not on the main thread.
-    if (QVImageRef input = code == 0 ? GDViewTiles::createInput(full) : nullptr) {
+    QElapsedTimer made;
+    made.start();
+    QVImageRef input = code == 0 ? GDViewTiles::createInput(full) : nullptr;
+    if (input) GDPluginTrace(QStringLiteral("resize: enlarger input %1 ms").arg(made.elapsed()));
+    if (input) {
       std::lock_guard<std::mutex> hold(load.plugin->fLoadedLock);
       load.plugin->fLoadedInputs[load.generation] = input;
     }
