@@ -5,11 +5,13 @@
 # button (the browse's picture then shows first); the start-up trace gives the first picture's time and the whole
 # photo's ("resize: placeholder shown MS ms", "resize: document shown W H MS ms"), then a click on
 # 100 % the first sharp tile's and the last tile in view's ("resize: tiles G SHARP of IN MS ms"),
-# and Cancel the longest main-thread gap while the module was active ("resize: longest gap MS ms").
+# the Algorithm pane's method switched to Orbanel the first sharp tile drawn again (from the switch),
+# and Cancel the longest main-thread gap while the module was active ("resize: longest gap MS ms");
+# the whole photo's read is traced step by step ("resize: whole read ...", "resize: enlarger input").
 # Beside them, pinned to the same processors: libvips decoding the same file whole (`vips avg`) and
 # enlarging the 960 x 540 middle of it twice into 1920 x 1080 (`vips resize 2`).
-# Goals: first picture < 300 ms; whole photo <= 2 x vips' decode; first sharp tile <= 3 x vips'
-# resize; longest gap <= 50 ms.
+# Goals: first picture < 300 ms; whole photo <= 2 x vips' decode; first sharp tile, and again after
+# the switch, <= 3 x vips' resize; longest gap <= 50 ms.
 # Usage: bench/resize/module.sh BUILD [RUNS]   (a tree with app/Vintrel and tools qvtool,
 # qvsettings, qvcatalog, qvresize); CPU_SETS ("0-7 0,1") changes the processor sets.
 set -euo pipefail
@@ -79,17 +81,34 @@ module_once() {
       [ "$(now_ms)" -lt "$deadline" ] || fail "the tiles in view never all came"
       sleep 0.05
     done
+    # The method of the Algorithm pane switched to Orbanel: the view at 100 % drawn again.
+    before=$(grep -aE "resize: tiles [0-9]+ [0-9]+ of " "$T/trace" | tail -n 1 | awk "{ print \$4 }")
+    trace_mark
+    click_traced "resize: field algorithmComboBox"
+    sleep 0.5
+    xdotool key Down Down Return || fail "xdotool key"
+    wait_trace_after "$MARK" "resize: algorithm 0" 60
+    deadline=$(($(now_ms) + 600000))
+    until tail -n +$((MARK + 1)) "$T/trace" | grep -aE "resize: tiles [0-9]+ ([1-9][0-9]*) of \1 " |
+        awk -v g="$before" "\$4 > g { f = 1 } END { exit !f }"; do
+      [ "$(now_ms)" -lt "$deadline" ] || fail "the tiles in view never all came after the switch"
+      sleep 0.05
+    done
+    switched=$(tail -n +$((MARK + 1)) "$T/trace" | grep -aE "resize: tiles [0-9]+ [1-9][0-9]* of " |
+      awk -v g="$before" "\$4 > g { print \$(NF - 1); exit }")
     trace_mark
     click_traced "resize: button Cancel"
     wait_trace_after "$MARK" "resize: longest gap " 60
-    /usr/bin/python3 - "$T/trace" <<'"'"'PY'"'"'
+    /usr/bin/python3 - "$T/trace" "$switched" <<'"'"'PY'"'"'
 import re, sys
 t = open(sys.argv[1], errors="replace").read()
 first = lambda p: float(re.search(p, t).group(1))
 tiles = [(int(s), int(n), float(ms)) for s, n, ms in re.findall(r"resize: tiles \d+ (\d+) of (\d+) (\d+) ms", t)]
+steps = re.search(r"resize: whole read (\d+) ms, edit (\d+) ms, render (\d+) ms, picture (\d+) ms", t)
 print(first(r"resize: placeholder shown (\d+) ms"), first(r"resize: document shown 6000 4000 (\d+) ms"),
       min(ms for s, n, ms in tiles if s > 0), min(ms for s, n, ms in tiles if s == n and n > 0),
-      first(r"resize: longest gap (\d+) ms"))
+      first(r"resize: longest gap (\d+) ms"), *(float(v) for v in steps.groups()),
+      first(r"resize: enlarger input (\d+) ms"), float(sys.argv[2]))
 PY
     stop TERM
   ' "$src/app/tests/program/module"
@@ -125,7 +144,7 @@ for cpus in $CPU_SETS; do
     done
     /usr/bin/python3 - "$work/runs.txt" "$decode" "$enlarge" "$from" <<'PY'
 import sys
-rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 5]
+rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 11]
 decode, enlarge = float(sys.argv[2]), float(sys.argv[3])
 med = lambda i: sorted(r[i] for r in rows)[len(rows) // 2]
 where = "the command line" if sys.argv[4] == "start" else "the browse"
@@ -133,6 +152,9 @@ print(f"opened from {where}: first picture {med(0):.0f} ms (goal < 300); whole p
       f"{med(1) / decode:.1f} x vips decode "
       f"(goal <= 2); first sharp tile {med(2):.0f} ms = {med(2) / enlarge:.1f} x vips resize (goal <= 3), "
       f"all in view {med(3):.0f} ms; longest gap {med(4):.0f} ms (goal <= 50); medians of {len(rows)} runs")
+print(f"  the whole photo's steps: read {med(5):.0f} ms, edit stack {med(6):.0f} ms, render to sRGB {med(7):.0f} ms, "
+      f"8-bit picture {med(8):.0f} ms, the enlarger's 16-bit input {med(9):.0f} ms; after the Algorithm switch "
+      f"the first sharp tile {med(10):.0f} ms = {med(10) / enlarge:.1f} x vips resize (goal <= 3)")
 PY
   done
 done

@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
 #include <thread>
 
+#include "BRMainThreadGapWindow.h"
 #include "GDPhotoSettingsCache.h"
 #include "GDStackBundleChildAlgorithm.h"
 #include "GDStackBundleDocumentSize.h"
@@ -168,6 +170,17 @@ void GDUndoCmdPaste::execute(bool undoing) {
     progress->setCancelVisible(!undoing);
     run = progress->copyCurrentProgress();
   }
+  // Test tooling: the main thread's longest wait while the window shows, and what held it.
+  qint64 waitMs = -1;
+  QString waitCause;
+  std::unique_ptr<BRMainThreadGapWindow> gaps;
+  if (progress && HMUtils::startupTraceEnabled()) {
+    gaps = std::make_unique<BRMainThreadGapWindow>(nullptr, 3600 * 1000, [&](qint64 ms, const QString& cause) {
+      waitMs = ms;
+      waitCause = cause;
+    });
+    gaps->begin();
+  }
   std::thread worker([this, undoing, &code, run, progress, handle] {
     if (undoing) {
       code = runUndo();
@@ -184,14 +197,22 @@ void GDUndoCmdPaste::execute(bool undoing) {
     progress->endProgress(handle);
   }
   worker.join();
+  if (gaps) gaps->finish();
   if (run) QVProgressRelease(run);
   fResult = code;
   fMilliseconds = clock.elapsed();
-  if (!undoing && HMUtils::startupTraceEnabled())
-    HMUtils::extraLoggingForStartupCrash(QStringLiteral("resize: pasted %1 photos %2 skipped %3 ms")
-                                             .arg(fPasted)
-                                             .arg(fSkipped)
-                                             .arg(fMilliseconds));
+  if (!HMUtils::startupTraceEnabled()) return;
+  const QString wait = waitMs < 0 ? QString()
+                                  : QStringLiteral(", longest wait %1 ms%2")
+                                        .arg(waitMs)
+                                        .arg(waitCause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(waitCause));
+  HMUtils::extraLoggingForStartupCrash(undoing
+                                           ? QStringLiteral("resize: paste undone %1 ms%2").arg(fMilliseconds).arg(wait)
+                                           : QStringLiteral("resize: pasted %1 photos %2 skipped %3 ms%4")
+                                                 .arg(fPasted)
+                                                 .arg(fSkipped)
+                                                 .arg(fMilliseconds)
+                                                 .arg(wait));
 }
 
 void GDUndoCmdPaste::redo() {

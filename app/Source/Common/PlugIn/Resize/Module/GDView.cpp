@@ -88,6 +88,8 @@ void GDView::showTurned() {
 }
 
 void GDView::setAlgorithm(const GDAlgorithmSettings& settings) {
+  // Another method or its values: the tiles in view start over, and their trace's clock with them.
+  if (!(settings == fAlgorithm)) fTileClock.restart();
   fAlgorithm = settings;
   update();
 }

@@ -102,7 +102,7 @@ class GDView : public QWidget {
   std::shared_ptr<const QVCoreViewDisplayCube> fProof;  // null: no soft proof
   GDViewTiles* fTiles = nullptr;
   GDAlgorithmSettings fAlgorithm;
-  QElapsedTimer fTileClock;  // since the zoom or the picture changed
+  QElapsedTimer fTileClock;  // since the zoom, the picture or the algorithm changed
   QString fTracedTiles;
   // The first picture painted where it serves, with its source rectangle for a crop of the
   // photo.
