@@ -305,6 +305,30 @@ TEST_F(HDRManager, TheDialogMergesAgainOnEachChangeAndSaves) {
   HMSettings::sharedInstance()->setHDROpenIn(-1);
 }
 
+// A click on a thumbnail makes its bracket the key frame and the base: the strip is labelled from
+// it, and the result is named after it.
+TEST_F(HDRManager, AClickOnAThumbnailMakesItTheKeyFrame) {
+  Start();
+  HMSettings::sharedInstance()->setHDRDefaultLook(0);
+  const QList<QVExploreKey> keys = {Bracket("k0.png", 0), Bracket("km2.png", -2), Bracket("kp2.png", 2)};
+  BRHDRDlgConfig config;
+  config.showPanes = true;
+  QStringList labels;
+  BRHDRDlg::setDriverForTesting([&labels](BRHDRDlg* dialog) {
+    dialog->stripButtons().at(0)->click();
+    for (QToolButton* button : dialog->stripButtons())
+      labels << button->parentWidget()->findChild<QLabel*>()->text() + (button->isChecked() ? " key" : "");
+    dialog->saveButton()->click();
+  });
+  BRHDRMgr manager{config};
+  manager.setKeys(keys);
+  EXPECT_EQ(manager.run(nullptr, {}), 0);
+  BRHDRDlg::setDriverForTesting({});
+  EXPECT_EQ(labels, QStringList({"0.0 (Base) key", "2.0", "4.0"}));
+  EXPECT_TRUE(QFileInfo(Home("km2_HDR.qvphoto")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(Home("k0_HDR.qvphoto")));
+}
+
 // A bracket that is no picture ends the run with the error box; nothing is written.
 TEST_F(HDRManager, ABracketThatCannotBeReadIsSaidAndNothingIsWritten) {
   Start();
