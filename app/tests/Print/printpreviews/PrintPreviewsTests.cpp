@@ -2,7 +2,8 @@
 // once their photos have loaded, only the pages on screen load, each photo's picture comes from
 // the cheapest source that serves it, and redraw requests are coalesced; a photo as shot shows
 // its embedded preview first (one job per photo; a raw photo's render waits for it); a document
-// the detail view keeps of the photo is rendered instead of the file.
+// the detail view keeps of the photo is rendered instead of the file; renders not begun when a
+// print starts wait for the next paint.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -373,6 +374,38 @@ TEST_F(PrintPreviews, TheDetailViewsDocumentIsRenderedInsteadOfTheFile) {
   EXPECT_EQ(item->docCtrlr(), nullptr);
   for (const auto& c : cached) cache->remove(c.key);
   cache->setLimit(int64_t(limit));
+}
+
+TEST_F(PrintPreviews, RendersNotBegunWhenAPrintStartsWaitForTheNextPaint) {
+  QList<QVExploreKey> keys;
+  for (int i = 0; i < 12; ++i) keys.append(Photo(QString("held%1.jpg").arg(i), kColours[i % 8], {1200, 800}));
+  auto controller = Controller(ContactArea(4));
+  ASSERT_EQ(controller->loadKeys(keys, keys[0]), 0);
+  controller->setVisiblePages({0});
+  // Twelve renders for a few workers, then the hold, as a print sets it.
+  for (const QVExploreKey& key : keys) ASSERT_EQ(controller->loadItem(controller->viewItems().find(key)), 0);
+  controller->setPreviewRendersHeld(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewRendersOutstanding() == 0; }, 120000));
+  int held = 0;
+  {
+    std::lock_guard<std::recursive_mutex> hold(controller->lock());
+    for (const QVExploreKey& key : keys) {
+      const QVPrintViewItem* item = controller->viewItems().find(key);
+      if (item->printPixels()) continue;
+      ++held;
+      EXPECT_EQ(item->loadToken, 0);
+      EXPECT_TRUE(item->needsToLoad());
+    }
+  }
+  EXPECT_GE(held, 1) << "every render had begun before the hold";
+  // Let go, the next paint asks for them again and every photo is shown.
+  controller->setPreviewRendersHeld(false);
+  for (const QVExploreKey& key : keys) {
+    QVPrintViewItem* item = controller->viewItems().find(key);
+    if (item->needsToLoad()) ASSERT_EQ(controller->loadItem(item), 0);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewRendersOutstanding() == 0; }, 120000));
+  for (const QVExploreKey& key : keys) EXPECT_NE(controller->viewItems().find(key)->printPixels(), nullptr);
 }
 
 // The preview service with workers of its own: the embedded previews it renders.

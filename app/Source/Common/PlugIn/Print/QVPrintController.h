@@ -214,6 +214,9 @@ class QVPrintController : public QObject {
   int embeddedJpegJobCount() const;
   // Forgets the item's outstanding render: its result is dropped when it comes.
   int cancelItemLoad(QVPrintViewItem* item);
+  // While held (a print runs), preview renders not yet started are given up, their items loading
+  // again afterwards; renders under way finish.
+  void setPreviewRendersHeld(bool held) { fHoldPreviewRenders.store(held); }
   // Pages are counted from 0. Items off those pages give up their render and their pixels.
   void setVisiblePages(const QSet<int>& pages);
   QSet<int> visiblePages() const;
@@ -339,6 +342,7 @@ class QVPrintController : public QObject {
   std::atomic<int32_t> fTokenCounter{0};
   std::atomic<int> fRendersOutstanding{0};
   std::atomic<bool> fStopping{false};
+  std::atomic<bool> fHoldPreviewRenders{false};
   void embeddedJpegLoaded(const QVExploreKey& key, int32_t result, const QImage& picture);
   // The embedded-preview jobs by photo, until each has answered.
   mutable std::mutex fEmbeddedJpegJobsLock;

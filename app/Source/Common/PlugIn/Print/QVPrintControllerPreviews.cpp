@@ -307,6 +307,16 @@ int QVPrintController::loadPrintPixels(QVPrintViewItem* item) {
   fWorkers->start([this, key, globalID, token, scale, cached] {
     QVImageRef pixels = nullptr;
     int err = fStopping.load() ? 1007 : 0;
+    // A print takes the processors: a render not begun yet waits for the next paint.
+    if (err == 0 && fHoldPreviewRenders.load()) {
+      err = 1007;
+      std::lock_guard<std::recursive_mutex> held(fLock);
+      QVPrintViewItem* item = fViewItems.find(key);
+      if (item && item->loadToken == token) {
+        item->loadToken = 0;
+        item->reloadNeeded = true;
+      }
+    }
     if (err == 0) {
       {
         // A render whose item moved on (off screen, or asked again) is not started.

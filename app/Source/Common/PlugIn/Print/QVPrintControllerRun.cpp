@@ -243,6 +243,7 @@ int QVPrintController::printPagesWithProgress(QWidget* parent, QVPrintRunResult&
   // Redraws wait: the run holds the items until it ends.
   const bool wasActive = active();
   deactivate();
+  setPreviewRendersHeld(true);
   ZarvoProgressMgr* progress = ZarvoProgressMgr::sharedInstance();
   progress->setTitle(tr("Printing"));
   const int handle = progress->beginProgress(parent, 0);
@@ -266,6 +267,7 @@ int QVPrintController::printPagesWithProgress(QWidget* parent, QVPrintRunResult&
   worker.join();
   if (fRunProgress) QVProgressRelease(fRunProgress);
   fRunProgress = nullptr;
+  setPreviewRendersHeld(false);
   if (wasActive) activate();
   const QString where = fPrintToFilePath.isEmpty() ? printerName() : result.file;
   PrintTrace(QStringLiteral("print: printed %1 pages %2 failed %3 code %4")

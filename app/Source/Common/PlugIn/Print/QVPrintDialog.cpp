@@ -383,6 +383,8 @@ void QVPrintDialog::accept() {
   const int page = one ? printOnePage() : 0;
   fPrinter->setFromTo(page, page);
   fController->saveSettings();
+  // The filmstrip's pictures still to come wait: the print takes the processors.
+  if (fFilmstripLeader) fFilmstripLeader->clearCache();
   fPrintingNow = true;
   QVPrintRunResult result;
   const int err = fController->printPagesWithProgress(this, result);
