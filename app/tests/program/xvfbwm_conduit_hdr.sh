@@ -5,7 +5,7 @@
 # for the look (Surreal pressed), the merge opens as b0_HDR.qvphoto in the edit module, and a
 # click on the traced save control writes the result where the host asked (a PSD beside the
 # first file), which the client reports. The PSD holds the window the 0 EV bracket clipped with
-# its stripes; the merged photo the run made is gone, the brackets are untouched.
+# its stripes; the merged photo the run made is gone with its sidecars, the brackets are untouched.
 # The screen is kept as <build>/screenshots/conduit_hdr/edit.png.
 . "$(dirname "$0")/lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run under scripts/with-xvfb.sh"
@@ -59,7 +59,8 @@ row = [img.getpixel((x, 110)) for x in range(290, 410)]
 print("window stripes", min(row), max(row))
 sys.exit(0 if max(row) - min(row) >= 12 and min(row) < 250 else 1)
 PY
-[ -e "$T/photos/b0_HDR.qvphoto" ] && fail "the merged photo of the run stays"
+left=$(cd "$T/photos" && ls b0_HDR* 2>/dev/null)
+[ -z "$left" ] || fail "the run's merged photo or a sidecar of it stays: $left"
 [ "$(cd "$T/photos" && cksum bm2.jpg b0.jpg bp2.jpg)" = "$sums" ] || fail "a bracket changed"
 stop TERM
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"

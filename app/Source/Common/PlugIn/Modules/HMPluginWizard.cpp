@@ -14,6 +14,9 @@
 #include "KTZPreset.h"
 #include "KTZRefs.h"
 #include "QVCoreStackDocCtrlr.h"
+#include "QVMetaDataSidecar.h"
+#include "QVQtCF.h"
+#include "QVQtPathUtils.h"
 
 namespace {
 
@@ -92,9 +95,14 @@ void HMPluginWizard::stop(bool /*now*/) {
   disconnect(fDeactivation);
   fDeactivation = QMetaObject::Connection();
 
-  // The merged photo of an HDR run and its sidecar: exactly these two files.
+  // The merged photo of an HDR run and its sidecars: its XMP sidecar only where the metadata
+  // rules let it go (it is the photo's own, no other file shares its name), then exactly the
+  // photo and its settings sidecar.
   if (!fHdrTempPath.isEmpty()) {
     const QFileInfo merged(fHdrTempPath.path());
+    QVQtCF::Ref<CFURLRef> url(QVQtPathUtils::createURL(fHdrTempPath));
+    if (url && merged.isFile() && QVMetaDataCanRemoveSidecarForImage(nullptr, url.get(), CFSTR("xmp")))
+      HMWizardRemoveFile(merged.path() + QLatin1Char('/') + merged.completeBaseName() + QStringLiteral(".xmp"));
     HMWizardRemoveFile(merged.filePath());
     HMWizardRemoveFile(merged.path() + QLatin1Char('/') + merged.completeBaseName() + QStringLiteral(".zelk"));
   }
