@@ -376,6 +376,55 @@ TEST_F(PrintPreviews, TheDetailViewsDocumentIsRenderedInsteadOfTheFile) {
   cache->setLimit(int64_t(limit));
 }
 
+TEST_F(PrintPreviews, ATurnedPhotoShowsOnScreenAsItPrints) {
+  // Landscape, red on the left and blue on the right, in portrait cells: turned to fit.
+  const QString path = QDir(sDir->path()).filePath("turned.jpg");
+  QImage halves(300, 200, QImage::Format_RGB32);
+  halves.fill(kColours[0]);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 150; x < 300; ++x) halves.setPixelColor(x, y, kColours[2]);
+  ASSERT_TRUE(halves.save(path, "JPEG", 95));
+  QVExploreKey key;
+  ASSERT_EQ(QVExploreService::sharedInstance()->catalogFileSync(QVQtPath(path), &key), 0);
+  QVPrintAreaSettings area;
+  area.mode = kQVPrintAreaModeSingle;
+  area.size = QSizeF(2.5, 3.5);
+  area.rotateToFit = true;
+  area.fittingType = kQVPrintAreaFittingTypeFill;
+  auto controller = Controller(area);
+  ASSERT_EQ(controller->loadKeys({key}, key), 0);
+  QSignalSpy redraws(controller.get(), &QVPrintController::previewsChanged);
+  controller->activate();
+  controller->setVisiblePages({0});
+  PaintPreview(*controller, "turned-first.pdf");
+  ASSERT_TRUE(Settled(*controller, redraws));
+  const QString preview = PaintPreview(*controller, "turned-preview.pdf");
+  const QString printed = QDir(fOut->path()).filePath("turned-printed.pdf");
+  controller->setPrintToFilePath(printed);
+  QVPrintRunResult result;
+  ASSERT_EQ(controller->printPages(result), 0);
+  controller->deactivate();
+  const QList<QImage> shown = PdfPages(preview);
+  const QList<QImage> paper = PdfPages(printed);
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_EQ(paper.size(), 1);
+  QVPrintLayoutInfo info;
+  controller->configurePrintLayout(1, info);
+  // The halves lie one over the other once turned: the cell's upper and lower quarters.
+  const QPointF cell = info.photoPositions[0];
+  const QSizeF size = info.photoSize;
+  const struct {
+    double fx, fy;
+  } points[] = {{0.5, 0.25}, {0.5, 0.75}};
+  QList<QColor> printedColours;
+  for (const auto& p : points) {
+    const QPointF at = cell + QPointF(size.width() * p.fx, size.height() * p.fy);
+    printedColours.append(At(paper[0], at));
+    ExpectNear(At(shown[0], at), At(paper[0], at), 8, "on screen as printed at " + std::to_string(p.fy));
+  }
+  EXPECT_GT(std::abs(printedColours[0].red() - printedColours[1].red()), 100) << "the photo is turned in the cell";
+}
+
 TEST_F(PrintPreviews, RendersNotBegunWhenAPrintStartsWaitForTheNextPaint) {
   QList<QVExploreKey> keys;
   for (int i = 0; i < 12; ++i) keys.append(Photo(QString("held%1.jpg").arg(i), kColours[i % 8], {1200, 800}));

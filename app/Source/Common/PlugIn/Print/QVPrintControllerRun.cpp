@@ -103,22 +103,42 @@ void QVPrintController::printImage(QVPrintViewItem* item, QPainter& painter, con
   const double cellRatio = cell.width() / cell.height();
   const double imageRatio = double(picture.width()) / picture.height();
   const bool rotated = rotateToFit() && ((cellRatio > 1 && imageRatio < 1) || (cellRatio < 1 && imageRatio > 1));
-  if (rotated) picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
   const bool fill =
       fAreaSettings.mode == kQVPrintAreaModeSingle && fAreaSettings.fittingType == kQVPrintAreaFittingTypeFill;
   const QSize box(int(cell.width()), int(cell.height()));
-  const QImage scaled = picture.scaled(box, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation);
-  const QPointF at(cell.left() - (scaled.width() - cell.width()) / 2, cell.top() - (scaled.height() - cell.height()) / 2);
-  painter.setClipRect(QRect(int(cell.left()), int(cell.top()), box.width(), box.height()));
-  painter.drawImage(at, scaled);
+  QPointF at;
+  QSizeF drawn;
+  if (fPrinting) {
+    if (rotated) picture = picture.transformed(QTransform().rotate(90), Qt::SmoothTransformation);
+    const QImage scaled = picture.scaled(box, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+    at = QPointF(cell.left() - (scaled.width() - cell.width()) / 2, cell.top() - (scaled.height() - cell.height()) / 2);
+    drawn = QSizeF(scaled.size());
+    painter.setClipRect(QRect(int(cell.left()), int(cell.top()), box.width(), box.height()));
+    painter.drawImage(at, scaled);
+  } else {
+    // On screen the page is shown far smaller than it prints: the painter scales and turns the
+    // picture as it shows it, rather than the picture being made at the printer's pixels at
+    // every repaint.
+    const QSizeF source = rotated ? QSizeF(picture.height(), picture.width()) : QSizeF(picture.size());
+    drawn = source.scaled(QSizeF(box), fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    at = QPointF(cell.left() - (drawn.width() - cell.width()) / 2, cell.top() - (drawn.height() - cell.height()) / 2);
+    painter.setClipRect(QRect(int(cell.left()), int(cell.top()), box.width(), box.height()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.save();
+    painter.translate(at.x() + drawn.width() / 2, at.y() + drawn.height() / 2);
+    if (rotated) painter.rotate(90);
+    const QSizeF upright = rotated ? drawn.transposed() : drawn;
+    painter.drawImage(QRectF(QPointF(-upright.width() / 2, -upright.height() / 2), upright), picture);
+    painter.restore();
+  }
   // The watermark sits on the part of the photo that shows; a contact sheet carries none.
   if (fWatermarkEnabled && fAreaSettings.mode != kQVPrintAreaModeContactSheet) {
-    const QRectF visible = QRectF(at, QSizeF(scaled.size())).intersected(cell);
+    const QRectF visible = QRectF(at, drawn).intersected(cell);
     // The photo's own pixels to the painter's: its full size fitted into what was drawn.
     QSizeF full(item && !item->docBoundsEmpty() ? QSizeF(item->docWidth, item->docHeight) : QSizeF(image.size()));
     if (rotated) full.transpose();
-    const float scale = float(std::min(scaled.width() / full.width(), scaled.height() / full.height()));
+    const float scale = float(std::min(drawn.width() / full.width(), drawn.height() / full.height()));
     if (int err = printWatermarkImage(painter, scale, rotated, visible); err != 0 && err != 1007) QV_LOG_EVENT(err);
   }
   painter.restore();
