@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "BRMainThreadGapWindow.h"
 #include "CBaseCore.h"
@@ -142,7 +143,7 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   tools->addWidget(fSoftProofButton);
   connect(fSoftProofButton, &QToolButton::clicked, this, [this](bool on) {
     fController->setSoftProofEnabled(on);
-    fPreview->updatePreview();
+    refreshPreview();
     scheduleTrace();
   });
   tools->addStretch(1);
@@ -298,11 +299,11 @@ QVPrintDialog::QVPrintDialog(QVPrintController* controller, const QList<QVPrinte
   connect(fAreaPane, &QVPrintPanePrintArea::changed, this, &QVPrintDialog::updateUI);
   connect(fSharpeningPane, &QVPrintPaneSharpening::sharpeningChanged, this, &QVPrintDialog::scheduleTrace);
   connect(fWatermarkPane, &QVPrintPaneWatermark::watermarkChanged, this, [this] {
-    fPreview->updatePreview();
+    refreshPreview();
     scheduleTrace();
   });
   connect(controller, &QVPrintController::previewsChanged, this, [this] {
-    if (!fPrintingNow) fPreview->updatePreview();
+    refreshPreview();
   });
   fVisiblePagesTimer.setInterval(10);
   connect(&fVisiblePagesTimer, &QTimer::timeout, this, &QVPrintDialog::onVisiblePagesTimeout);
@@ -327,7 +328,22 @@ QVPrintDialog::~QVPrintDialog() {
   fVisiblePagesTimer.stop();
 }
 
+void QVPrintDialog::refreshPreview() {
+  // The pages are painted on the printer the run prints with, from the run's worker: a preview
+  // painted meanwhile would swap the printer's paint engine under it. It follows once the run ends.
+  if (fPrintingNow) {
+    fPreviewAfterRun = true;
+    return;
+  }
+  fPreview->updatePreview();
+}
+
 void QVPrintDialog::updateUI() {
+  // Its orientation and size changes repaint the preview too.
+  if (fPrintingNow) {
+    fUpdateAfterRun = true;
+    return;
+  }
   if (!fPrinter) {
     QVLogWithParams(0, CFSTR("Print"), 1026, CFSTR("%s"), "Printer is not initialized");
     return;
@@ -339,7 +355,7 @@ void QVPrintDialog::updateUI() {
   fAreaPane->updateUI();
   // A profile chosen (or printer-managed colour again) sets proofing anew; a click keeps its say.
   if (fController->printColorProfile() != fProofedProfile) updateSoftProofButton();
-  fPreview->updatePreview();
+  refreshPreview();
   updateButtons();
   scheduleTrace();
 }
@@ -390,6 +406,8 @@ void QVPrintDialog::accept() {
   const int err = fController->printPagesWithProgress(this, result);
   fPrintingNow = false;
   fPrinter->setFromTo(0, 0);
+  if (std::exchange(fUpdateAfterRun, false)) updateUI();
+  if (std::exchange(fPreviewAfterRun, false)) refreshPreview();
   if (err == 1007) return;  // cancelled in the progress window: nothing written, the window stays
   if (err != 0) {
     PrintWindowBox(QMessageBox::Critical, this,
@@ -425,7 +443,7 @@ int QVPrintDialog::printedPhotoCount() const {
 
 void QVPrintDialog::onChecksChanged() {
   updateButtons();
-  fPreview->updatePreview();
+  refreshPreview();
 }
 
 void QVPrintDialog::stepPage(int by) {
@@ -485,7 +503,7 @@ void QVPrintDialog::onVisiblePagesTimeout() {
   if (pages == fController->visiblePages()) return;
   fController->setVisiblePages(pages);
   // The photos of pages that came on screen are asked for by painting them.
-  fPreview->updatePreview();
+  refreshPreview();
 }
 
 QSet<int> QVPrintDialog::visiblePages() const {

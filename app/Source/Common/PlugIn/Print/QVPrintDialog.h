@@ -40,6 +40,8 @@ class QVPrintDialog : public QDialog {
 
   // Brings the printer and the preview in line with the controller and paints the pages again.
   void updateUI();
+  // Paints the pages again, or once the print running ends.
+  void refreshPreview();
   int exec() override;
   // Prints (Print One: the selected photo's page; Print All: every page) and closes; a print
   // that could not start keeps the window open and says why.
@@ -109,6 +111,8 @@ class QVPrintDialog : public QDialog {
   qint64 fLastPageChange = 0;
   std::function<qint64()> fClock;
   bool fPrintingNow = false;
+  bool fPreviewAfterRun = false;
+  bool fUpdateAfterRun = false;
   bool fScreenFollowed = false;
   QString fProofedProfile;  // the printer profile the proof button was last set for
   int fTracedPages = -1;
