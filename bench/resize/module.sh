@@ -35,7 +35,8 @@ bench_photograph
 vips copy in.ppm "$work/photo.jpg[Q=92]"
 rm -f in.ppm
 
-# One run: the trace lines' figures on one line, "placeholder whole firsttile alltiles gap".
+# One run: the trace lines' figures on one line, "placeholder whole firsttile alltiles gap read edit
+# render picture input switched".
 module_once() {
   cpus=$1 from=$2
   "$src/scripts/with-xvfb.sh" bash -c '
@@ -103,7 +104,9 @@ module_once() {
 import re, sys
 t = open(sys.argv[1], errors="replace").read()
 first = lambda p: float(re.search(p, t).group(1))
-tiles = [(int(s), int(n), float(ms)) for s, n, ms in re.findall(r"resize: tiles \d+ (\d+) of (\d+) (\d+) ms", t)]
+# The first generation only: the tiles after the switch are the last field.
+found = [(int(g), int(s), int(n), float(ms)) for g, s, n, ms in re.findall(r"resize: tiles (\d+) (\d+) of (\d+) (\d+) ms", t)]
+tiles = [(s, n, ms) for g, s, n, ms in found if g == found[0][0]]
 steps = re.search(r"resize: whole read (\d+) ms, edit (\d+) ms, render (\d+) ms, picture (\d+) ms", t)
 print(first(r"resize: placeholder shown (\d+) ms"), first(r"resize: document shown 6000 4000 (\d+) ms"),
       min(ms for s, n, ms in tiles if s > 0), min(ms for s, n, ms in tiles if s == n and n > 0),

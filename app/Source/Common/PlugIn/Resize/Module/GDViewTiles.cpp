@@ -2,10 +2,10 @@
 #include "GDViewTiles.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "GDResizeBroadcaster.h"
 #include "GDResizeMgr.h"
-#include "HMImageDataProvider.h"
 #include "QVLog.h"
 #include "QVPreviewSvc.h"
 
@@ -29,15 +29,38 @@ void GDViewTiles::tileDidChangeAsync() {
 
 QVImageRef GDViewTiles::createInput(const QImage& photo) {
   if (photo.isNull()) return nullptr;
-  // The enlarger works on 16-bit samples.
-  QVImageRef eight = HMImageDataProvider::createImageFromPicture(photo);
-  if (!eight) return nullptr;
+  // The enlarger works on 16-bit samples: written in bands of rows in one pass (each 8-bit sample
+  // v as v * 257, as the depth conversion makes it), with no 8-bit copy between.
+  const QImage rgb = photo.format() == QImage::Format_RGB32 || photo.format() == QImage::Format_ARGB32
+                         ? photo
+                         : photo.convertToFormat(QImage::Format_RGB32);
+  if (rgb.isNull()) return nullptr;
+  const int width = rgb.width(), height = rgb.height();
   QVImageRef input = nullptr;
-  if (int err = QVImageConvertToDepth(eight, 16, &input)) {
+  if (int err = QVImageCreateWithParams2({0, 0, width, height}, 16, 3, kQVColorSpaceRGB, 0, kQVImageDataSourceMemory,
+                                         &input)) {
     QV_LOG_EVENT(err);
-    input = nullptr;
+    return nullptr;
   }
-  QVImageRelease(eight);
+  constexpr int kRows = 64;
+  std::vector<uint16_t> band(size_t(width) * kRows * 3);
+  for (int top = 0; top < height; top += kRows) {
+    const int rows = std::min(kRows, height - top);
+    uint16_t* out = band.data();
+    for (int y = top; y < top + rows; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+      for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = uint16_t(qRed(line[x]) * 257);
+        out[1] = uint16_t(qGreen(line[x]) * 257);
+        out[2] = uint16_t(qBlue(line[x]) * 257);
+      }
+    }
+    if (int err = QVImageWrite(input, {0, top, width, rows}, 0, 2, band.data(), int64_t(width) * 6)) {
+      QV_LOG_EVENT(err);
+      QVImageRelease(input);
+      return nullptr;
+    }
+  }
   return input;
 }
 
