@@ -148,10 +148,13 @@ class TempHome {
  public:
   explicit TempHome(const std::string& name = "zelk-test") {
     RunEnvironmentChangeHooks();
+    // Emptied, not unset (an empty folder variable counts as unset everywhere): a name taken out and
+    // added again grows the environment's array anew, which moves it under a worker thread of an
+    // earlier test reading it (getenv) — per-test homes are made while such workers still run.
     for (const char* variable : kVariables) {
       const char* value = getenv(variable);
       fSaved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(variable);
+      setenv(variable, "", 1);
     }
     std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
@@ -172,12 +175,7 @@ class TempHome {
       if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
     }
     fs::remove_all(fPath, ec);
-    for (const auto& [variable, value] : fSaved) {
-      if (value)
-        setenv(variable, value->c_str(), 1);
-      else
-        unsetenv(variable);
-    }
+    for (const auto& [variable, value] : fSaved) setenv(variable, value ? value->c_str() : "", 1);
   }
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
