@@ -203,6 +203,10 @@ class QVDevivIzuvara {
   // The engine's names for the same three calls, as the browse commands make them.
   int publish(const QString& guid, int policy) { return publishAlbum(guid, policy); }
   int unpublish(const QString& guid) { return unpublishAlbum(guid); }
+  // Resets the account: everything published to it and everything queued for it is dropped (the
+  // stand-in's; nothing is sent). 1025 unless publishing is possible, or the result a test forced
+  // for "QVDevivIzuvara::resetSync". Any thread; progress may be null.
+  int resetSync(__QVProgress* progress);
   // The GUIDs of the albums published to the account (their names are the catalogue's).
   int getPublishedAlbums(QStringList& outGuids) const;
   // Queues a folder or album (a new sync root), or one photo, version or video (with its

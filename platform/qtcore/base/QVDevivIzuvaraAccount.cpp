@@ -123,6 +123,16 @@ int QVDevivIzuvara::unpublishAlbum(const QString& guid) {
   return 0;
 }
 
+int QVDevivIzuvara::resetSync(__QVProgress*) {
+  if (const int forced = QVStandInResults::forced(QStringLiteral("QVDevivIzuvara::resetSync"))) return forced;
+  if (!canPublish()) return 1025;
+  QMutexLocker lock(&fLock);
+  if (fClientGuid.isEmpty()) return 1025;
+  fPublished.clear();
+  fSyncQueue.clear();
+  return 0;
+}
+
 int QVDevivIzuvara::changePolicy(const QString& guid, int policy) {
   if (guid.isEmpty()) return 1005;
   if (!canPublish()) return 1025;

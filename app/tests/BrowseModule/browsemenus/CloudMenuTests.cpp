@@ -125,7 +125,10 @@ TEST_F(CloudMenu, TheDeveloperToolsMatchTheirTable) {
     item(row.id)->trigger();
     EXPECT_EQ(calls(), QStringList({row.call})) << row.id;
   }
+  // The reset's boxes are the reset tests' (syncreset); here only that the entry starts it.
+  BRResetSyncWorkflow::sOnResetForTesting = [] {};
   item(BRMenuView::kCloudReset)->trigger();
+  BRResetSyncWorkflow::sOnResetForTesting = {};
   EXPECT_EQ(BRResetSyncWorkflow::sResets.size(), 1u);
 }
 

@@ -1,5 +1,6 @@
-// Stand-in of the sync service's reset workflow until the sync module is built: it records the
-// window each reset was asked over, and a test may act as the user's choice.
+// The reset of sync as the user asks it from the browse's sync menu or the preferences: the
+// choice box (reset, or the milder Unpublish All), the typed confirmation with Back, then the
+// account reset under the progress window, or every catalogued root taken off the service.
 #pragma once
 
 #include <QWidget>
@@ -9,10 +10,13 @@
 
 class BRResetSyncWorkflow {
  public:
-  static void reset(QWidget* parent) {
-    sResets.push_back(parent);
-    if (sOnResetForTesting) sOnResetForTesting();
-  }
+  // The whole flow over parent. With the start-up trace: "sync: reset <cancel|unpublish|reset> <code>".
+  static void reset(QWidget* parent);
+  // Every catalogued root unpublished from the service, one after the other; a failure of one
+  // is logged and the next goes on. The number of roots unpublished.
+  static int unpublishAll();
+
+  // Tests: each reset's parent, in order; and, when set, what runs in place of the boxes.
   static inline std::vector<QWidget*> sResets;
   static inline std::function<void()> sOnResetForTesting;
 };
