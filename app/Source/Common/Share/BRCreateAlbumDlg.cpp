@@ -1,12 +1,10 @@
 // The create-gallery box and its request.
 #include "BRCreateAlbumDlg.h"
 
-#include <QHBoxLayout>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "BRPublishController.h"
+#include "BRShareDialogButtons.h"
 #include "HMThreadedProgressCmd.h"
 #include "QVLog.h"
 #include "QVRemotePublish.h"
@@ -59,21 +57,10 @@ BRCreateAlbumDlg::BRCreateAlbumDlg(QWidget* parent) : QDialog(parent) {
   mPrivate->setText(tr("Make Private"));
   mPrivate->setMinimumHeight(22);
   layout->addWidget(mPrivate);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  mCancelBtn = new ZarvoButton(main);
-  mCancelBtn->setObjectName(QStringLiteral("mCancelBtn"));
-  mCancelBtn->setText(tr("Cancel"));
-  mCancelBtn->setMinimumSize(50, 20);
-  mCreateBtn = new ZarvoButton(main);
-  mCreateBtn->setObjectName(QStringLiteral("mCreateBtn"));
-  mCreateBtn->setText(tr("Create"));
-  mCreateBtn->setMinimumSize(80, 20);
-  buttons->addWidget(mCancelBtn);
-  buttons->addWidget(mCreateBtn);
-  layout->addLayout(buttons);
-  connect(mCancelBtn, &QAbstractButton::clicked, this, &QDialog::reject);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QDialog::reject);
+  const BRShareDialogButtons buttons =
+      BRAddShareDialogButtons(this, main, layout, tr("Cancel"), tr("Create"), QStringLiteral("mCreateBtn"));
+  mCancelBtn = buttons.cancel;
+  mCreateBtn = buttons.action;
   connect(mCreateBtn, &QAbstractButton::clicked, this, [this] {
     fAccepted = true;
     accept();

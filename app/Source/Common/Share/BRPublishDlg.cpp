@@ -7,16 +7,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "BRPublishController.h"
+#include "BRShareDialogButtons.h"
 #include "BRPublishParams.h"
 #include "BRPublishServiceDlg.h"
 #include "HMPlaceTrace.h"
@@ -143,22 +142,11 @@ BRPublishDlg::BRPublishDlg(QWidget* parent) : QDialog(parent) {
   authRow->addWidget(mAuthLabel, 1);
   authRow->addWidget(mAuthBtn);
   layout->addLayout(authRow);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  mCancelBtn = new ZarvoButton(main);
-  mCancelBtn->setObjectName(QStringLiteral("mCancelBtn"));
-  mCancelBtn->setText(tr("Cancel"));
-  mCancelBtn->setMinimumSize(50, 20);
-  mShareBtn = new ZarvoButton(main);
-  mShareBtn->setObjectName(QStringLiteral("mShareBtn"));
-  mShareBtn->setText(tr("Share"));
-  mShareBtn->setMinimumSize(80, 20);
-  buttons->addWidget(mCancelBtn);
-  buttons->addWidget(mShareBtn);
-  layout->addLayout(buttons);
+  const BRShareDialogButtons buttons =
+      BRAddShareDialogButtons(this, main, layout, tr("Cancel"), tr("Share"), QStringLiteral("mShareBtn"));
+  mCancelBtn = buttons.cancel;
+  mShareBtn = buttons.action;
 
-  connect(mCancelBtn, &QAbstractButton::clicked, this, &QDialog::reject);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QDialog::reject);
   connect(mShareBtn, &QAbstractButton::clicked, this, &BRPublishDlg::onOK);
   connect(mAuthBtn, &QAbstractButton::clicked, this, &BRPublishDlg::onAuthButton);
   connect(mSetUpBtn, &QAbstractButton::clicked, this, &BRPublishDlg::onSetUp);
