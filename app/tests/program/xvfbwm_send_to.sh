@@ -14,9 +14,20 @@ printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >"%s.tmp" && mv 
 cp "$P0/p1.jpg" "$T/original.jpg"
 menus_start
 select_all_open_menu 1 File
-browse_menu_entry File "Send to Other Application..."
-# The file dialog: the editor's path typed into its name field.
-wait_windows_more 1 30
+# The file dialog, found by its title (the open menu is a window of the program too): on a loaded
+# machine a click on the entry now and then never reaches the menu, which stays open; then Escape
+# closes it and the entry is chosen again, as a user would. Three tries at most.
+st_tries=0
+while :; do
+  browse_menu_entry File "Send to Other Application..."
+  st_tries=$((st_tries + 1))
+  wait_window 20 --onlyvisible --pid "$P" --name '^Choose the application$' >/dev/null && break
+  [ "$st_tries" -lt 3 ] || fail "no \"Choose the application\" dialog after $st_tries clicks on the entry"
+  echo "send_to: no file dialog 20 s after click $st_tries; the entry chosen again" >&2
+  xdotool key Escape || fail "xdotool Escape"
+  open_menu File
+done
+# The editor's path typed into its name field.
 sleep 1
 xdotool type --delay 20 "$EDITOR_SCRIPT" || fail "xdotool type"
 xdotool key Return || fail "xdotool Return"
