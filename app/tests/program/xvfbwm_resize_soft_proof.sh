@@ -21,13 +21,21 @@ grid_shown
 xdotool mousemove --sync "$X" "$Y" click 1 || fail "xdotool click on the cell"
 resize_open
 resize_menu() { module_menu_pick resize "$1" "$2"; }
-# colours SHOT plain|proofed: the screen kept as SHOT; the middles of the photo's left and right
-# halves on the view (its traced place) pure red and pure blue, or, proofed through the narrow
-# gamut, the profile's own red and blue (each within 14).
+# colours SHOT plain|proofed: the screen kept as SHOT once the middles of the photo's left and right
+# halves on the view (its traced place) show pure red and pure blue, or, proofed through the narrow
+# gamut, the profile's own red and blue (each within 14); the view repaints after the trace tells of
+# the change, so the screen is looked at again until then (30 s at most).
 colours() {
+  co_deadline=$(($(now_ms) + 30000))
+  until colours_now "$1" "$2"; do
+    [ "$(now_ms)" -lt "$co_deadline" ] || fail "the view's colours in $co_shot: $(cat "$T/colours")"
+    sleep 0.3
+  done
+}
+colours_now() {
   co_shot=$(shot "$1")
   set -- "$co_shot" "$2" $(last_line "resize: view picture " | sed 's/.* photo \([0-9-]* [0-9-]* [0-9]* [0-9]*\).*/\1/')
-  /usr/bin/python3 - "$@" <<'PY' || fail "the view's colours in $co_shot: $(cat "$T/colours")"
+  /usr/bin/python3 - "$@" <<'PY' 2>/dev/null
 import os, sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
