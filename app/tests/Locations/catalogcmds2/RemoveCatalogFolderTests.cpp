@@ -210,6 +210,15 @@ TEST_F(RemoveCatalogFolder, AMissingFolderOffersLocateOrDelete) {
   EXPECT_FALSE(rootState("Shoots").first);
   undo()->undo();
   EXPECT_TRUE(rootState("Shoots").first) << "the deletion undoes";
+  // The pane's model hears of the folder's return queued: chosen before, its row is not there yet.
+  ASSERT_TRUE(apptest::WaitFor(
+      [&] {
+        BRSourcesSharedModel::t_SourceData data;
+        BRSourcesSharedModel* shared = pane.viewModel() ? pane.viewModel()->sharedModel() : nullptr;
+        return shared && shared->getData(shoots, false, data);
+      },
+      20000))
+      << "the pane's model has the folder back";
 
   press("locate");
   emit pane.treeView()->locationChanged(shoots);
