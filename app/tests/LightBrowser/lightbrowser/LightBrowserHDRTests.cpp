@@ -293,7 +293,9 @@ TEST_F(LightBrowserHDR, TheHDRModuleCleansUpOnlyAfterALightroomBatch) {
   HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostLightroom;
   OpenHDR({Bracket("w-a.jpg"), Bracket("w-b.jpg")});
   const QString merged = Home("w-b_HDR.qvphoto");
-  if (!QFileInfo::exists(merged)) GTEST_SKIP() << "this edition does not merge";
+  // Other editions never merge: nothing of theirs to clean up.
+  if (!controller->isHDR()) return;
+  ASSERT_TRUE(QFileInfo::exists(merged));
   BRHDRPlugin* module = BRHDRPlugin::sharedInstance();
   HMConduitMgr::sharedInstance()->host = HMConduitMgr::kHostNone;
   module->pluginWizardCompleteSlot();
